@@ -1,0 +1,58 @@
+#include "core/frame_update.h"
+
+#include <algorithm>
+
+namespace bw {
+
+FrameUpdate::Id FrameUpdate::add(Callback callback) {
+  Id id = nextId_++;
+  entries_.push_back({id, std::move(callback)});
+  return id;
+}
+
+void FrameUpdate::remove(Id id) {
+  for (auto& e : entries_) {
+    if (e.id == id) e.removed = true;
+  }
+  if (!stepping_) {
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+  }
+}
+
+void FrameUpdate::step(double elapsed) {
+  ++frames_;
+  bool outer = !stepping_;
+  stepping_ = true;
+  // Only the callbacks present when the frame starts run in it.
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+    if (entries_[i].removed) continue;
+    // Copy: the callback may add entries and so move the vector.
+    Callback cb = entries_[i].callback;
+    cb(elapsed);
+  }
+  if (outer) {
+    stepping_ = false;
+    std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+  }
+}
+
+std::size_t FrameUpdate::size() const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; }));
+}
+
+void FrameUpdate::reset() {
+  if (stepping_) {
+    for (auto& e : entries_) e.removed = true;
+  } else {
+    entries_.clear();
+  }
+}
+
+FrameUpdate& engineUpdate() {
+  static FrameUpdate update;
+  return update;
+}
+
+}  // namespace bw
