@@ -1,14 +1,24 @@
 // Entry point of the brindlewick program.
 #include <cstdio>
-#include <cstring>
+
+#include "platform/headless/headless_loop.h"
+#include "platform/options.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("brindlewick %s\n", BW_VERSION);
-      return 0;
-    }
+  const bw::ParsedOptions parsed = bw::parseOptions(argc, argv);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "brindlewick: %s\nTry 'brindlewick --help' for the options.\n", parsed.error.c_str());
+    return bw::kUsageExitCode;
   }
-  std::printf("brindlewick %s\n", BW_VERSION);
+  const bw::Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(bw::usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("brindlewick %s\n", BW_VERSION);
+    return 0;
+  }
+  bw::headless::runFrames(options.frames.value_or(0));
   return 0;
 }

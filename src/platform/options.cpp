@@ -1,0 +1,111 @@
+#include "platform/options.h"
+
+#include <charconv>
+#include <functional>
+#include <string_view>
+
+namespace bw {
+namespace {
+
+struct OptionSpec {
+  std::string_view name;      // "--frames"
+  std::string_view argument;  // "N", or "" for a switch
+  std::string_view help;
+  // Applies the option; returns an error text, or "" when the value is fine.
+  std::function<std::string(Options&, const std::string& value)> apply;
+};
+
+// A whole number from min up, or an error naming the option.
+std::string readCount(std::string_view option, const std::string& text, long min, long& out) {
+  long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min) {
+    return std::string(option) + " needs a whole number of at least " + std::to_string(min) + ", not '" +
+           text + "'";
+  }
+  out = value;
+  return "";
+}
+
+const std::vector<OptionSpec>& specs() {
+  static const std::vector<OptionSpec> table = {
+      {"--help", "", "show this help and exit",
+       [](Options& o, const std::string&) { o.help = true; return std::string(); }},
+      {"--version", "", "print the version and exit",
+       [](Options& o, const std::string&) { o.version = true; return std::string(); }},
+      {"--headless", "", "run without a window, printing the console",
+       [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
+      {"--frames", "N", "run N engine frames, then exit",
+       [](Options& o, const std::string& v) {
+         long n = 0;
+         std::string err = readCount("--frames", v, 0, n);
+         if (err.empty()) o.frames = n;
+         return err;
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = arg.substr(eq + 1);
+      arg.resize(eq);
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& s : specs()) {
+      if (s.name == arg) spec = &s;
+    }
+    if (!spec) {
+      result.error = "unknown option '" + args[i] + "'";
+      return result;
+    }
+    std::string value;
+    if (spec->argument.empty()) {
+      if (inlineValue) {
+        result.error = arg + " takes no value";
+        return result;
+      }
+    } else if (inlineValue) {
+      value = *inlineValue;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      result.error = arg + " needs a value (" + std::string(spec->argument) + ")";
+      return result;
+    }
+    if (std::string err = spec->apply(result.options, value); !err.empty()) {
+      result.error = err;
+      return result;
+    }
+  }
+  return result;
+}
+
+ParsedOptions parseOptions(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return parseOptions(args);
+}
+
+std::string usage() {
+  std::string text =
+      "Usage: brindlewick [options]\n"
+      "A timed card solitaire: clear the board by picking open cards worth 11.\n\n"
+      "Options:\n";
+  for (const auto& s : specs()) {
+    std::string left = "  " + std::string(s.name);
+    if (!s.argument.empty()) left += " " + std::string(s.argument);
+    if (left.size() < 24) left.resize(24, ' ');
+    else left += "  ";
+    text += left + std::string(s.help) + "\n";
+  }
+  return text;
+}
+
+}  // namespace bw

@@ -1,0 +1,34 @@
+#pragma once
+// Command-line options of the brindlewick program. Every option is one entry of the table
+// in options.cpp (name, argument, help text, how it fills Options), so adding an option is
+// a field here and an entry there.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;          // run without a window
+  std::optional<long> frames;     // engine frames to run, then exit
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+  bool ok() const { return error.empty(); }
+};
+
+// Exit status for a command line that could not be understood.
+inline constexpr int kUsageExitCode = 2;
+
+// Reads the arguments after the program name. "--name value" and "--name=value" both work.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+ParsedOptions parseOptions(int argc, char** argv);
+
+// The --help text.
+std::string usage();
+
+}  // namespace bw

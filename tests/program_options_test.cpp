@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/options.h"
+
+namespace bw {
+namespace {
+
+TEST(Options, ParsesSwitchesAndFrameCounts) {
+  struct Case {
+    std::vector<std::string> args;
+    bool headless;
+    std::optional<long> frames;
+  };
+  const Case cases[] = {
+      {{}, false, std::nullopt},
+      {{"--headless", "--frames", "5"}, true, 5},
+      {{"--frames=0", "--headless"}, true, 0},
+  };
+  for (const auto& c : cases) {
+    ParsedOptions p = parseOptions(c.args);
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.headless, c.headless);
+    EXPECT_EQ(p.options.frames, c.frames);
+  }
+  EXPECT_TRUE(parseOptions({"--help"}).options.help);
+  EXPECT_TRUE(parseOptions({"--version"}).options.version);
+}
+
+TEST(Options, BadCommandLinesGiveClearErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"frames"}, "unknown option 'frames'"},
+      {{"--frames"}, "--frames needs a value (N)"},
+      {{"--frames", "ten"}, "--frames needs a whole number of at least 0, not 'ten'"},
+      {{"--frames", "-3"}, "--frames needs a whole number of at least 0, not '-3'"},
+      {{"--frames", "5x"}, "--frames needs a whole number of at least 0, not '5x'"},
+      {{"--headless=yes"}, "--headless takes no value"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
+}
+
+struct ProgramRun {
+  int status;
+  std::string output;  // standard output and error together
+};
+
+ProgramRun runProgram(const std::string& args) {
+  std::string command = std::string(BW_BINARY) + " " + args + " 2>&1";
+  ProgramRun run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf{};
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) run.output.append(buf.data(), n);
+  int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+TEST(Program, HelpVersionAndBadOptions) {
+  ProgramRun help = runProgram("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Usage: brindlewick"), std::string::npos);
+  EXPECT_NE(help.output.find("--frames N"), std::string::npos);
+
+  ProgramRun version = runProgram("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, std::string("brindlewick ") + BW_VERSION + "\n");
+
+  ProgramRun bad = runProgram("--bogus");
+  EXPECT_EQ(bad.status, kUsageExitCode);
+  EXPECT_NE(bad.output.find("brindlewick: unknown option '--bogus'"), std::string::npos);
+
+  ProgramRun badNumber = runProgram("--headless --frames many");
+  EXPECT_EQ(badNumber.status, kUsageExitCode);
+  EXPECT_NE(badNumber.output.find("--frames needs a whole number"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw
