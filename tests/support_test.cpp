@@ -44,6 +44,7 @@ TEST(TablePrint, NestsIndentsAndStopsAtTablesAlreadyPrinted) {
   auto loop = Table::make({{"n", 1}});
   loop->set("self", loop);
   EXPECT_EQ(table_print(Value(loop)), "n = \"1\"\nself = \"" + Value(loop).plain() + "\"\n");
+  loop->set("self", Value());  // break the cycle so the table is freed
 }
 
 // A display-node-like target: only the six node properties exist.
