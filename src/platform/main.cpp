@@ -1,8 +1,16 @@
 // Entry point of the brindlewick program.
 #include <cstdio>
 
+#include "app/core_load.h"
+#include "app/scene_loaded.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/options.h"
+
+namespace {
+
+constexpr int kLogicFramesPerSecond = 30;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const bw::ParsedOptions parsed = bw::parseOptions(argc, argv);
@@ -19,6 +27,15 @@ int main(int argc, char** argv) {
     std::printf("brindlewick %s\n", BW_VERSION);
     return 0;
   }
-  bw::headless::runFrames(options.frames.value_or(0));
-  return 0;
+
+  if (!options.headless) {
+    std::fputs("brindlewick: this build has no window yet; running headless (Ctrl+C to quit)\n", stderr);
+  }
+  bw::loadCore();
+  bw::sceneLoaded();
+  if (options.frames) {
+    bw::headless::runFrames(*options.frames);
+    return 0;
+  }
+  bw::headless::runPaced(kLogicFramesPerSecond);
 }

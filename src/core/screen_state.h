@@ -1,0 +1,27 @@
+#pragma once
+// The three screen states of the application and the contract every screen keeps with the
+// frame driver.
+
+namespace bw {
+
+namespace GameState {
+inline constexpr int INTRO = 1;
+inline constexpr int GAME = 2;
+inline constexpr int WORLDMAP = 3;
+}  // namespace GameState
+
+class ScreenState {
+ public:
+  virtual ~ScreenState() = default;
+  // Builds the screen (display nodes, timeline, task list, music) and puts it on the stage.
+  virtual void start() = 0;
+  // Tears down what must not outlive the screen and agrees to be left (true), or refuses
+  // for now (false): the switch, and every tick, then wait for a later frame.
+  virtual bool stop() = 0;
+  // Gives back the screen's display node and takes it off the stage.
+  virtual void destroy() = 0;
+  // Advances the screen by one frame. The index is 0 on the frame the screen starts.
+  virtual void tick(long long frameIndex) = 0;
+};
+
+}  // namespace bw

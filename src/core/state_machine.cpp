@@ -1,0 +1,76 @@
+#include "core/state_machine.h"
+
+#include <string>
+
+#include "core/console.h"
+
+namespace bw {
+
+void StateMachine::setBuilder(int gameState, ScreenBuilder builder) {
+  if (builder) {
+    builders_[gameState] = std::move(builder);
+  } else {
+    builders_.erase(gameState);
+  }
+}
+
+void StateMachine::changeState(int gameState) {
+  auto it = builders_.find(gameState);
+  if (it == builders_.end()) {
+    console::log("changeState: no screen state for value " + std::to_string(gameState));
+    console::traceback();
+    pending_.reset();
+    return;
+  }
+  // Copy the builder: building may register builders and so change the map.
+  ScreenBuilder build = it->second;
+  pending_ = build();
+}
+
+void StateMachine::frame() {
+  if (pending_ && current_) {
+    std::shared_ptr<ScreenState> leaving = current_;
+    if (!leaving->stop()) return;
+    // A request cancelled during stop leaves the current screen in place.
+    if (pending_) leaving->destroy();
+  }
+  if (pending_) {
+    current_ = std::move(pending_);
+    pending_.reset();
+    std::shared_ptr<ScreenState> entering = current_;
+    entering->start();
+    frameIndex_ = 0;
+  }
+  if (current_) {
+    std::shared_ptr<ScreenState> screen = current_;
+    screen->tick(frameIndex_);
+    ++frameIndex_;
+  }
+}
+
+void StateMachine::attach(FrameUpdate& update) {
+  if (attachedTo_) return;
+  attachedTo_ = &update;
+  driverId_ = update.add([this](double) { frame(); });
+}
+
+void StateMachine::detach() {
+  if (!attachedTo_) return;
+  attachedTo_->remove(driverId_);
+  attachedTo_ = nullptr;
+  driverId_ = 0;
+}
+
+void StateMachine::reset() {
+  detach();
+  current_.reset();
+  pending_.reset();
+  frameIndex_ = 0;
+}
+
+StateMachine& stateMachine() {
+  static StateMachine machine;
+  return machine;
+}
+
+}  // namespace bw
