@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "app/scene_loaded.h"
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "messaging/message.h"
+#include "program_run.h"
 
 namespace bw {
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t end = text.find('\n', from);
-    if (end == std::string::npos) end = text.size();
-    out.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return out;
-}
 
 // The subsequence of `all` made of the lines in `wanted`, to check their order.
 std::vector<std::string> inOrder(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
@@ -38,20 +24,15 @@ std::vector<std::string> inOrder(const std::vector<std::string>& all, const std:
 }
 
 TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
-  FILE* pipe = popen((std::string(BW_BINARY) + " --headless --frames 5 2>&1").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) output.append(buf.data(), n);
-  int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const test_support::ProgramRun run = test_support::runProgram("--headless --frames 5");
+  EXPECT_EQ(run.status, 0);
+  const std::string& output = run.output;
 
   const std::vector<std::string> expected = {
       "-------------------------",    "__sceneLoaded called, begin", "setupStates, begin",
       "Message.setTemplates, begin",  "Message.setTemplates, end",   "setupStates, end",
       "__sceneLoaded called, end",    "PlaceholderStartScreen:start", "PlaceholderStartScreen:tick 0"};
-  const auto all = lines(output);
+  const auto all = run.lines();
   EXPECT_EQ(inOrder(all, expected), expected) << output;
   EXPECT_EQ(all.front(), "-------------------------");
   int typeLines = 0;

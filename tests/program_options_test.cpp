@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/options.h"
+#include "program_run.h"
 
 namespace bw {
 namespace {
@@ -48,22 +46,8 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
 
-struct ProgramRun {
-  int status;
-  std::string output;  // standard output and error together
-};
-
-ProgramRun runProgram(const std::string& args) {
-  std::string command = std::string(BW_BINARY) + " " + args + " 2>&1";
-  ProgramRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) run.output.append(buf.data(), n);
-  int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
+using test_support::ProgramRun;
+using test_support::runProgram;
 
 TEST(Program, HelpVersionAndBadOptions) {
   ProgramRun help = runProgram("--help");

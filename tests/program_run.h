@@ -1,0 +1,42 @@
+#pragma once
+// Runs the brindlewick program (BW_BINARY) with arguments and collects what it prints, for
+// end-to-end tests of the real binary.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace bw::test_support {
+
+struct ProgramRun {
+  int status = -1;     // exit status, -1 when the program did not exit normally
+  std::string output;  // standard output and standard error together
+
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from < output.size()) {
+      std::size_t end = output.find('\n', from);
+      if (end == std::string::npos) end = output.size();
+      out.push_back(output.substr(from, end - from));
+      from = end + 1;
+    }
+    return out;
+  }
+};
+
+// `args` is passed through the shell as it stands.
+inline ProgramRun runProgram(const std::string& args) {
+  ProgramRun run;
+  FILE* pipe = popen((std::string(BW_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf{};
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) run.output.append(buf.data(), n);
+  const int raw = pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+}  // namespace bw::test_support
