@@ -1,5 +1,6 @@
 #include "platform/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -99,11 +100,12 @@ std::string usage() {
       "A timed card solitaire: clear the board by picking open cards worth 11.\n\n"
       "Options:\n";
   for (const auto& s : specs()) {
-    std::string left = "  " + std::string(s.name);
-    if (!s.argument.empty()) left += " " + std::string(s.argument);
-    if (left.size() < 24) left.resize(24, ' ');
-    else left += "  ";
-    text += left + std::string(s.help) + "\n";
+    // Built by appending: GCC 12 gives a false -Wrestrict on "literal" + std::string.
+    std::string left("  ");
+    left.append(s.name);
+    if (!s.argument.empty()) left.append(" ").append(s.argument);
+    left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+    text.append(left).append(s.help).append("\n");
   }
   return text;
 }
