@@ -1,0 +1,263 @@
+#include "host/store.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "host/sqlite_store.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class StoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir_ = fs::temp_directory_path() /
+           ("bw-store-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    fs::remove_all(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<fs::path> filesStartingWith(const std::string& prefix) const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  fs::path dir_;
+};
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MemoryStore, GivesTheDefaultUntilWrittenThenTheLastValue) {
+  MemoryStore s;
+  EXPECT_EQ(s.getInt("userheart", 5), 5);
+  s.setInt("userheart", 0);
+  EXPECT_EQ(s.getInt("userheart", 5), 0);
+  s.setInt("userheart", 3);
+  EXPECT_EQ(s.getInt("userheart", 5), 3);
+}
+
+TEST(StoreSeam, ReplacementIsUsedAndNullRestoresTheBuiltInStore) {
+  MemoryStore replacement;
+  setStore(&replacement);
+  store().setInt("fx", 0);
+  EXPECT_EQ(replacement.getInt("fx", -1), 0);
+  setStore(nullptr);
+  EXPECT_NE(&store(), &replacement);
+}
+
+TEST_F(StoreFileTest, CreatesItsFolderAndKeepsValuesAcrossReopening) {
+  const fs::path path = dir_ / "nested" / "store.db";
+  const std::vector<std::pair<std::string, std::int64_t>> values = {
+      {"usercoins", 1200},
+      {"last_heart_time", -1},
+      {"starreward_3", 1798765432},
+      {"big", 9'000'000'000'000LL},
+      // Keys are bound, never spliced into the statement text.
+      {"s1'; DROP TABLE kv; --", 3},
+      {"", 7},
+  };
+  {
+    auto opened = SqliteStore::open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    EXPECT_EQ(opened.store->getInt("usercoins", 0), 0);
+    for (const auto& [key, value] : values) opened.store->setInt(key, value);
+    opened.store->setInt("usercoins", 1300);  // overwrite keeps one row, the new value
+  }
+  auto reopened = SqliteStore::open(path);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  for (const auto& [key, value] : values) {
+    EXPECT_EQ(reopened.store->getInt(key, -99), key == "usercoins" ? 1300 : value) << key;
+  }
+  EXPECT_EQ(reopened.store->getInt("o2", 0), 0);
+}
+
+TEST_F(StoreFileTest, CorruptFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
+  fs::create_directories(dir_);
+  const fs::path path = dir_ / "store.db";
+  const std::string garbage(4096, 'x');
+  std::ofstream(path, std::ios::binary) << garbage;
+
+  console::Capture capture;
+  auto s = openStoreFile(path);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(capture.containsSubstring("store.db.corrupt-"));
+
+  auto aside = filesStartingWith("store.db.corrupt-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(readFile(aside[0]), garbage);  // moved, not rewritten
+
+  // The new file is a working store.
+  s->setInt("usercoins", 40);
+  s.reset();
+  auto again = SqliteStore::open(path);
+  ASSERT_TRUE(again.store) << again.error;
+  EXPECT_EQ(again.store->getInt("usercoins", 0), 40);
+}
+
+TEST_F(StoreFileTest, UnusableLocationFallsBackToMemoryWithAConsoleLine) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "file") << "not a folder";
+  console::Capture capture;
+  auto s = openStoreFile(dir_ / "file" / "store.db");
+  ASSERT_TRUE(s);
+  EXPECT_NE(dynamic_cast<MemoryStore*>(s.get()), nullptr);
+  EXPECT_TRUE(capture.containsSubstring("will not be saved"));
+  s->setInt("userheart", 2);
+  EXPECT_EQ(s->getInt("userheart", 5), 2);
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "file"));  // nothing replaced
+}
+
+TEST_F(StoreFileTest, FailedWriteIsReportedAndStillSeenThisRunThenSavedOnceWritable) {
+  const fs::path path = dir_ / "store.db";
+  auto opened = SqliteStore::open(path, {.busyTimeoutMs = 20});
+  ASSERT_TRUE(opened.store) << opened.error;
+  auto& s = *opened.store;
+  s.setInt("usercoins", 10);
+
+  // Another process holding the write lock makes every write fail.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    console::Capture capture;
+    s.setInt("usercoins", 20);
+    EXPECT_TRUE(capture.containsSubstring("cannot save \"usercoins\""));
+  }
+  EXPECT_EQ(s.getInt("usercoins", 0), 20);
+  EXPECT_EQ(s.unsaved().count("usercoins"), 1u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  s.setInt("usercoins", 30);
+  EXPECT_TRUE(s.unsaved().empty());
+  opened.store.reset();
+  auto reopened = SqliteStore::open(path);
+  ASSERT_TRUE(reopened.store);
+  EXPECT_EQ(reopened.store->getInt("usercoins", 0), 30);
+}
+
+TEST(StorePath, FollowsXdgDataHomeThenHome) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const char* savedHome = std::getenv("HOME");
+  std::string xdg = savedXdg ? savedXdg : "";
+  std::string home = savedHome ? savedHome : "";
+
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(defaultStorePath(), fs::path("/data/xdg/brindlewick/store.db"));
+  setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+  EXPECT_EQ(defaultStorePath(), fs::path("/home/p/.local/share/brindlewick/store.db"));
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  EXPECT_TRUE(defaultStorePath().empty());
+
+  if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+// --- crash safety --------------------------------------------------------------------
+
+constexpr int kCrashKeys = 16;
+
+std::string crashKey(std::int64_t i) { return "k" + std::to_string(i % kCrashKeys); }
+
+// The child: writes increasing values and reports each one after setInt returned.
+[[noreturn]] void crashWriter(const fs::path& path, std::int64_t first, int ackFd) {
+  auto opened = SqliteStore::open(path);
+  if (!opened.store) _exit(3);
+  for (std::int64_t i = first; i < first + 1'000'000; ++i) {
+    opened.store->setInt(crashKey(i), i);
+    if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+  }
+  _exit(0);
+}
+
+TEST_F(StoreFileTest, AcknowledgedWritesSurviveKillsAtRandomMoments) {
+  fs::create_directories(dir_);
+  const fs::path path = dir_ / "store.db";
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> killAfterMs(0, 40);
+  std::vector<std::int64_t> lastAcked(kCrashKeys, -1);
+  std::int64_t next = 0;
+  long acknowledged = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+
+  for (int round = 0; round < 60 && std::chrono::steady_clock::now() < deadline; ++round) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      crashWriter(path, next, fds[1]);
+    }
+    close(fds[1]);
+
+    auto readAcks = [&](int timeoutMs) {
+      pollfd p{fds[0], POLLIN, 0};
+      while (poll(&p, 1, timeoutMs) > 0) {
+        std::int64_t i = 0;
+        ssize_t n = read(fds[0], &i, sizeof i);
+        if (n != static_cast<ssize_t>(sizeof i)) return;
+        lastAcked[static_cast<std::size_t>(i % kCrashKeys)] = i;
+        next = std::max(next, i + 1);
+        ++acknowledged;
+        timeoutMs = 0;
+      }
+    };
+    const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
+    while (std::chrono::steady_clock::now() < killAt) readAcks(1);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own, status " << status;
+    readAcks(0);  // acknowledgements already in the pipe count too
+    close(fds[0]);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") << "round " << round;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+
+    auto reopened = SqliteStore::open(path);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    for (int k = 0; k < kCrashKeys; ++k) {
+      std::int64_t stored = reopened.store->getInt(crashKey(k), -1);
+      ASSERT_GE(stored, lastAcked[k]) << "acknowledged write lost, key k" << k << ", round " << round;
+      if (stored >= 0) {
+        ASSERT_EQ(stored % kCrashKeys, k) << "a value that was never written to k" << k;
+        next = std::max(next, stored + 1);  // unacknowledged but durable writes move on too
+      }
+    }
+  }
+  EXPECT_GT(acknowledged, 0) << "the writer never got a write acknowledged";
+}
+
+}  // namespace
+}  // namespace bw
