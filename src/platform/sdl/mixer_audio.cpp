@@ -1,0 +1,91 @@
+#include "platform/sdl/mixer_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+
+namespace bw {
+namespace {
+int mixLevel(double level) { return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path assetRoot, std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (error) *error = std::string("no audio: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (error) *error = std::string("no audio device: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(16);
+  return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(assetRoot)));
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  for (auto& [file, m] : music_) Mix_FreeMusic(m);
+  for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string MixerAudio::pathOf(const std::string& resource) const { return (root_ / audioFileFor(resource)).string(); }
+
+void MixerAudio::reportMissing(const std::string& resource, const std::string& why) {
+  if (missing_.insert(resource).second) console::log("audio: cannot load " + pathOf(resource) + ": " + why);
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& resource) {
+  if (auto it = chunks_.find(resource); it != chunks_.end()) return it->second;
+  if (missing_.count(resource)) return nullptr;
+  Mix_Chunk* c = Mix_LoadWAV(pathOf(resource).c_str());
+  if (c == nullptr) {
+    reportMissing(resource, Mix_GetError());
+    return nullptr;
+  }
+  chunks_[resource] = c;
+  return c;
+}
+
+void MixerAudio::playMusic(const std::string& file, bool loop) {
+  Mix_Music* m = nullptr;
+  if (auto it = music_.find(file); it != music_.end()) {
+    m = it->second;
+  } else if (!missing_.count(file)) {
+    m = Mix_LoadMUS(pathOf(file).c_str());
+    if (m == nullptr) {
+      reportMissing(file, Mix_GetError());
+    } else {
+      music_[file] = m;
+    }
+  }
+  Mix_HaltMusic();
+  if (m != nullptr) Mix_PlayMusic(m, loop ? -1 : 1);
+}
+
+void MixerAudio::stopMusic() { Mix_HaltMusic(); }
+
+void MixerAudio::setMusicVolume(double level) { Mix_VolumeMusic(mixLevel(level)); }
+
+void MixerAudio::playEffect(const std::string& file, bool loop, double volume) {
+  Mix_Chunk* c = chunk(file);
+  if (c == nullptr) return;
+  int voice = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+  if (voice >= 0) Mix_Volume(voice, mixLevel(effectsVolume_ * volume));
+}
+
+void MixerAudio::preloadEffect(const std::string& file) { chunk(file); }
+
+void MixerAudio::setEffectsVolume(double level) {
+  effectsVolume_ = std::clamp(level, 0.0, 1.0);
+  Mix_Volume(-1, mixLevel(effectsVolume_));
+}
+
+}  // namespace bw

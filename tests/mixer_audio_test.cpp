@@ -1,0 +1,55 @@
+// The SDL_mixer engine on SDL's silent "dummy" audio driver: files really load and play.
+#include "platform/sdl/mixer_audio.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/console.h"
+
+namespace bw {
+namespace {
+
+class MixerAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    audio_ = MixerAudio::open(std::filesystem::path(BW_BUILD_DIR) / "assets", &error);
+    if (!audio_) GTEST_SKIP() << error;
+  }
+  std::unique_ptr<MixerAudio> audio_;
+};
+
+TEST_F(MixerAudioTest, PlaysGeneratedMusicAndEffectsByTheirResourceNames) {
+  console::Capture capture;
+  audio_->playMusic("fx/loopGame.mp3", true);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  audio_->playMusic("fx/tuneOutro.mp3", true);  // replaces the loop
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  audio_->stopMusic();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  audio_->preloadEffect("fx/1_star.wav");
+  audio_->setEffectsVolume(0.5);
+  audio_->playEffect("fx/matchFx9.mp3", false, 1.0);
+  EXPECT_GE(Mix_Playing(-1), 1);
+  EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(MixerAudioTest, AMissingFileIsReportedOnceAndPlaysNothing) {
+  console::Capture capture;
+  audio_->playEffect("fx/noSuchSound.mp3", false, 1.0);
+  audio_->playEffect("fx/noSuchSound.mp3", false, 1.0);
+  audio_->playMusic("fx/noSuchTune.mp3", true);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  ASSERT_EQ(capture.lines().size(), 2u);
+  EXPECT_TRUE(capture.containsSubstring("fx/noSuchSound.wav"));
+  EXPECT_TRUE(capture.containsSubstring("fx/noSuchTune.wav"));
+}
+
+}  // namespace
+}  // namespace bw
