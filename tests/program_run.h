@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,22 @@ struct ProgramRun {
   }
 };
 
-// `args` is passed through the shell as it stands.
+// `args` is passed through the shell as it stands. Each run gets a fresh, empty data
+// folder (XDG_DATA_HOME), so the program never reads or writes the user's saved game and
+// every run starts like a first start; pass --store to choose a file instead.
 inline ProgramRun runProgram(const std::string& args) {
   ProgramRun run;
-  FILE* pipe = popen((std::string(BW_BINARY) + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
+  char dataHome[] = "/tmp/bw-run-XXXXXX";
+  if (!mkdtemp(dataHome)) return run;
+  FILE* pipe = popen(("XDG_DATA_HOME=" + std::string(dataHome) + " " + BW_BINARY + " " + args + " 2>&1").c_str(), "r");
+  if (!pipe) {
+    std::filesystem::remove_all(dataHome);
+    return run;
+  }
   std::array<char, 4096> buf{};
   while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) run.output.append(buf.data(), n);
   const int raw = pclose(pipe);
+  std::filesystem::remove_all(dataHome);
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }

@@ -4,8 +4,10 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/state_machine.h"
+#include "core/wallet.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
+#include "sound/sound_master.h"
 
 namespace bw {
 
@@ -18,9 +20,11 @@ void sceneLoaded(const Value& /*argument*/) {
   // The frame driver first runs on the next engine frame.
   stateMachine().attach(engineUpdate());
 
-  // Step 4: restore the two sound levels.
-  // Steps 5-9: read coins, hearts and the heart period from the store into
-  // State::USER_DATA, print them, and bring the hearts up to date.
+  SoundMaster::initSoundLevels();
+  // Coins, hearts and the running heart period from the store, then the hearts that came
+  // back while the game was closed.
+  readWallet();
+  updateHeartNumByCurrentTime();
 
   setupStates();
   console::log("__sceneLoaded called, end");

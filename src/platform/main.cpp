@@ -1,8 +1,11 @@
 // Entry point of the brindlewick program.
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "app/core_load.h"
 #include "app/scene_loaded.h"
+#include "host/sqlite_store.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/options.h"
 
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
     std::fputs("brindlewick: this build has no window yet; running headless (Ctrl+C to quit)\n", stderr);
   }
   bw::loadCore();
+  // Saved data: the file named by --store, else the user's data folder. A file that
+  // cannot be used leaves the game playable on a store in memory.
+  const std::unique_ptr<bw::KeyValueStore> savedData =
+      bw::openStoreFile(options.store ? std::filesystem::path(*options.store) : bw::defaultStorePath());
+  bw::setStore(savedData.get());
   bw::sceneLoaded();
   if (options.frames) {
     bw::headless::runFrames(*options.frames);

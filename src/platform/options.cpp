@@ -43,6 +43,12 @@ const std::vector<OptionSpec>& specs() {
          if (err.empty()) o.frames = n;
          return err;
        }},
+      {"--store", "PATH", "keep the saved game in this file instead of the user's data folder",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--store needs a file name");
+         o.store = v;
+         return std::string();
+       }},
   };
   return table;
 }

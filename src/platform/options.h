@@ -13,6 +13,7 @@ struct Options {
   bool version = false;
   bool headless = false;          // run without a window
   std::optional<long> frames;     // engine frames to run, then exit
+  std::optional<std::string> store;  // the saved-data file instead of the default one
 };
 
 struct ParsedOptions {

@@ -1,0 +1,100 @@
+#include "core/wallet.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/console.h"
+#include "core/game_config.h"
+#include "core/state.h"
+#include "host/bridge.h"
+#include "host/clock.h"
+#include "host/store.h"
+#include "sound/sound_master.h"
+
+namespace bw {
+namespace {
+
+Handler& pendingVideoReward() {
+  static Handler slot;
+  return slot;
+}
+
+void storeHearts() { store().setInt("userheart", State::USER_DATA.heart); }
+
+void setPeriodStart(long long t) {
+  State::USER_DATA.last_heart_time = t;
+  store().setInt("last_heart_time", t);
+}
+
+}  // namespace
+
+void readWallet() {
+  auto& wallet = State::USER_DATA;
+  wallet.coin = std::max<long long>(0, store().getInt("usercoins", 0));
+  wallet.heart = std::max<long long>(0, store().getInt("userheart", MAX_RECOVERED_HEARTS));
+  wallet.last_heart_time = store().getInt("last_heart_time", 0);
+  console::log("heart: " + std::to_string(wallet.heart));
+  console::log("last heart recover time: " + std::to_string(wallet.last_heart_time));
+}
+
+void changeHeartNum(long long delta) {
+  auto& wallet = State::USER_DATA;
+  wallet.heart = std::max<long long>(0, wallet.heart + delta);
+  setPeriodStart(wallet.heart < MAX_RECOVERED_HEARTS ? clock().nowSeconds() : -1);
+  storeHearts();
+}
+
+void changeCoinNum(long long delta) {
+  State::USER_DATA.coin += delta;
+  store().setInt("usercoins", State::USER_DATA.coin);
+  SoundMaster::playInFxChannel(SoundMaster::FX_ADD_COINS);
+}
+
+void updateHeartNumByCurrentTime() {
+  auto& wallet = State::USER_DATA;
+  if (wallet.heart >= MAX_RECOVERED_HEARTS) {
+    setPeriodStart(-1);
+    return;
+  }
+  const long long start = store().getInt("last_heart_time", 0);
+  if (start <= 0) return;  // no recovery running
+
+  const long long now = clock().nowSeconds();
+  if (now < start) {
+    // The wall clock went back: nothing has passed that could be counted, and a period
+    // that started in the future would keep the countdown stuck.
+    console::log("elapse time recover: 0");
+    console::log("the wall clock is before the heart period start; the period restarts now");
+    setPeriodStart(now);
+    return;
+  }
+  const long long period = GameConfig::heartrecoversecs;
+  const long long n = (now - start) / period;
+  console::log("elapse time recover: " + std::to_string(n));
+  wallet.heart += n;
+  if (wallet.heart >= MAX_RECOVERED_HEARTS) {
+    wallet.heart = MAX_RECOVERED_HEARTS;
+    setPeriodStart(-1);
+    storeHearts();
+    return;
+  }
+  setPeriodStart(start + n * period);
+  storeHearts();
+}
+
+void checkShowAds(int placement) {
+  if (store().getInt("ADS_REMOVE", 0) == 1) return;
+  if (HostBridge* host = bridge()) host->showAds(placement);
+}
+
+void setPendingVideoReward(Handler callback) { pendingVideoReward() = std::move(callback); }
+void clearPendingVideoReward() { pendingVideoReward() = Handler(); }
+bool hasPendingVideoReward() { return pendingVideoReward().hasFunc(); }
+
+Handler takePendingVideoReward() {
+  Handler taken = std::move(pendingVideoReward());
+  pendingVideoReward() = Handler();
+  return taken;
+}
+
+}  // namespace bw

@@ -1,0 +1,50 @@
+#pragma once
+// The player's wallet: coins and hearts in State::USER_DATA, written through to the store
+// on every change. Hearts come back one every GameConfig::heartrecoversecs seconds of
+// wall-clock time, up to 5; buying one can lift the count above 5.
+#include "core/handler.h"
+
+namespace bw {
+
+// Advertisement placements, as passed to checkShowAds and the host's "showAds".
+namespace AdPlacement {
+inline constexpr int GAME_END = 1;      // after the result popup of a game
+inline constexpr int SCREEN_START = 2;  // end of the intro's and the world map's start
+inline constexpr int MORE_GAMES = 8;    // the intro's more-games button (host called directly)
+inline constexpr int GAME_START = 9;    // start of a game
+inline constexpr int REWARD_VIDEO = 10; // the map's buy-coins button on the "paypal" channel
+}  // namespace AdPlacement
+
+inline constexpr long long MAX_RECOVERED_HEARTS = 5;
+inline constexpr long long REWARD_VIDEO_COINS = 500;
+
+// Start-up: reads "usercoins" (default 0), "userheart" (default 5) and "last_heart_time"
+// (default 0) into USER_DATA, a negative count reading as 0, and prints the lines
+// "heart: " and "last heart recover time: ".
+void readWallet();
+
+// Adds the delta to the hearts (never below 0). Below 5 afterwards the recovery period
+// restarts now; otherwise none runs (-1). Stores "last_heart_time" and "userheart".
+void changeHeartNum(long long delta);
+
+// Adds the delta to the coins, stores "usercoins" and plays the coin effect (spending
+// too). Callers check the balance before spending.
+void changeCoinNum(long long delta);
+
+// Credits the hearts that came back since the stored period start: whole periods only,
+// the part of a period already passed carries over. A wall clock that went back before
+// the period start takes nothing away and restarts the period now.
+void updateHeartNumByCurrentTime();
+
+// Unless "ADS_REMOVE" is 1, asks the host bridge (when there is one) for an advertisement.
+void checkShowAds(int placement);
+
+// The world map's coin callback waiting for a reward video ("rewarditFunc"): run with
+// the reward instead of crediting it directly, once.
+void setPendingVideoReward(Handler callback);
+void clearPendingVideoReward();
+bool hasPendingVideoReward();
+// The waiting callback, which is cleared; an empty record when none waits.
+Handler takePendingVideoReward();
+
+}  // namespace bw
