@@ -19,6 +19,10 @@ void FrameUpdate::remove(Id id) {
   }
 }
 
+bool FrameUpdate::contains(Id id) const {
+  return std::any_of(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id && !e.removed; });
+}
+
 void FrameUpdate::step(double elapsed) {
   ++frames_;
   bool outer = !stepping_;

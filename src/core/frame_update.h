@@ -17,6 +17,7 @@ class FrameUpdate {
 
   Id add(Callback callback);
   void remove(Id id);          // unknown ids are ignored
+  bool contains(Id id) const;  // registered and not removed
   void step(double elapsed);   // runs one frame
   std::size_t size() const;    // registered callbacks
   std::uint64_t frames() const { return frames_; }

@@ -1,0 +1,41 @@
+#include "host/clipping_node.h"
+
+#include <algorithm>
+
+#include "host/scene_revision.h"
+
+namespace bw {
+
+std::shared_ptr<ClippingNode> ClippingNode::create(NodePtr stencil) {
+  auto c = std::make_shared<ClippingNode>();
+  c->setStencil(std::move(stencil));
+  return c;
+}
+
+void ClippingNode::setStencil(NodePtr stencil) {
+  stencil_ = std::move(stencil);
+  display::markChanged();
+}
+
+void ClippingNode::setAlphaThreshold(double t) {
+  alphaThreshold_ = std::clamp(t, 0.0, 1.0);
+  display::markChanged();
+}
+
+void ClippingNode::setInverted(bool on) {
+  inverted_ = on;
+  display::markChanged();
+}
+
+Affine ClippingNode::stencilToWorld() const {
+  if (!stencil_) return nodeToWorld();
+  return nodeToWorld() * stencil_->nodeToParent();
+}
+
+Rect ClippingNode::stencilWorldBox() const {
+  if (!stencil_) return {};
+  Size s = stencil_->contentSize();
+  return stencilToWorld().apply(Rect{0, 0, s.width, s.height});
+}
+
+}  // namespace bw

@@ -1,0 +1,38 @@
+#pragma once
+// A clipping node: its children are drawn only where the stencil's image is more opaque
+// than the alpha threshold. The stencil is a node of its own (usually a sprite), placed in
+// the clipping node's space but not one of its children. Touches are clipped to the
+// stencil's bounding box, so a panel slid out of the visible area cannot be pressed.
+#include <memory>
+
+#include "host/node.h"
+
+namespace bw {
+
+class ClippingNode : public Node {
+ public:
+  ClippingNode() = default;
+  static std::shared_ptr<ClippingNode> create(NodePtr stencil = nullptr);
+  NodeKind kind() const override { return NodeKind::ClippingNode; }
+
+  const NodePtr& stencil() const { return stencil_; }
+  void setStencil(NodePtr stencil);
+  // 0..1: pixels of the stencil with alpha above it let the children show.
+  double alphaThreshold() const { return alphaThreshold_; }
+  void setAlphaThreshold(double t);
+  bool inverted() const { return inverted_; }
+  void setInverted(bool on);
+
+  // The stencil's transform to the stage, and its box there (empty without a stencil).
+  Affine stencilToWorld() const;
+  Rect stencilWorldBox() const;
+
+ private:
+  NodePtr stencil_;
+  double alphaThreshold_ = 1;
+  bool inverted_ = false;
+};
+
+using ClippingNodePtr = std::shared_ptr<ClippingNode>;
+
+}  // namespace bw

@@ -1,0 +1,38 @@
+#pragma once
+// Steps the display layer once per engine frame: timed actions, playing clips and moving
+// scroll views. Nodes ask for it with Node::scheduleUpdate() and are held weakly, so a node
+// released by its owner simply drops out; while a node is being stepped it is held, so it
+// may remove itself from the stage in its own callback.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/frame_update.h"
+
+namespace bw {
+
+class Node;
+
+class DisplayScheduler {
+ public:
+  using Drop = void (*)(Node&);
+
+  // Calls node->update(elapsed) every frame until it returns false; then onDrop(node).
+  void add(std::weak_ptr<Node> node, Drop onDrop);
+  // One frame. Registered with engineUpdate() on first use (and again after a reset).
+  void step(double elapsed);
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<Node> node;
+    Drop onDrop;
+  };
+  void ensureRegistered();
+  std::vector<Entry> entries_;
+  FrameUpdate::Id registration_ = 0;
+};
+
+DisplayScheduler& displayScheduler();
+
+}  // namespace bw

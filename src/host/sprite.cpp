@@ -1,0 +1,36 @@
+#include "host/sprite.h"
+
+#include "host/diagnostics.h"
+#include "host/image_info.h"
+#include "host/scene_revision.h"
+
+namespace bw {
+
+Sprite::Sprite() { setAnchor(0.5, 0.5); }
+
+std::shared_ptr<Sprite> Sprite::create(std::string_view image) {
+  auto s = std::make_shared<Sprite>();
+  if (!image.empty()) s->setTexture(image);
+  return s;
+}
+
+void Sprite::setTexture(std::string_view image) {
+  auto size = display::imageSize(image);
+  if (!size) {
+    display::reportMissing("image", image, origin().empty() ? name() : origin());
+    texture_.clear();
+    display::markChanged();
+    return;
+  }
+  texture_ = std::string(image);
+  textureRect_ = {};
+  setContentSize(*size);
+}
+
+void Sprite::setTextureRect(Rect r) {
+  textureRect_ = r;
+  if (!r.empty()) setContentSize(r.width, r.height);
+  display::markChanged();
+}
+
+}  // namespace bw

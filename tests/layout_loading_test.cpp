@@ -1,0 +1,210 @@
+// Layouts and clips loaded by name from the asset root, named animations, and names that
+// try to leave the asset folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/console.h"
+#include "core/frame_update.h"
+#include "host/assets.h"
+#include "host/button.h"
+#include "host/display.h"
+#include "host/label.h"
+#include "host/scroll_view.h"
+#include "host/sprite_object.h"
+#include "temp_assets.h"
+
+namespace bw {
+namespace {
+
+void frames(int n) {
+  for (int i = 0; i < n; ++i) engineUpdate().step(1.0 / 30);
+}
+
+constexpr const char* kDialog = R"({
+  "size": [400, 300], "anchor": [0.5, 0.5],
+  "children": [
+    {"name": "bg", "kind": "sprite", "image": "panel.png", "x": 200, "y": 150},
+    {"name": "main", "children": [
+      {"name": "closeBtn", "kind": "button", "image": "close.png", "x": 380, "y": 280, "tag": 7,
+       "animations": {"OnButton": [{"time": 0.1, "scale": 1.2, "ease": "out"}, {"time": 0.1, "scale": 1}],
+                      "idle": {"loop": true, "steps": [{"time": 0.2, "alpha": 0.5}, {"time": 0.2, "alpha": 1}]}}},
+      {"name": "txt", "kind": "label", "text": "Hello", "fontSize": 24, "align": "left", "size": [200, 40]}
+    ]},
+    {"name": "star", "kind": "clip", "clip": "Star", "x": 50, "y": 50},
+    {"name": "score", "kind": "bitmaplabel", "font": "bigfont.fnt", "text": 700},
+    {"name": "episode", "kind": "layout", "layout": "Row", "x": 10}
+  ]
+})";
+
+constexpr const char* kStar = R"({
+  "size": [40, 40],
+  "children": [{"name": "glow", "kind": "sprite", "image": "glow.png"}],
+  "frames": [
+    {"label": "off", "image": "star_off.png", "set": {"glow": {"visible": false}}},
+    {"label": "shine_start", "image": "star_on.png", "set": {"glow": {"visible": true, "scale": 0.5}}, "repeat": 3},
+    {"label": "on", "image": "star_on.png"}
+  ],
+  "sequences": {"shine": ["shine_start", "on"], "play": [3, 4]}
+})";
+
+constexpr const char* kRow = R"({"children": [{"name": "btn1", "kind": "button", "image": "close.png"}]})";
+
+class LayoutLoading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files.write("layouts/Dialog.json", kDialog);
+    files.write("layouts/Row.json", kRow);
+    files.write("clips/Star.json", kStar);
+    files.image("panel.png", 400, 300);
+    files.image("close.png", 48, 32);
+    files.image("glow.png", 60, 60);
+    files.image("star_off.png", 40, 40);
+    files.image("star_on.png", 44, 44);
+  }
+  testing::TempAssets files;
+};
+
+TEST_F(LayoutLoading, BuildsNestedChildrenByNameWithTheirProperties) {
+  console::Capture out;
+  NodePtr dialog = display::newSprite("Dialog");
+  EXPECT_EQ(dialog->name(), "Dialog");
+  EXPECT_EQ(dialog->contentSize(), (Size{400, 300}));
+
+  auto close = dialog->getChildByName("main")->getChildByName("closeBtn");
+  auto button = std::dynamic_pointer_cast<Button>(close);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->tag(), 7);
+  EXPECT_EQ(button->contentSize(), (Size{48, 32}));  // from the image
+  EXPECT_EQ(button->position(), (Point{380, 280}));
+
+  auto txt = dialog->child<Label>("main/txt");
+  EXPECT_EQ(txt->text(), "Hello");
+  EXPECT_EQ(txt->horizontalAlignment(), TextAlign::Left);
+  EXPECT_EQ(txt->contentSize(), (Size{200, 40}));
+  EXPECT_EQ(dialog->child<BitmapLabel>("score")->text(), "700");
+  EXPECT_EQ(dialog->child<BitmapLabel>("score")->font(), "bigfont.fnt");
+  EXPECT_NE(dialog->findChild("episode/btn1"), nullptr);
+  EXPECT_EQ(dialog->child<Sprite>("bg")->texture(), "panel.png");
+
+  auto star = dialog->child<SpriteObject>("star");
+  EXPECT_EQ(star->totalFrames(), 5);
+  EXPECT_EQ(star->texture(), "star_off.png");
+  EXPECT_FALSE(star->child<Sprite>("glow")->visible());
+  EXPECT_TRUE(out.lines().empty()) << out.lines().front();
+
+  // Each build makes fresh nodes.
+  EXPECT_NE(display::newSprite("Dialog")->findChild("main"), dialog->findChild("main"));
+}
+
+TEST_F(LayoutLoading, ClipsLoadedByNamePlayTheirSequences) {
+  auto star = display::newSpriteAs<SpriteObject>("Star");
+  EXPECT_EQ(star->frameIndexByLabel("on"), 4);
+  std::vector<std::string> ends;
+  star->addEventListener("sprite", [&](const Event& e) { ends.push_back(e.sequence); });
+  star->stopAtLastFrame = true;
+  star->play("shine");
+  EXPECT_EQ(star->texture(), "star_on.png");
+  EXPECT_TRUE(star->child<Sprite>("glow")->visible());
+  EXPECT_EQ(star->child<Sprite>("glow")->scaleX(), 0.5);
+  frames(4);
+  EXPECT_EQ(ends, (std::vector<std::string>{"shine"}));
+  EXPECT_EQ(star->currentFrame(), 4);
+}
+
+TEST_F(LayoutLoading, MissingNamesAreReportedAndSurvived) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    const char* line;
+  };
+  NodePtr dialog = display::newSprite("Dialog");
+  std::vector<Case> cases = {
+      {"layout", [] { display::newSprite("NoSuchLayout")->setX(1); }, "display: no layout or clip named \"NoSuchLayout\""},
+      {"child", [&] { dialog->getChildByName("main")->getChildByName("okBtn")->setVisible(false); },
+       "display: no child named \"okBtn\" in Dialog/main"},
+      {"image", [&] { dialog->child<Sprite>("bg")->setTexture("nothing.png"); },
+       "display: no image named \"nothing.png\" in Dialog/bg"},
+      {"animation", [&] { transition::action(dialog, "animation:Nope"); }, "display: no animation named \"Nope\" in Dialog"},
+      {"typed", [] { display::newSpriteAs<SpriteObject>("Dialog")->play("x"); }, "display: \"Dialog\" is a node, not a clip"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    console::Capture out;
+    c.run();
+    EXPECT_TRUE(out.containsSubstring(c.line)) << (out.lines().empty() ? "" : out.lines().front());
+    EXPECT_TRUE(out.contains("stack traceback:"));
+  }
+}
+
+TEST_F(LayoutLoading, NamesThatTryToLeaveTheAssetFolderAreRefused) {
+  files.write("../secret.json", R"({"children": [{"name": "leak"}]})");
+  std::filesystem::create_directory_symlink(files.outside(), files.root() / "layouts" / "link");
+
+  for (const char* name : {"../../secret", "/etc/passwd", "link/../../secret", "link/secret"}) {
+    SCOPED_TRACE(name);
+    console::Capture out;
+    NodePtr node = display::newSprite(name);
+    EXPECT_EQ(node->findChild("leak"), nullptr);
+    EXPECT_TRUE(out.containsSubstring("assets: refused \"") && out.containsSubstring(name))
+        << (out.lines().empty() ? "" : out.lines().front());
+  }
+
+  console::Capture out;
+  EXPECT_EQ(assets::find("images/../../secret.json"), std::nullopt);
+  EXPECT_EQ(assets::find("/etc/hostname"), std::nullopt);
+  EXPECT_TRUE(assets::find("images/panel.png").has_value());
+  EXPECT_EQ(out.lines().size(), 2u);
+}
+
+TEST_F(LayoutLoading, NewSpriteIntoAParentAndNamedAnimations) {
+  auto panel = Sprite::create("panel.png");
+  NodePtr same = display::newSprite(panel, "Dialog");
+  EXPECT_EQ(same, panel);
+  EXPECT_NE(panel->findChild("main/closeBtn"), nullptr);  // the layout's children are the panel's
+  EXPECT_EQ(panel->contentSize(), (Size{400, 300}));      // the panel keeps its own size
+
+  NodePtr clip = display::newSprite(panel, "Star");
+  EXPECT_EQ(clip->parent(), panel.get());
+  EXPECT_EQ(clip->kind(), NodeKind::Clip);
+
+  auto close = panel->findChild("main/closeBtn");
+  close->setScale(0);
+  bool finished = false;
+  transition::action(close, "animation:OnButton", [&] { finished = true; });
+  frames(3);
+  EXPECT_NEAR(close->scaleX(), 1.2, 1e-9);
+  frames(2);
+  EXPECT_FALSE(finished);
+  frames(1);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(close->scaleX(), 1);
+
+  transition::action(close, "animation:idle");
+  frames(6);
+  EXPECT_NEAR(close->alpha(), 0.5, 1e-9);
+  frames(60);
+  EXPECT_EQ(close->runningActions(), 1u);  // loops for good
+}
+
+TEST_F(LayoutLoading, BadFilesAreReportedNotFatal) {
+  files.write("layouts/Broken.json", "{ not json");
+  files.write("layouts/Odd.json", R"({"children": [{"name": "a", "kind": "spinner", "x": "left"}]})");
+  files.write("layouts/Loop.json", R"({"children": [{"name": "again", "kind": "layout", "layout": "Loop"}]})");
+  console::Capture out;
+  EXPECT_EQ(display::newSprite("Broken")->childCount(), 0u);
+  EXPECT_TRUE(out.containsSubstring("layouts/Broken.json is not a valid layout"));
+  EXPECT_NE(display::newSprite("Odd")->findChild("a"), nullptr);
+  EXPECT_TRUE(out.containsSubstring("unknown kind \"spinner\""));
+  EXPECT_TRUE(out.containsSubstring("\"x\" should be a number"));
+  display::newSprite("Loop");
+  EXPECT_TRUE(out.containsSubstring("layouts nest too deep"));
+}
+
+TEST(AssetRoot, DefaultsToTheFolderBesideTheExecutable) {
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(assets::defaultRoot(), exe.parent_path() / "assets");
+}
+
+}  // namespace
+}  // namespace bw
