@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/console.h"
+#include "host/assets.h"
 
 namespace bw {
 namespace {
@@ -17,7 +18,8 @@ class MixerAudioTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    audio_ = MixerAudio::open(std::filesystem::path(BW_BUILD_DIR) / "assets", &error);
+    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
+    audio_ = MixerAudio::open(&error);
     if (!audio_) GTEST_SKIP() << error;
   }
   std::unique_ptr<MixerAudio> audio_;

@@ -7,13 +7,14 @@
 #include <cmath>
 
 #include "core/console.h"
+#include "host/assets.h"
 
 namespace bw {
 namespace {
 int mixLevel(double level) { return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 }  // namespace
 
-std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path assetRoot, std::string* error) {
+std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
@@ -24,7 +25,7 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::filesystem::path assetRoot, st
     return nullptr;
   }
   Mix_AllocateChannels(16);
-  return std::unique_ptr<MixerAudio>(new MixerAudio(std::move(assetRoot)));
+  return std::unique_ptr<MixerAudio>(new MixerAudio());
 }
 
 MixerAudio::~MixerAudio() {
@@ -36,16 +37,22 @@ MixerAudio::~MixerAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string MixerAudio::pathOf(const std::string& resource) const { return (root_ / audioFileFor(resource)).string(); }
+std::optional<std::string> MixerAudio::pathOf(const std::string& resource) {
+  if (missing_.count(resource)) return std::nullopt;
+  if (auto found = assets::find(audioFileFor(resource))) return found->string();
+  reportMissing(resource, "no such file in the asset root");
+  return std::nullopt;
+}
 
 void MixerAudio::reportMissing(const std::string& resource, const std::string& why) {
-  if (missing_.insert(resource).second) console::log("audio: cannot load " + pathOf(resource) + ": " + why);
+  if (missing_.insert(resource).second) console::log("audio: cannot load " + audioFileFor(resource) + ": " + why);
 }
 
 Mix_Chunk* MixerAudio::chunk(const std::string& resource) {
   if (auto it = chunks_.find(resource); it != chunks_.end()) return it->second;
-  if (missing_.count(resource)) return nullptr;
-  Mix_Chunk* c = Mix_LoadWAV(pathOf(resource).c_str());
+  auto path = pathOf(resource);
+  if (!path) return nullptr;
+  Mix_Chunk* c = Mix_LoadWAV(path->c_str());
   if (c == nullptr) {
     reportMissing(resource, Mix_GetError());
     return nullptr;
@@ -58,8 +65,8 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
   Mix_Music* m = nullptr;
   if (auto it = music_.find(file); it != music_.end()) {
     m = it->second;
-  } else if (!missing_.count(file)) {
-    m = Mix_LoadMUS(pathOf(file).c_str());
+  } else if (auto path = pathOf(file)) {
+    m = Mix_LoadMUS(path->c_str());
     if (m == nullptr) {
       reportMissing(file, Mix_GetError());
     } else {

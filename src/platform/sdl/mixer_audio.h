@@ -1,9 +1,9 @@
 #pragma once
 // The desktop audio engine on SDL_mixer: music on the mixer's music stream, effects on
-// its voices. Files are looked up under the asset root by their generated names.
-#include <filesystem>
+// its voices. Files are found in the asset root by their generated names.
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,7 +17,7 @@ namespace bw {
 class MixerAudio final : public AudioEngine {
  public:
   // Opens the audio device; null (with the reason in `error`) when there is none.
-  static std::unique_ptr<MixerAudio> open(std::filesystem::path assetRoot, std::string* error);
+  static std::unique_ptr<MixerAudio> open(std::string* error);
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -30,13 +30,13 @@ class MixerAudio final : public AudioEngine {
   void setEffectsVolume(double level) override;
 
  private:
-  explicit MixerAudio(std::filesystem::path assetRoot) : root_(std::move(assetRoot)) {}
-  std::string pathOf(const std::string& resource) const;
+  MixerAudio() = default;
+  // The generated file of a resource, or nothing (reported once) when it is not there.
+  std::optional<std::string> pathOf(const std::string& resource);
   Mix_Chunk* chunk(const std::string& resource);
   // A file that failed to load is reported once, then skipped quietly.
   void reportMissing(const std::string& resource, const std::string& why);
 
-  std::filesystem::path root_;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::map<std::string, Mix_Music*> music_;
   std::set<std::string> missing_;
