@@ -2,12 +2,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/core_load.h"
 #include "app/scene_loaded.h"
+#include "core/console.h"
 #include "host/sqlite_store.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/options.h"
+#include "platform/sdl/mixer_audio.h"
 
 namespace {
 
@@ -40,6 +43,18 @@ int main(int argc, char** argv) {
   const std::unique_ptr<bw::KeyValueStore> savedData =
       bw::openStoreFile(options.store ? std::filesystem::path(*options.store) : bw::defaultStorePath());
   bw::setStore(savedData.get());
+  // Sound on the desktop; the headless program stays silent. Without an audio device the
+  // game plays on without sound.
+  std::unique_ptr<bw::MixerAudio> sound;
+  if (!options.headless) {
+    std::string why;
+    sound = bw::MixerAudio::open(&why);
+    if (sound) {
+      bw::setAudio(sound.get());
+    } else {
+      bw::console::log("audio: " + why + "; playing without sound");
+    }
+  }
   bw::sceneLoaded();
   if (options.frames) {
     bw::headless::runFrames(*options.frames);
