@@ -11,6 +11,8 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/support.h"
+#include "host/node.h"
+#include "host/sprite_object.h"
 #include "tween/easing/linear.h"
 #include "tween/timeline.h"
 #include "tween/tween_lite.h"
@@ -605,6 +607,37 @@ TEST_F(TweenTest, KillTweensOfKeepsTweensMadeByTheKilledOnesOnComplete) {
   TweenLite::killTweensOf(node);
   EXPECT_EQ(replacementDone, 1);
   EXPECT_FALSE(timeline->contains(replacement));
+}
+
+// The same paths on the display layer's own nodes.
+
+TEST_F(TweenTest, PopsInADisplayNodeAndRunsAClipToItsLastFrame) {
+  auto panel = Node::create();
+  panel->setAlpha(0);
+  panel->setScale(0);
+  auto data = std::make_shared<ClipData>();
+  data->frames.resize(15);
+  auto clip = std::make_shared<SpriteObject>();
+  clip->setClipData(data);
+  clip->setFrame(1);
+  std::vector<int> shownFrames;
+  step(1);
+  timeline->append(TweenLite::make(panel, 10, {.to = {{"alpha", 1}, {"scaleX", 1}, {"scaleY", 1}},
+                                               .ease = Linear::easeOut}));
+  timeline->append(TweenLite::make(clip, 15, {.to = {{"frame", 14}},
+                                              .onUpdate = [&] { shownFrames.push_back(clip->currentFrame()); }}));
+  step(5);
+  EXPECT_DOUBLE_EQ(*panel->getProperty("alpha"), 0.5);
+  EXPECT_DOUBLE_EQ(*panel->getProperty("scaleY"), 0.5);
+  step(10);
+  EXPECT_EQ(*panel->getProperty("alpha"), 1);
+  EXPECT_EQ(*panel->getProperty("scaleX"), 1);
+  EXPECT_EQ(*panel->getProperty("scaleY"), 1);
+  ASSERT_EQ(shownFrames.size(), 15u);
+  EXPECT_TRUE(std::is_sorted(shownFrames.begin(), shownFrames.end()));
+  EXPECT_EQ(shownFrames.back(), 14);
+  EXPECT_EQ(clip->currentFrame(), 14);
+  EXPECT_EQ(timeline->size(), 0u);
 }
 
 }  // namespace
