@@ -5,7 +5,8 @@
 
 namespace bw::State {
 
-inline constexpr int LAYOUT_ROWS = 7;  // rows of the formation grid
+inline constexpr int LAYOUT_ROWS = 7;   // rows of the formation grid
+inline constexpr int LAYOUT_COLS = 13;  // columns of the formation grid
 
 // Match score from which a match earns jewel 1 (white), 2 (red), 3 (rainbow).
 inline constexpr int JEWEL_1_SCORE_LEVEL = 800;

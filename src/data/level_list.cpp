@@ -1,0 +1,90 @@
+#include "data/level_list.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/console.h"
+#include "data/card_layout.h"
+
+namespace bw {
+
+namespace {
+
+LevelList fallbackList(std::string_view source, std::string_view why) {
+  console::log("LevelList: cannot use " + std::string(source) + ": " + std::string(why) +
+               "; playing a single level on the fallback layout");
+  LevelList list(std::vector<std::optional<std::string>>{std::nullopt});
+  return list;
+}
+
+}  // namespace
+
+LevelList LevelList::fromJson(std::string_view text, std::string_view source) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    LevelList list = fallbackList(source, "not valid JSON");
+    list.loaded_ = false;
+    return list;
+  }
+  if (!doc.is_array() || doc.empty()) {
+    LevelList list = fallbackList(source, doc.is_array() ? "the list is empty" : "not a JSON array of level records");
+    list.loaded_ = false;
+    return list;
+  }
+  std::vector<std::optional<std::string>> layouts;
+  layouts.reserve(doc.size());
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const auto& record = doc[i];
+    const std::string where = std::string(source) + " level " + std::to_string(i + 1);
+    if (!record.is_object()) {
+      console::log("LevelList: " + where + " is not a record; it plays the fallback layout");
+      layouts.emplace_back(std::nullopt);
+      continue;
+    }
+    auto it = record.find("layout");
+    if (it == record.end()) {
+      layouts.emplace_back(std::nullopt);
+      continue;
+    }
+    if (!it->is_string()) {
+      console::log("LevelList: " + where + " has a layout that is not text; it plays the fallback layout");
+      layouts.emplace_back(std::nullopt);
+      continue;
+    }
+    std::string layout = it->get<std::string>();
+    std::string error;
+    if (!CardLayout::makeFormation(layout, &error)) {
+      console::log("LevelList: " + where + ": " + error + "; it plays the fallback layout");
+    }
+    layouts.emplace_back(std::move(layout));
+  }
+  return LevelList(std::move(layouts));
+}
+
+LevelList LevelList::loadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    LevelList list = fallbackList(path, "the file cannot be opened");
+    list.loaded_ = false;
+    return list;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return fromJson(text.str(), path);
+}
+
+const LevelList& LevelList::cached(const std::string& path) {
+  static std::map<std::string, LevelList> lists;
+  auto it = lists.find(path);
+  if (it == lists.end()) it = lists.emplace(path, loadFile(path)).first;
+  return it->second;
+}
+
+std::optional<std::string> LevelList::layoutOf(int level) const {
+  if (!contains(level)) return std::nullopt;
+  return layouts_[static_cast<std::size_t>(level - 1)];
+}
+
+}  // namespace bw
