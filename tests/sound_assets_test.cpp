@@ -80,7 +80,7 @@ TEST(SoundAssets, EveryNamedSoundIsAShortAudibleDistinctFile) {
       EXPECT_GT(w.seconds(), 8.0) << "a music loop should be a little tune";
       EXPECT_LT(w.seconds(), 60.0);
     } else {
-      EXPECT_LT(w.seconds(), 4.5) << "effects are short";
+      EXPECT_LT(w.seconds(), 3.5) << "effects are short";
     }
     EXPECT_TRUE(seen.insert(w.samples).second) << "same sound as another file";
   }

@@ -38,7 +38,7 @@ Buffer selectCard() {
   addNote(b, Timbre::Soft, {0, 0.03, 76, 0.25});
   addGlide(b, 0, 0.02, 3000, 2500, 0.004, 0.2);
   reverb(b, 0.15, 0.35, 0.25);
-  finish(b, 0.5);
+  finish(b, 0.5, 0.2, 0.6);
   return b;
 }
 
@@ -74,7 +74,7 @@ Buffer levelFail() {
   for (double m : {48.0, 55.0, 63.0}) addNote(b, Timbre::Pad, {0.84, 0.8, m, 0.35});
   addNote(b, Timbre::Bass, {0.84, 0.8, 36, 0.5});
   reverb(b, 0.35, 0.7, 1.2);
-  finish(b, 0.7, 0.2);
+  finish(b, 0.7, 0.6, 3.2);
   return b;
 }
 
@@ -95,7 +95,7 @@ Buffer levelWin() {
   addSparkle(b, 1.0, 0.8, 18, 0.12, rng);
   addKick(b, 0.9, 0.5);
   reverb(b, 0.3, 0.65, 1.0);
-  finish(b, 0.75, 0.2);
+  finish(b, 0.75, 0.6, 3.2);
   return b;
 }
 
@@ -105,7 +105,7 @@ Buffer timeUp() {
   addNote(b, Timbre::Bell, {0.45, 0.8, 72, 0.8});  // C5
   addNote(b, Timbre::Bell, {0.45, 0.8, 60, 0.3});
   reverb(b, 0.3, 0.6, 0.8);
-  finish(b, 0.65, 0.2);
+  finish(b, 0.65, 0.5, 2.0);
   return b;
 }
 
@@ -130,7 +130,7 @@ Buffer match(int n) {
   addNote(b, Timbre::Glass, {0.05, 0.1, root + 19, 0.15});
   if (n >= 4) addSparkle(b, 0.05, 0.25, 2 * n, 0.08, rng);
   reverb(b, 0.28, 0.55, 0.6);
-  finish(b, 0.6, 0.1);
+  finish(b, 0.6, 0.35, 1.2);
   return b;
 }
 
@@ -143,7 +143,7 @@ Buffer bonus(int n) {
   addNote(b, Timbre::Bell, {0.165, 0.15, pentatonic(base + 5), 0.55});
   addSparkle(b, 0.1, 0.3, 4 + n, 0.1, rng);
   reverb(b, 0.25, 0.5, 0.5);
-  finish(b, 0.6, 0.1);
+  finish(b, 0.6, 0.35, 1.2);
   return b;
 }
 
@@ -160,7 +160,7 @@ Buffer star(int n) {
   if (n >= 3) addNote(b, Timbre::Glass, {0.14, 0.1, root + 16, 0.3});
   addSparkle(b, 0.05, 0.5 + 0.2 * n, 8 + 6 * n, 0.1, rng);
   reverb(b, 0.3, 0.6, 0.8);
-  finish(b, 0.65, 0.2);
+  finish(b, 0.65, 0.5, 1.8);
   return b;
 }
 
@@ -181,7 +181,7 @@ Buffer addCoins() {
   addNote(b, Timbre::Glass, {0.07, 0.1, 100, 0.2});
   addSparkle(b, 0.08, 0.3, 10, 0.12, rng);
   reverb(b, 0.2, 0.45, 0.4);
-  finish(b, 0.55, 0.1);
+  finish(b, 0.55, 0.3, 1.0);
   return b;
 }
 

@@ -323,14 +323,14 @@ void wrapLoop(Buffer& b, double seconds) {
   b.resize(n);
 }
 
-void finish(Buffer& b, double peak, double fadeOutSeconds) {
+void finish(Buffer& b, double peak, double fadeOutSeconds, double maxSeconds) {
   float top = 0;
   for (float s : b) top = std::max(top, std::abs(s));
   if (top <= 0) throw std::runtime_error("silent sound");
   // Drop the inaudible end of the tail.
   std::size_t end = b.size();
   while (end > 0 && std::abs(b[end - 1]) < top * 1e-3f) --end;
-  b.resize(end);
+  b.resize(std::min(end, sampleAt(maxSeconds)));
   const std::size_t fadeIn = std::min<std::size_t>(b.size(), sampleAt(0.001));
   const std::size_t fadeOut = std::min<std::size_t>(b.size(), sampleAt(fadeOutSeconds));
   for (std::size_t i = 0; i < fadeIn; ++i) b[i] *= static_cast<float>(i) / static_cast<float>(fadeIn);

@@ -60,8 +60,9 @@ void addRing(Buffer& b, double start, const std::vector<double>& partialsHz, dou
 void reverb(Buffer& b, double wet, double size, double tailSeconds);
 // Folds everything past `seconds` back onto the start and cuts there: seamless loops.
 void wrapLoop(Buffer& b, double seconds);
-// Short fades at both ends and a peak of `peak`.
-void finish(Buffer& b, double peak, double fadeOutSeconds = 0.01);
+// Short fades at both ends and a peak of `peak`; a tail longer than `maxSeconds` fades
+// out over its last `fadeOutSeconds` and is cut there.
+void finish(Buffer& b, double peak, double fadeOutSeconds = 0.01, double maxSeconds = 2.5);
 
 void writeWav(const std::filesystem::path& path, const Buffer& b);
 
