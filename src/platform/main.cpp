@@ -7,7 +7,10 @@
 #include "app/core_load.h"
 #include "app/scene_loaded.h"
 #include "core/console.h"
+#include "host/assets.h"
+#include "host/bridges.h"
 #include "host/sqlite_store.h"
+#include "platform/headless/automation.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/options.h"
 #include "platform/sdl/mixer_audio.h"
@@ -37,7 +40,28 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     std::fputs("brindlewick: this build has no window yet; running headless (Ctrl+C to quit)\n", stderr);
   }
+  if (options.assets) {
+    if (!std::filesystem::is_directory(*options.assets)) {
+      std::fprintf(stderr, "brindlewick: --assets: %s is not a folder\n", options.assets->c_str());
+      return bw::kUsageExitCode;
+    }
+    bw::assets::setRoot(*options.assets);
+  }
+  // The host bridge: none unless asked for; an automation script logs the host calls.
+  const std::unique_ptr<bw::HostBridge> hostBridge =
+      bw::makeBridge(options.bridge.value_or(options.script ? "log" : "none"));
+  bw::setBridge(hostBridge.get());
+  // A script is read and checked before anything starts, and watches the start-up too.
+  std::unique_ptr<bw::automation::ScriptRunner> runner;
+  if (options.script) {
+    runner = std::make_unique<bw::automation::ScriptRunner>();
+    if (!runner->load(*options.script)) return bw::kUsageExitCode;
+    runner->install();
+  }
   bw::loadCore();
+  if (!std::filesystem::is_directory(bw::assets::root())) {
+    bw::console::log("assets: no asset folder at " + bw::assets::root().string());
+  }
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
   const std::unique_ptr<bw::KeyValueStore> savedData =
@@ -56,6 +80,11 @@ int main(int argc, char** argv) {
     }
   }
   bw::sceneLoaded();
+  if (runner) {
+    const int status = runner->run();
+    bw::setBridge(nullptr);
+    return status;
+  }
   if (options.frames) {
     bw::headless::runFrames(*options.frames);
     return 0;

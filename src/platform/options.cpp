@@ -49,6 +49,26 @@ const std::vector<OptionSpec>& specs() {
          o.store = v;
          return std::string();
        }},
+      {"--assets", "DIR", "read layouts, images and sounds from DIR instead of the assets beside the program",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--assets needs a folder");
+         o.assets = v;
+         return std::string();
+       }},
+      {"--bridge", "NAME", "host bridge: none (default), log (prints each call), sandbox (purchases succeed)",
+       [](Options& o, const std::string& v) {
+         if (v != "none" && v != "log" && v != "sandbox") {
+           return "--bridge is none, log or sandbox, not '" + v + "'";
+         }
+         o.bridge = v;
+         return std::string();
+       }},
+      {"--script", "FILE", "with --headless: run the automation script FILE (see docs/automation.md)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--script needs a file");
+         o.script = v;
+         return std::string();
+       }},
   };
   return table;
 }

@@ -14,6 +14,9 @@ struct Options {
   bool headless = false;          // run without a window
   std::optional<long> frames;     // engine frames to run, then exit
   std::optional<std::string> store;  // the saved-data file instead of the default one
+  std::optional<std::string> assets;  // the asset root instead of the folder beside the program
+  std::optional<std::string> bridge;  // host bridge: "none", "log" or "sandbox"
+  std::optional<std::string> script;  // automation script to run headless
 };
 
 struct ParsedOptions {

@@ -1,0 +1,201 @@
+// The automation runner: scripts run against the real program (BW_BINARY), and the
+// runner's own pieces (paths, checking, bridges) in process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/console.h"
+#include "core/frame_update.h"
+#include "core/host_entry.h"
+#include "host/bridges.h"
+#include "host/button.h"
+#include "host/stage.h"
+#include "platform/headless/automation.h"
+#include "program_run.h"
+#include "temp_assets.h"
+
+namespace bw {
+namespace {
+
+bool hasLine(const test_support::ProgramRun& run, const std::string& text) {
+  auto lines = run.lines();
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+class AutomationScript : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files.image("btn.png", 100, 60);
+    files.image("star.png", 40, 40);
+    files.write("layouts/Board.json", R"({
+      "children": [
+        {"name": "map", "kind": "scrollview", "size": [400, 200], "contentSize": [1200, 200],
+         "children": [{"name": "btn1", "kind": "button", "image": "btn.png", "x": 350, "y": 100}]},
+        {"name": "title", "kind": "label", "text": "Hello map", "x": 600, "y": 400,
+         "animations": {"fall": [{"time": 0.2, "y": 300, "alpha": 0.5}]}},
+        {"name": "star", "kind": "clip", "x": 600, "y": 100, "image": "star.png",
+         "frames": [{"label": "a"}, {}, {}, {"label": "d"}], "sequences": {"all": [0, 3]}}
+      ]})");
+  }
+  test_support::ProgramRun runScript(const std::string& script, const std::string& more = "") {
+    files.write("run.script", script);
+    return test_support::runProgram("--headless --assets " + files.root().string() + " --script " +
+                                    (files.root() / "run.script").string() + " " + more);
+  }
+  testing::TempAssets files;
+};
+
+TEST_F(AutomationScript, StartsTheGameWaitsTapsAndChecksWhatChanged) {
+  auto run = runScript(R"script(
+    wait 2
+    show Board
+    expect map offsetX 0
+    expect title text "Hello map"
+    # a flick: the content glides on after the finger has left
+    drag 390,100 190,100 4
+    wait 1
+    expect map moving true
+    expect map offsetX < -200
+    # a tap on the gliding map catches it
+    tap map
+    expect map moving false
+    wait 5
+    expect map moving false
+    # a slow drag past the left end bounces back
+    drag map 400,100 20
+    wait 60
+    expect map offsetX 0
+    animate title fall
+    wait 6
+    expect title y 300
+    expect title alpha 0.5
+    expect-console "animation fall finished"
+    clock set 86400
+    date 20261224
+    expect-console "(20261224)"
+    call completePayment 77
+    expect-console "payment completion for unknown or already completed purchase 77"
+  )script");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(hasLine(run, "__sceneLoaded called, end"));
+  EXPECT_TRUE(hasLine(run, "> tap map"));
+  EXPECT_TRUE(hasLine(run, "script: done, 0 failures"));
+}
+
+TEST_F(AutomationScript, ButtonsInsideTheScrollViewPressOnlyWithoutADrag) {
+  auto run = runScript(R"(
+    show Board
+    touch began 350,100
+    expect btn1 pressed true
+    touch moved 300,100
+    expect btn1 pressed false
+    touch ended 300,100
+    print btn1
+  )");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(hasLine(run, "node btn1: kind=button name=btn1 x=350 y=100")) << run.output;
+}
+
+TEST_F(AutomationScript, FailedChecksAndMissingNodesAreReportedAndTheScriptGoesOn) {
+  auto run = runScript("show Board\nexpect title text Bye\ntap nowhere/btn\nexpect star frame > 9\necho still here\n");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(hasLine(run, "run.script:2: expected title text == \"Bye\", it is \"Hello map\""));
+  EXPECT_TRUE(hasLine(run, "run.script:3: no node at \"nowhere/btn\""));
+  EXPECT_TRUE(hasLine(run, "run.script:4: expected star frame > \"9\", it is \"0\""));
+  EXPECT_TRUE(hasLine(run, "still here"));
+  EXPECT_TRUE(hasLine(run, "script: done, 3 failures"));
+}
+
+TEST_F(AutomationScript, BadLinesStopTheScriptBeforeTheGameStarts) {
+  auto run = runScript("wait 2\nwiat 3\ntap\ndrag 1,1 2,2 0\nexpect a b ~ 3\ndate 2026-12-24\necho \"open\n");
+  EXPECT_EQ(run.status, 2) << run.output;
+  for (const char* line : {"run.script:2: unknown command 'wiat'", "run.script:3: usage: tap PATH|X,Y",
+                           "run.script:4: FRAMES must be at least 1", "run.script:5: the comparison is",
+                           "run.script:6: the date is YYYYMMDD", "run.script:7: a quoted text is not closed"}) {
+    EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
+  }
+  EXPECT_FALSE(hasLine(run, "__sceneLoaded"));
+}
+
+TEST_F(AutomationScript, ProgramOptionsForAssetsAndBridge) {
+  auto missing = test_support::runProgram("--headless --frames 1 --assets /no/such/folder");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_TRUE(hasLine(missing, "--assets: /no/such/folder is not a folder"));
+  auto badBridge = test_support::runProgram("--headless --frames 1 --bridge paypal");
+  EXPECT_EQ(badBridge.status, 2);
+  EXPECT_TRUE(hasLine(badBridge, "--bridge is none, log or sandbox"));
+  auto refused = runScript("show ../../etc/passwd\nexpect stage children 1\n");
+  EXPECT_EQ(refused.status, 0) << refused.output;
+  EXPECT_TRUE(hasLine(refused, "assets: refused \"../../etc/passwd\""));
+}
+
+TEST(AutomationPaths, NamesAnywhereBelowWithIndices) {
+  auto stage = std::make_shared<Stage>();
+  for (int e = 1; e <= 2; ++e) {
+    auto episode = Node::create();
+    episode->setName("episode");
+    auto btn = std::make_shared<Button>();
+    btn->setName("btn1");
+    btn->setTag(e * 10);
+    episode->addChild(btn);
+    stage->addChild(episode);
+  }
+  EXPECT_EQ(automation::findByPath(*stage, "btn1")->tag(), 10);
+  EXPECT_EQ(automation::findByPath(*stage, "btn1[2]")->tag(), 20);
+  EXPECT_EQ(automation::findByPath(*stage, "episode[2]/btn1")->tag(), 20);
+  EXPECT_EQ(automation::findByPath(*stage, "stage"), stage.get());
+  EXPECT_EQ(automation::findByPath(*stage, "btn1[3]"), nullptr);
+  EXPECT_EQ(automation::findByPath(*stage, "btn1[x]"), nullptr);
+}
+
+TEST(HostBridges, SandboxCompletesEachPurchaseOnceOnTheNextFrame) {
+  console::Capture out;
+  SandboxBridge sandbox;
+  int credited = 0;
+  int handle = registerPaymentCallback([&](const Value&) { ++credited; });
+  sandbox.payment("coins_1", 1, handle);
+  EXPECT_EQ(credited, 0);  // the store answers later, not inside the button's handler
+  engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(credited, 1);
+  engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(credited, 1);
+  EXPECT_TRUE(out.contains("bridge: payment coins_1 1 " + std::to_string(handle)));
+  EXPECT_TRUE(out.contains("bridge: purchase " + std::to_string(handle) + " completed"));
+
+  // A bridge gone before its frame completes nothing and leaves nothing behind.
+  int late = registerPaymentCallback([&](const Value&) { ++credited; });
+  {
+    SandboxBridge shortLived;
+    shortLived.payment("coins_2", 1, late);
+  }
+  engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(credited, 1);
+  EXPECT_TRUE(isPaymentPending(late));
+  completePayment(late);
+}
+
+TEST(HostBridges, LoggingBridgeWaitsForPayAndMakeBridgeKnowsTheNames) {
+  console::Capture out;
+  LoggingBridge logging;
+  int credited = 0;
+  int handle = registerPaymentCallback([&](const Value&) { ++credited; });
+  logging.payment("coins_3", 1, handle);
+  logging.showAds(2);
+  logging.startFeedback(1);
+  EXPECT_EQ(credited, 0);
+  EXPECT_TRUE(logging.completeLatest());
+  EXPECT_EQ(credited, 1);
+  EXPECT_FALSE(logging.completeLatest());
+  EXPECT_TRUE(out.contains("bridge: showAds 2"));
+  EXPECT_TRUE(out.contains("bridge: startFeedback 1"));
+
+  bool known = false;
+  EXPECT_EQ(makeBridge("none", &known), nullptr);
+  EXPECT_TRUE(known);
+  EXPECT_NE(dynamic_cast<SandboxBridge*>(makeBridge("sandbox").get()), nullptr);
+  EXPECT_EQ(makeBridge("paypal", &known), nullptr);
+  EXPECT_FALSE(known);
+}
+
+}  // namespace
+}  // namespace bw
