@@ -119,12 +119,8 @@ void CardLayout::updateOpenCards() {
     for (int c = 1; c <= columns(r); ++c) {
       const CardPtr& card = formation[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
       if (!card) continue;
-      bool covered = false;
-      // The rows below that can overlap it: the next one and the one after (when present).
-      for (int below = r + 1; below <= std::min(r + 2, bottom) && !covered; ++below) {
-        for (int dc = -1; dc <= 1 && !covered; ++dc) covered = cardAt(below, c + dc) != nullptr;
-      }
-      card->selectable = !covered;
+      // Covered by a card in the neighbouring columns of the next one or two rows.
+      card->selectable = !coveredWhen(r, c, [this](int row, int col) { return cardAt(row, col) != nullptr; });
     }
   }
   if (hand1Card) hand1Card->selectable = true;

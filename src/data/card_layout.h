@@ -6,6 +6,7 @@
 //
 // Whole-formation order, used by every list over the board: the grid row by row from the
 // top, each row left to right (empty cells skipped), then hand place 1, then hand place 2.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,19 @@ class CardLayout {
   // Open-card rule: a card is covered when a card lies in one of the neighbouring columns
   // (c-1, c, c+1) of the next one or two rows below it. Hand cards are always open.
   void updateOpenCards();
+  // The open-card rule for one cell on a board of this grid's shape where a cell holds a
+  // card exactly when holdsCard(row, col) says so; lets a caller ask what would be open
+  // after some cards are gone without touching the board.
+  template <class HoldsCard>
+  bool coveredWhen(int row, int col, HoldsCard&& holdsCard) const {
+    const int bottom = rows();
+    for (int below = row + 1; below <= std::min(row + 2, bottom); ++below)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int c = col + dc;
+        if (c >= 1 && c <= columns(below) && holdsCard(below, c)) return true;
+      }
+    return false;
+  }
 
   // --- hand places ---------------------------------------------------------------------
   void setHand1(const CardPtr& card);
