@@ -1,0 +1,107 @@
+#include "game/auto_player.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/card_layout.h"
+
+namespace bw {
+namespace {
+
+// Depth-first over the cards in order, each taken or left; a branch stops as soon as its
+// sum passes the target or the limit is reached.
+void collectGroups(const std::vector<CardPtr>& cards, std::size_t from, int remaining,
+                   std::vector<std::size_t>& picked, std::size_t limit,
+                   std::vector<std::vector<std::size_t>>& out) {
+  for (std::size_t i = from; i < cards.size() && out.size() < limit; ++i) {
+    const int points = cards[i]->pointvalue;
+    if (points > remaining) continue;
+    picked.push_back(i);
+    if (points == remaining) {
+      out.push_back(picked);
+    } else {
+      collectGroups(cards, i + 1, remaining - points, picked, limit, out);
+    }
+    picked.pop_back();
+  }
+}
+
+bool inGrid(const Card& card) { return !card.isInHand1 && !card.isInHand2 && card.row > 0; }
+
+// How good taking a group off the board is; compared lexicographically.
+struct Worth {
+  int opened = 0;    // covered cards that the group's removal opens
+  int blocking = 0;  // cards that the group's grid cards cover now
+  int fromGrid = 0;
+  int cards = 0;
+  auto key() const { return std::array<int, 4>{opened, blocking, fromGrid, cards}; }
+};
+
+Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
+              const std::vector<std::size_t>& group) {
+  Worth w;
+  w.cards = static_cast<int>(group.size());
+  std::vector<std::pair<int, int>> gone;
+  for (std::size_t i : group)
+    if (inGrid(*open[i])) gone.emplace_back(open[i]->row, open[i]->position);
+  w.fromGrid = static_cast<int>(gone.size());
+  if (gone.empty()) return w;
+  auto isGone = [&](int r, int c) {
+    return std::find(gone.begin(), gone.end(), std::pair{r, c}) != gone.end();
+  };
+  auto holdsCardAfter = [&](int r, int c) { return layout.cardAt(r, c) != nullptr && !isGone(r, c); };
+  // Only cards up to two rows above a removed card, in its neighbouring columns, can
+  // change; each is looked at once.
+  std::vector<std::pair<int, int>> seen;
+  for (auto [row, col] : gone) {
+    for (int up = 1; up <= 2; ++up)
+      for (int dc = -1; dc <= 1; ++dc) {
+        const int r = row - up, c = col + dc;
+        CardPtr above = layout.cardAt(r, c);
+        if (!above || isGone(r, c)) continue;
+        if (std::find(seen.begin(), seen.end(), std::pair{r, c}) != seen.end()) continue;
+        seen.emplace_back(r, c);
+        ++w.blocking;
+        if (!above->selectable && !layout.coveredWhen(r, c, holdsCardAfter)) ++w.opened;
+      }
+  }
+  return w;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> AutoPlayer::groupsWorth(const std::vector<CardPtr>& cards,
+                                                              int target, std::size_t limit) {
+  std::vector<std::vector<std::size_t>> out;
+  std::vector<std::size_t> picked;
+  if (target > 0) collectGroups(cards, 0, target, picked, limit, out);
+  return out;
+}
+
+AutoMove AutoPlayer::suggestMove(const CardLayout& layout, int cardsInDeck) const {
+  std::vector<CardPtr> open;
+  for (const CardPtr& card : layout.getWholeFormation())
+    if (card->selectable) open.push_back(card);
+  const auto groups = groupsWorth(open, kTarget, kGroupLimit);
+
+  AutoMove move;
+  if (groups.empty()) {
+    move.kind = cardsInDeck > 0 ? AutoMove::Kind::Deal : AutoMove::Kind::None;
+    return move;
+  }
+  std::size_t best = 0;
+  Worth bestWorth = worthOf(layout, open, groups[0]);
+  for (std::size_t g = 1; g < groups.size(); ++g) {
+    Worth w = worthOf(layout, open, groups[g]);
+    if (w.key() > bestWorth.key()) {
+      best = g;
+      bestWorth = w;
+    }
+  }
+  move.kind = AutoMove::Kind::Match;
+  for (std::size_t i : groups[best]) move.ids.push_back(open[i]->id);
+  return move;
+}
+
+
+}  // namespace bw

@@ -1,0 +1,47 @@
+#pragma once
+// The automatic player: looks at the board the way a player does (the open cards, their
+// points and places, the deck) and chooses what to touch next. It picks a group of open
+// cards worth exactly 11 when there is one, otherwise the deck. It serves the level
+// balance tool, hints and the demo mode; it changes nothing on the board itself.
+#include <cstddef>
+#include <vector>
+
+#include "cards/card.h"
+
+namespace bw {
+
+class CardLayout;
+
+struct AutoMove {
+  enum class Kind {
+    Match,  // touch the cards of `ids`, in that order
+    Deal,   // touch the deck
+    None,   // nothing to do: no group worth 11 and the deck is empty
+  };
+  Kind kind = Kind::None;
+  std::vector<int> ids;
+  friend bool operator==(const AutoMove&, const AutoMove&) = default;
+};
+
+class AutoPlayer {
+ public:
+  static constexpr int kTarget = 11;
+  // Groups examined per decision at most; keeps a board full of open aces cheap.
+  static constexpr std::size_t kGroupLimit = 4096;
+
+  // The move for the board as it stands. Deterministic: the same board gives the same
+  // move. The current selection is ignored (the group is whole on its own).
+  //
+  // Among the groups worth 11 it prefers, in this order of weight: the one that opens
+  // the most covered cards, then the one whose cards cover the most others, then the one
+  // that takes more cards off the formation, then more cards in all; ties go to the
+  // group met first in whole-formation order.
+  AutoMove suggestMove(const CardLayout& layout, int cardsInDeck) const;
+
+  // Every group of the cards worth exactly `target` (each a list of indexes into
+  // `cards`, ascending), at most `limit` of them, searched in the order of `cards`.
+  static std::vector<std::vector<std::size_t>> groupsWorth(const std::vector<CardPtr>& cards,
+                                                           int target, std::size_t limit);
+};
+
+}  // namespace bw
