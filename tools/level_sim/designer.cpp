@@ -50,10 +50,16 @@ std::vector<Mask> candidatesFor(int level, std::string* familyName) {
   if (familyName) *familyName = family.name;
   const int rows = rowsFor(level);
   std::vector<Mask> out;
+  // The shape as drawn, then (for variety when an earlier level took those) drawn a row
+  // shorter and lowered by one, then mirrored.
+  for (int form = 0; form < 4; ++form)
   for (int step = 0; step < 8; ++step) {
-    Mask base = cropped(family.build(step, rows, level), rows);
+    const bool lowered = form % 2 == 1;
+    const int drawn = lowered ? rows - 1 : rows;
+    Mask base = cropped(family.build(step, drawn, level), drawn);
+    if (lowered) base = shiftedDown(base, 1);
     if (base.count() == 0) continue;
-    if (level % 2 == 1) base = mirrored(base);
+    if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
     Mask previous;
     for (int extra = 0; extra <= 14; extra += 2) {
       Mask m = stacked(base, extra, rows);
