@@ -22,17 +22,25 @@ void SpriteObject::setClipData(std::shared_ptr<const ClipData> data) {
 
 int SpriteObject::totalFrames() const { return data_ ? static_cast<int>(data_->frames.size()) : 0; }
 
+bool SpriteObject::chooseSequence(std::string_view name) {
+  const ClipSequence* found = nullptr;
+  if (data_) {
+    if (auto it = data_->sequences.find(name); it != data_->sequences.end()) found = &it->second;
+  }
+  if (!found) {
+    display::reportMissing("sequence", name, data_ ? data_->name : origin());
+    return false;
+  }
+  sequence_ = std::string(name);
+  rangeFrom_ = found->from;
+  rangeTo_ = found->to;
+  return true;
+}
+
 void SpriteObject::play(std::string_view sequence) {
   ++generation_;
   if (!sequence.empty()) {
-    auto it = data_ ? data_->sequences.find(sequence) : decltype(data_->sequences.end()){};
-    if (!data_ || it == data_->sequences.end()) {
-      display::reportMissing("sequence", sequence, data_ ? data_->name : origin());
-      return;
-    }
-    sequence_ = std::string(sequence);
-    rangeFrom_ = it->second.from;
-    rangeTo_ = it->second.to;
+    if (!chooseSequence(sequence)) return;
   } else if (sequence_.empty()) {
     rangeFrom_ = 0;
     rangeTo_ = std::max(0, totalFrames() - 1);
@@ -53,14 +61,7 @@ void SpriteObject::stop() {
 
 void SpriteObject::setSequence(std::string_view sequence) {
   ++generation_;
-  auto it = data_ ? data_->sequences.find(sequence) : decltype(data_->sequences.end()){};
-  if (!data_ || it == data_->sequences.end()) {
-    display::reportMissing("sequence", sequence, data_ ? data_->name : origin());
-    return;
-  }
-  sequence_ = std::string(sequence);
-  rangeFrom_ = it->second.from;
-  rangeTo_ = it->second.to;
+  if (!chooseSequence(sequence)) return;
   playing_ = false;
   showFrame(rangeFrom_);
 }

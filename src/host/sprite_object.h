@@ -85,6 +85,7 @@ class SpriteObject : public Sprite {
 
  private:
   void showFrame(int frame);
+  bool chooseSequence(std::string_view name);  // false (reported) when there is none
   void applySlot(Node& node, const SlotState& s, std::string_view slotName);
   void finishPass();
 
