@@ -17,7 +17,8 @@ class ClippingNode : public Node {
 
   const NodePtr& stencil() const { return stencil_; }
   void setStencil(NodePtr stencil);
-  // 0..1: pixels of the stencil with alpha above it let the children show.
+  // 0..1: the children show where the stencil's pixels have an alpha above it; 1 (the
+  // default) turns the test off, so the stencil's whole box shows them.
   double alphaThreshold() const { return alphaThreshold_; }
   void setAlphaThreshold(double t);
   bool inverted() const { return inverted_; }

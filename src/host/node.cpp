@@ -136,7 +136,9 @@ void Node::addChild(const NodePtr& child) {
   addChild(child, child->zOrder_);
 }
 
-void Node::addChild(const NodePtr& child, int zOrder) {
+void Node::addChild(const NodePtr& childRef, int zOrder) {
+  // A copy: the caller's reference may be an entry of a children list that changes here.
+  NodePtr child = childRef;
   if (!child) {
     console::log("display: addChild with no node");
     console::traceback();
@@ -152,7 +154,8 @@ void Node::addChild(const NodePtr& child, int zOrder) {
   attach(child, insertionIndexFor(zOrder));
 }
 
-void Node::addChildAt(const NodePtr& child, int index) {
+void Node::addChildAt(const NodePtr& childRef, int index) {
+  NodePtr child = childRef;  // see addChild
   if (!child) {
     console::log("display: addChildAt with no node");
     console::traceback();
