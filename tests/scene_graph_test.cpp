@@ -2,6 +2,8 @@
 // properties that tweens move.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/console.h"
 #include "host/label.h"
 #include "host/node.h"
@@ -158,15 +160,26 @@ TEST(SceneGraph, PropertiesForTweens) {
   EXPECT_EQ(Node::create()->getProperty("frame"), std::nullopt);
 }
 
-TEST(SceneGraph, RevisionMovesOnVisibleChanges) {
+TEST(SceneGraph, RevisionMovesOnVisibleChangesOnly) {
   auto n = Node::create();
-  auto before = display::revision();
-  n->setX(5);
-  EXPECT_GT(display::revision(), before);
-  before = display::revision();
-  auto child = Node::create();
-  n->addChild(child);
-  EXPECT_GT(display::revision(), before);
+  auto label = Label::create("14:59");
+  n->addChild(label);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  for (const Case& c : {Case{"move", [&] { n->setX(5); }, true}, Case{"same place", [&] { n->setX(5); }, false},
+                        Case{"new text", [&] { label->setString("14:58"); }, true},
+                        Case{"same text", [&] { label->setString("14:58"); }, false},
+                        Case{"hide", [&] { label->setVisible(false); }, true},
+                        Case{"still hidden", [&] { label->setVisible(false); }, false},
+                        Case{"add", [&] { n->addChild(Node::create()); }, true}}) {
+    SCOPED_TRACE(c.what);
+    auto before = display::revision();
+    c.change();
+    EXPECT_EQ(display::revision() != before, c.moves);
+  }
 }
 
 // Records what a renderer would be asked to draw.

@@ -58,8 +58,10 @@ bool parseVerticalAlign(std::string_view name, VerticalAlign& out) {
 TextNode::TextNode() { setAnchor(0.5, 0.5); }
 
 void TextNode::setString(std::string_view text) {
+  if (text_ == text) return;
   text_ = std::string(text);
   refreshSize();
+  display::markChanged();
 }
 
 void TextNode::setHorizontalAlignment(TextAlign a) {

@@ -36,16 +36,19 @@ Node::~Node() {
 }
 
 void Node::setX(double x) {
+  if (position_.x == x) return;  // unchanged: an idle renderer may stay idle
   position_.x = x;
   display::markChanged();
 }
 
 void Node::setY(double y) {
+  if (position_.y == y) return;
   position_.y = y;
   display::markChanged();
 }
 
 void Node::setPosition(double x, double y) {
+  if (position_ == Point{x, y}) return;
   position_ = {x, y};
   display::markChanged();
 }
@@ -56,32 +59,39 @@ void Node::setAnchor(double ax, double ay) {
 }
 
 void Node::setContentSize(double width, double height) {
+  if (size_ == Size{width, height}) return;
   size_ = {width, height};
   display::markChanged();
 }
 
 void Node::setAlpha(double alpha) {
-  alpha_ = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+  alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+  if (alpha_ == alpha) return;
+  alpha_ = alpha;
   display::markChanged();
 }
 
 void Node::setScaleX(double s) {
+  if (scaleX_ == s) return;
   scaleX_ = s;
   display::markChanged();
 }
 
 void Node::setScaleY(double s) {
+  if (scaleY_ == s) return;
   scaleY_ = s;
   display::markChanged();
 }
 
 void Node::setScale(double sx, double sy) {
+  if (scaleX_ == sx && scaleY_ == sy) return;
   scaleX_ = sx;
   scaleY_ = sy;
   display::markChanged();
 }
 
 void Node::setVisible(bool visible) {
+  if (visible_ == visible) return;
   visible_ = visible;
   display::markChanged();
 }
@@ -97,6 +107,7 @@ void Node::setZOrder(int z) {
 }
 
 void Node::setColor(Color3 color) {
+  if (color_ == color) return;
   color_ = color;
   display::markChanged();
 }

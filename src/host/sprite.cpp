@@ -15,6 +15,7 @@ std::shared_ptr<Sprite> Sprite::create(std::string_view image) {
 }
 
 void Sprite::setTexture(std::string_view image) {
+  if (!texture_.empty() && texture_ == image && textureRect_.empty()) return;
   auto size = display::imageSize(image);
   if (!size) {
     display::reportMissing("image", image, origin().empty() ? name() : origin());
@@ -25,6 +26,7 @@ void Sprite::setTexture(std::string_view image) {
   texture_ = std::string(image);
   textureRect_ = {};
   setContentSize(*size);
+  display::markChanged();
 }
 
 void Sprite::setTextureRect(Rect r) {

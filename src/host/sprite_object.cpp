@@ -140,8 +140,8 @@ void SpriteObject::applySlot(Node& node, const SlotState& s, std::string_view sl
 }
 
 void SpriteObject::showFrame(int frame) {
+  if (frame_ != frame) display::markChanged();
   frame_ = frame;
-  display::markChanged();
   if (!data_ || frame < 0 || frame >= totalFrames()) return;
   const ClipFrame& f = data_->frames[static_cast<std::size_t>(frame)];
   if (f.image && *f.image != texture()) setTexture(*f.image);
