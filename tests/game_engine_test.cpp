@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ struct Play {
 
   console::Capture quiet;
   HeadlessSession game;
-  std::vector<Sent> sent;
+  std::deque<Sent> sent;  // stable addresses: tests keep pointers while ticking on
 };
 
 TEST(GameEngine, FirstLevelFromStartToResults) {
