@@ -188,5 +188,16 @@ TEST(Actions, ScaleToRepeatAndStopping) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(Actions, NodesStepAgainOnceTheEngineUpdateWasReset) {
+  auto n = Node::create();
+  n->runAction(moveTo(1, 100, 0));
+  engineUpdate().reset();  // as tests and shutdown do
+  frames(5);
+  EXPECT_EQ(n->x(), 0);
+  n->runAction(delay(5));  // any new work brings the display layer back
+  frames(30);
+  EXPECT_EQ(n->x(), 100);
+}
+
 }  // namespace
 }  // namespace bw

@@ -368,7 +368,10 @@ void Node::stopAction(const ActionPtr& action) { std::erase(actions_, action); }
 void Node::stopAllActions() { actions_.clear(); }
 
 void Node::scheduleUpdate() {
-  if (scheduled_) return;
+  if (scheduled_) {
+    displayScheduler().wake();  // in case the engine's update was reset meanwhile
+    return;
+  }
   std::weak_ptr<Node> self = weak_from_this();
   if (self.expired()) {
     console::log("display: a node not owned by a shared_ptr cannot run per-frame work: " + name_);

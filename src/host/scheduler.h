@@ -22,6 +22,8 @@ class DisplayScheduler {
   // One frame. Registered with engineUpdate() on first use (and again after a reset).
   void step(double elapsed);
   std::size_t size() const { return entries_.size(); }
+  // Makes sure the scheduler is registered with engineUpdate() (it may have been reset).
+  void wake() { ensureRegistered(); }
 
  private:
   struct Entry {

@@ -344,6 +344,8 @@ std::optional<Point> ScriptRunner::target(const Command& c, const std::string& a
   if (auto p = parsePoint(arg)) return p;
   Node* n = node(c, arg);
   if (!n) return std::nullopt;
+  // The touch still goes out, as a finger would; the note says why nothing may answer.
+  if (!shownOnStage(*n)) console::log("note: \"" + arg + "\" is not shown");
   Rect box = n->worldBoundingBox();
   return Point{box.x + box.width / 2, box.y + box.height / 2};
 }
