@@ -4,6 +4,7 @@
 
 #include "core/frame_update.h"
 #include "host/button.h"
+#include "host/clipping_node.h"
 #include "host/color_layer.h"
 #include "host/scroll_view.h"
 #include "host/stage.h"
@@ -153,6 +154,24 @@ TEST_F(TouchRouting, ButtonReleasedByItsOwnHandlerIsSafe) {
   stage->tap({50, 50});
   EXPECT_EQ(heard, (std::vector<std::string>{"closed"}));
   EXPECT_EQ(stage->childCount(), 0u);
+}
+
+TEST_F(TouchRouting, AClippedAwayPanelCannotBePressed) {
+  // A settings panel in a clipping node: closed, it sits below the stencil's box.
+  auto stencil = Node::create();
+  stencil->setContentSize(200, 300);
+  auto clip = ClippingNode::create(stencil);
+  clip->setPosition(0, 5);
+  stage->addChild(clip);
+  auto panel = Node::create();
+  panel->setY(-284);
+  clip->addChild(panel);
+  button("soundBtn", 20, 250, panel);  // at y -29..71 on the stage, mostly below the box
+  stage->tap({70, 0});                 // on the button, but below the stencil
+  EXPECT_TRUE(heard.empty());
+  panel->setY(0);  // slid open
+  stage->tap({70, 290});
+  EXPECT_EQ(heard, (std::vector<std::string>{"soundBtn pressed"}));
 }
 
 class ScrollRouting : public TouchRouting {
