@@ -117,6 +117,23 @@ TEST_F(AutomationScript, BadLinesStopTheScriptBeforeTheGameStarts) {
   EXPECT_FALSE(hasLine(run, "__sceneLoaded"));
 }
 
+TEST_F(AutomationScript, LinesBeforeStartRunBeforeTheGameStarts) {
+  auto run = runScript("date 20300101\nseed 7\nstart\nwait 1\necho after\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  auto lines = run.lines();
+  auto at = [&](const std::string& text) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+  EXPECT_LT(at("(20300101)"), at("> start"));
+  EXPECT_LT(at("> start"), at("__sceneLoaded called, begin"));
+  EXPECT_LT(at("__sceneLoaded called, end"), at("> wait 1"));
+  EXPECT_NE(at("after"), lines.end());
+
+  auto twice = runScript("start\nstart\n");
+  EXPECT_EQ(twice.status, 2);
+  EXPECT_TRUE(hasLine(twice, "run.script:2: the game starts only once"));
+}
+
 TEST_F(AutomationScript, ProgramOptionsForAssetsAndBridge) {
   auto missing = test_support::runProgram("--headless --frames 1 --assets /no/such/folder");
   EXPECT_EQ(missing.status, 2);

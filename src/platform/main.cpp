@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
       bw::console::log("audio: " + why + "; playing without sound");
     }
   }
+  if (runner && !runner->runBeforeStart()) return runner->run();
   bw::sceneLoaded();
   if (runner) {
     const int status = runner->run();

@@ -105,6 +105,7 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
       {"missing", {1, 1, "missing PATH"}},
       {"echo", {0, 99, "echo TEXT"}},
       {"quit", {0, 0, "quit"}},
+      {"start", {0, 0, "start"}},
       {"show", {1, 2, "show LAYOUT [X,Y]"}},
       {"animate", {2, 2, "animate PATH ANIMATION"}},
   };
@@ -298,6 +299,10 @@ bool ScriptRunner::parse(std::string_view text, std::string_view sourceName) {
       report("usage: " + std::string(verb->second.usage));
       continue;
     }
+    if (c.verb == "start" && std::any_of(commands_.begin(), commands_.end(), [](const Command& d) { return d.verb == "start"; })) {
+      report("the game starts only once");
+      continue;
+    }
     if (std::string bad = checkArgs(c); !bad.empty()) {
       report(bad + " (usage: " + verb->second.usage + ")");
       continue;
@@ -320,10 +325,28 @@ void ScriptRunner::install() {
   });
 }
 
+bool ScriptRunner::runBeforeStart() {
+  install();
+  const bool hasStart = std::any_of(commands_.begin(), commands_.end(), [](const Command& c) { return c.verb == "start"; });
+  if (!hasStart) return true;
+  while (next_ < commands_.size()) {
+    const Command& c = commands_[next_++];
+    if (c.verb == "start") {
+      console::log("> start");
+      return true;
+    }
+    if (!execute(c)) {
+      stopped_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
 int ScriptRunner::run() {
   install();
-  for (const auto& c : commands_) {
-    if (!execute(c)) break;
+  while (!stopped_ && next_ < commands_.size()) {
+    if (!execute(commands_[next_++])) break;
   }
   console::log("script: done, " + std::to_string(failures_) + (failures_ == 1 ? " failure" : " failures"));
   return failures_ == 0 ? 0 : 1;
@@ -490,6 +513,8 @@ bool ScriptRunner::execute(const Command& c) {
       transition::action(found->shared_from_this(), "animation:" + name,
                          [name] { console::log("animation " + name + " finished"); });
     }
+  } else if (c.verb == "start") {
+    // Only reached when a script has it twice, which parse() refuses.
   } else if (c.verb == "quit") {
     return false;
   }

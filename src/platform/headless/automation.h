@@ -40,7 +40,11 @@ class ScriptRunner {
   // Before the application starts: the wall clock becomes a manual clock standing at the
   // current time, and the console is watched for expect-console.
   void install();
-  // Runs the commands. Returns 0, or 1 when a check failed or a named node was missing.
+  // Runs the lines before a "start" line, if the script has one (clock, date, seed and
+  // host calls that the start-up should see). False when they ended the script (quit).
+  bool runBeforeStart();
+  // Runs the rest of the commands. Returns 0, or 1 when a check failed or a named node was
+  // missing.
   int run();
 
   const std::vector<Command>& commands() const { return commands_; }
@@ -55,6 +59,8 @@ class ScriptRunner {
   std::vector<Command> commands_;
   ManualClock clock_;
   bool installed_ = false;
+  std::size_t next_ = 0;  // the next command to run
+  bool stopped_ = false;  // quit before the start
   int failures_ = 0;
   std::vector<std::string> seen_;  // console lines, for expect-console
   std::size_t seenFrom_ = 0;       // expect-console looks from here on
