@@ -211,6 +211,16 @@ TEST_F(ScrollRouting, DragMovesTheContentAndAButtonUnderTheFingerIsCancelled) {
   EXPECT_EQ(heard, (std::vector<std::string>{"level pressed"}));
 }
 
+TEST_F(ScrollRouting, ADragCancelsEveryOtherReceiverAndTheContentFollowsTheFinger) {
+  listener("marker", 100, 50, false, view->container());
+  stage->touchBegan({150, 100});
+  stage->touchMoved({130, 100});
+  stage->touchMoved({100, 100});
+  EXPECT_EQ(view->contentOffset().x, -50);  // once a drag, the whole way from the start
+  stage->touchEnded({100, 100});
+  EXPECT_EQ(heard, (std::vector<std::string>{"marker began", "marker cancelled"}));
+}
+
 TEST_F(ScrollRouting, InertiaCarriesAFlickOnAndStopsByItself) {
   drag(300, 200, 2);  // fast: 50 points a frame
   double released = view->contentOffset().x;

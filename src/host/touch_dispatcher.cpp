@@ -77,6 +77,9 @@ void TouchDispatcher::began(Node& root, int id, Point p) {
         break;
       }
     }
+    // Reached anyway (the receiver above it does not swallow): it hears the touch once,
+    // as the watcher.
+    if (a.watcher) std::erase(a.receivers, std::static_pointer_cast<Node>(a.watcher));
   }
   touches_[id] = a;
   if (a.watcher) send(a.watcher, TouchPhase::Began, id, p);
