@@ -2,8 +2,14 @@
 
 #include "app/screen_builders.h"
 #include "core/console.h"
+#include "data/game_data.h"
 
 namespace bw {
+
+const std::shared_ptr<const GameData>& gameData() {
+  static const std::shared_ptr<const GameData> record = std::make_shared<const GameData>();
+  return record;
+}
 
 void loadCore() {
   static bool loaded = false;
@@ -11,6 +17,7 @@ void loadCore() {
   loaded = true;
   // The support library is in place (it is linked in); mark the start of this run's log.
   console::log("-------------------------");
+  gameData();
   installScreenBuilders();
 }
 

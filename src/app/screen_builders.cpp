@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "app/core_load.h"
 #include "app/placeholder_start_screen.h"
 #include "core/state_machine.h"
+#include "game/game.h"
 
 namespace bw {
 
@@ -11,7 +13,9 @@ void installScreenBuilders() {
   StateMachine& machine = stateMachine();
   // INTRO: the placeholder start screen until the intro screen exists.
   machine.setBuilder(GameState::INTRO, [] { return std::make_shared<PlaceholderStartScreen>(); });
-  // GAME and WORLDMAP are registered here by the game and world map screens.
+  // GAME: the game controller; the game view joins it when the game screen exists.
+  machine.setBuilder(GameState::GAME, [] { return std::make_shared<Game>(gameData()); });
+  // WORLDMAP is registered here by the world map screen.
 }
 
 }  // namespace bw
