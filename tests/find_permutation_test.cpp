@@ -5,23 +5,12 @@
 #include <vector>
 
 #include "host/random.h"
+#include "ordered_search.h"
 
 namespace bw {
 namespace {
 
-// The ordered depth-first search the reachable-sums table replaces: every ordering of every
-// group whose running sum stays at or below the target.
-bool permute(int sum, const std::vector<int>& values, int target) {
-  if (sum == target) return true;
-  if (values.empty() || sum > target) return false;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    std::vector<int> rest = values;
-    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-    if (permute(sum + values[i], rest, target)) return true;
-  }
-  return false;
-}
-bool orderedSearch(const std::vector<int>& values, int target) { return permute(0, values, target); }
+using testing_rules::orderedSearch;
 
 TEST(FindPermutation, KnownHands) {
   const struct {
