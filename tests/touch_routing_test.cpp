@@ -108,6 +108,16 @@ TEST_F(TouchRouting, TotalCoverLooksAsSpecified) {
   EXPECT_EQ(cover->contentSize(), (Size{800, 480}));
 }
 
+TEST_F(TouchRouting, ATouchAreaReplacesTheContentBox) {
+  auto chest = listener("chest", 300, 300, true);
+  chest->setContentSize(200, 200);  // a big frame of its clip
+  chest->setTouchArea({70, 70, 60, 60});
+  stage->tap({310, 310});
+  EXPECT_TRUE(heard.empty());
+  stage->tap({400, 400});
+  EXPECT_EQ(heard, (std::vector<std::string>{"chest began", "chest ended"}));
+}
+
 TEST_F(TouchRouting, DisabledButtonReportsNothingAndLetsTouchesThrough) {
   listener("map", 0, 0, true);
   auto b = button("level", 0, 0);

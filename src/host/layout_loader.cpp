@@ -1,5 +1,6 @@
 #include "host/layout_loader.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -289,6 +290,13 @@ void Builder::applyCommon(Node& node, const json& e, const std::string& path) {
   if (auto v = number(e, "tag", path)) node.setTag(static_cast<int>(*v));
   if (auto c = color(e, "color", path)) node.setColor(*c);
   if (auto v = flag(e, "cascadeColor", path)) node.setCascadeColorEnabled(*v);
+  if (auto it = e.find("touchArea"); it != e.end()) {
+    if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); })) {
+      node.setTouchArea({(*it)[0].get<double>(), (*it)[1].get<double>(), (*it)[2].get<double>(), (*it)[3].get<double>()});
+    } else {
+      warn(path, "\"touchArea\" should be [x, y, width, height]");
+    }
+  }
   if (auto anims = animations(e, path)) node.setAnimations(anims);
 }
 

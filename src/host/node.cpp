@@ -310,8 +310,7 @@ Rect Node::worldBoundingBox() const { return nodeToWorld().apply(Rect{0, 0, size
 bool Node::hitTest(Point world) const {
   Affine t = nodeToWorld();
   if (!t.invertible()) return false;
-  Point local = t.inverse().apply(world);
-  return Rect{0, 0, size_.width, size_.height}.contains(local);
+  return touchArea().contains(t.inverse().apply(world));
 }
 
 void Node::addEventListener(std::string_view name, EventListener listener, bool swallow) {

@@ -128,7 +128,12 @@ class Node : public PropertyTarget, public std::enable_shared_from_this<Node> {
   Point convertToNode(Point world) const;
   Rect boundingBox() const;       // content box in the parent's space
   Rect worldBoundingBox() const;  // content box in the stage's space
-  bool hitTest(Point world) const;  // the point lies on the content box
+  bool hitTest(Point world) const;  // the point lies on the touch area
+  // Where touches land, in the node's own space: the content box unless set (a clip whose
+  // frames change size keeps a steady touch area this way).
+  Rect touchArea() const { return touchArea_ ? *touchArea_ : Rect{0, 0, size_.width, size_.height}; }
+  void setTouchArea(Rect local) { touchArea_ = local; }
+  void clearTouchArea() { touchArea_.reset(); }
 
   // Events by name ("touch", "sprite"). One listener per name; adding replaces.
   void addEventListener(std::string_view name, EventListener listener, bool swallow = false);
@@ -179,6 +184,7 @@ class Node : public PropertyTarget, public std::enable_shared_from_this<Node> {
   Point position_;
   Point anchor_;
   Size size_;
+  std::optional<Rect> touchArea_;
   double alpha_ = 1;
   double scaleX_ = 1;
   double scaleY_ = 1;

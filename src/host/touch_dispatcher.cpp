@@ -17,9 +17,7 @@ void collect(Node& n, const Affine& parentWorld, Point p, const std::optional<Re
   const Affine world = parentWorld * n.nodeToParent();
   if (!world.invertible()) return;  // scaled to nothing: neither it nor its children show
   if ((!clip || clip->contains(p)) && n.acceptsTouches()) {
-    Point local = world.inverse().apply(p);
-    Size s = n.contentSize();
-    if (Rect{0, 0, s.width, s.height}.contains(local)) out.push_back(n.shared_from_this());
+    if (n.touchArea().contains(world.inverse().apply(p))) out.push_back(n.shared_from_this());
   }
   std::optional<Rect> inner = clip;
   auto narrow = [&inner](const Rect& r) { inner = inner ? inner->intersect(r) : r; };

@@ -369,7 +369,7 @@ std::optional<Point> ScriptRunner::target(const Command& c, const std::string& a
   if (!n) return std::nullopt;
   // The touch still goes out, as a finger would; the note says why nothing may answer.
   if (!shownOnStage(*n)) console::log("note: \"" + arg + "\" is not shown");
-  Rect box = n->worldBoundingBox();
+  Rect box = n->nodeToWorld().apply(n->touchArea());
   return Point{box.x + box.width / 2, box.y + box.height / 2};
 }
 
