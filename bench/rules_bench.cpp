@@ -31,8 +31,9 @@ void BM_PossibleMove_OrderedSearch(benchmark::State& state) {
   const std::vector<int> values(static_cast<std::size_t>(state.range(0)), 2);
   for (auto _ : state) benchmark::DoNotOptimize(testing_rules::orderedSearch(values, 11));
 }
-// 30 open cards take the ordered search minutes; 10 and 20 show how it grows.
 BENCHMARK(BM_PossibleMove_OrderedSearch)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+// 30 open cards take the ordered search seconds: one run is enough to show it.
+BENCHMARK(BM_PossibleMove_OrderedSearch)->Arg(30)->Iterations(1)->Unit(benchmark::kSecond);
 
 const LevelList& shippedLevels() { return LevelList::cached(BW_SOURCE_DIR "/assets/data/Levels.json"); }
 

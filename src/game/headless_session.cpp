@@ -1,6 +1,6 @@
 #include "game/headless_session.h"
 
-#include "core/list_helpers.h"
+#include "game/input_command.h"
 
 namespace bw {
 
@@ -29,13 +29,12 @@ void HeadlessSession::tick() {
   input.swap(viewInput);
   gameEngine->update(frame);
   for (auto it = input.rbegin(); it != input.rend(); ++it) {
-    const auto words = text::split(*it, " ");
-    if (words[0] == "card" && words.size() > 1) {
-      if (auto id = text::toNumber(words[1])) {
-        gameEngine->onClickCard(static_cast<int>(*id));
-        gameEngine->checkForMatch();
-      }
-    } else if (words[0] == "deck") {
+    const auto command = parseInputCommand(*it);
+    if (!command) continue;
+    if (command->kind == InputCommand::Kind::Card) {
+      gameEngine->onClickCard(command->id);
+      gameEngine->checkForMatch();
+    } else {
       gameEngine->onClickDeck();
     }
   }
