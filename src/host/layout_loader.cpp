@@ -187,7 +187,8 @@ std::shared_ptr<ClipData> Builder::clipData(const json& entry, const std::string
         if (auto set = f.find("set"); set != f.end() && set->is_object()) {
           for (const auto& [slot, state] : set->items()) frame.slots.emplace_back(slot, slotState(state, path + "/" + slot));
         }
-        int times = static_cast<int>(number(f, "repeat", path).value_or(1));
+        // A clip of more than ten thousand frames is a typo, not an animation.
+        int times = static_cast<int>(std::clamp(number(f, "repeat", path).value_or(1), 1.0, 10000.0));
         data->frames.push_back(frame);
         frame.label.clear();  // the label marks the first of the repeated frames only
         for (int i = 1; i < times; ++i) data->frames.push_back(frame);
