@@ -35,66 +35,33 @@ Node::~Node() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Node::setX(double x) {
-  if (position_.x == x) return;  // unchanged: an idle renderer may stay idle
-  position_.x = x;
+namespace {
+
+// Writes a field and marks the scene changed, unless the value is already there: a
+// renderer can then stay idle on a still screen.
+template <class T>
+void change(T& field, const T& value) {
+  if (field == value) return;
+  field = value;
   display::markChanged();
 }
 
-void Node::setY(double y) {
-  if (position_.y == y) return;
-  position_.y = y;
-  display::markChanged();
-}
+}  // namespace
 
-void Node::setPosition(double x, double y) {
-  if (position_ == Point{x, y}) return;
-  position_ = {x, y};
-  display::markChanged();
-}
-
-void Node::setAnchor(double ax, double ay) {
-  anchor_ = {ax, ay};
-  display::markChanged();
-}
-
-void Node::setContentSize(double width, double height) {
-  if (size_ == Size{width, height}) return;
-  size_ = {width, height};
-  display::markChanged();
-}
-
-void Node::setAlpha(double alpha) {
-  alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
-  if (alpha_ == alpha) return;
-  alpha_ = alpha;
-  display::markChanged();
-}
-
-void Node::setScaleX(double s) {
-  if (scaleX_ == s) return;
-  scaleX_ = s;
-  display::markChanged();
-}
-
-void Node::setScaleY(double s) {
-  if (scaleY_ == s) return;
-  scaleY_ = s;
-  display::markChanged();
-}
-
+void Node::setX(double x) { change(position_.x, x); }
+void Node::setY(double y) { change(position_.y, y); }
+void Node::setPosition(double x, double y) { change(position_, Point{x, y}); }
+void Node::setAnchor(double ax, double ay) { change(anchor_, Point{ax, ay}); }
+void Node::setContentSize(double width, double height) { change(size_, Size{width, height}); }
+void Node::setAlpha(double alpha) { change(alpha_, std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0)); }
+void Node::setScaleX(double s) { change(scaleX_, s); }
+void Node::setScaleY(double s) { change(scaleY_, s); }
 void Node::setScale(double sx, double sy) {
-  if (scaleX_ == sx && scaleY_ == sy) return;
-  scaleX_ = sx;
-  scaleY_ = sy;
-  display::markChanged();
+  change(scaleX_, sx);
+  change(scaleY_, sy);
 }
-
-void Node::setVisible(bool visible) {
-  if (visible_ == visible) return;
-  visible_ = visible;
-  display::markChanged();
-}
+void Node::setVisible(bool visible) { change(visible_, visible); }
+void Node::setCascadeColorEnabled(bool on) { change(cascadeColor_, on); }
 
 void Node::setZOrder(int z) {
   zOrder_ = z;
@@ -106,20 +73,11 @@ void Node::setZOrder(int z) {
   display::markChanged();
 }
 
-void Node::setColor(Color3 color) {
-  if (color_ == color) return;
-  color_ = color;
-  display::markChanged();
-}
+void Node::setColor(Color3 color) { change(color_, color); }
 
 void Node::setColor(int r, int g, int b) {
   auto channel = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
   setColor(Color3{channel(r), channel(g), channel(b)});
-}
-
-void Node::setCascadeColorEnabled(bool on) {
-  cascadeColor_ = on;
-  display::markChanged();
 }
 
 std::size_t Node::insertionIndexFor(int z) const {
