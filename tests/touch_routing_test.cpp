@@ -108,6 +108,28 @@ TEST_F(TouchRouting, TotalCoverLooksAsSpecified) {
   EXPECT_EQ(cover->contentSize(), (Size{800, 480}));
 }
 
+TEST_F(TouchRouting, ListenersThatChangeTheTreeWhileATouchIsDelivered) {
+  auto lower = listener("lower", 0, 0, false);
+  auto upper = Node::create();
+  upper->setContentSize(100, 100);
+  stage->addChild(upper);
+  // The upper one takes the lower one off the stage and puts a new node in its place.
+  upper->addEventListener("touch", [&](const Event& e) {
+    heard.push_back("upper " + std::string(e.phaseName()));
+    if (e.phase == TouchPhase::Began) {
+      lower->removeFromParent();
+      lower.reset();
+      listener("newcomer", 0, 0, true);
+    }
+  });
+  stage->tap({50, 50});
+  // The node taken off hears nothing more; the newcomer waits for the next touch.
+  EXPECT_EQ(heard, (std::vector<std::string>{"upper began", "upper ended"}));
+  heard.clear();
+  stage->tap({50, 50});
+  EXPECT_EQ(heard, (std::vector<std::string>{"newcomer began", "newcomer ended"}));
+}
+
 TEST_F(TouchRouting, ATouchAreaReplacesTheContentBox) {
   auto chest = listener("chest", 300, 300, true);
   chest->setContentSize(200, 200);  // a big frame of its clip
