@@ -84,17 +84,26 @@ TEST(AutoPlayer, PrefersTheGroupThatOpensACoveredCard) {
   EXPECT_EQ(move.ids, (std::vector<int>{710, 712}));
 }
 
-TEST(AutoPlayer, UsesHandCardsAndTakesMoreCardsOffTheFormation) {
-  // A Ten on the grid and an Ace on hand place 1; three grid cards 4+4+3 beat 5+6 alone.
+TEST(AutoPlayer, TakesTheSmallestGroupAndUsesHandCards) {
+  // A Ten on the grid and an Ace on hand place 1 (two cards) beat 4 + 4 + 3 (three).
   Board b({{{7, 1}, 10}, {{7, 4}, 4}, {{7, 6}, 4}, {{7, 8}, 3}});
   b.layout.setHand1(Card::make(1, 2, 999));
   AutoMove move = AutoPlayer().suggestMove(b.layout, 0);
   EXPECT_EQ(move.kind, AutoMove::Kind::Match);
-  EXPECT_EQ(move.ids, (std::vector<int>{704, 706, 708}));
-
-  b.layout.removeCardUsingId(704);
-  move = AutoPlayer().suggestMove(b.layout, 0);
   EXPECT_EQ(move.ids, (std::vector<int>{701, 999}));
+
+  b.layout.removeCardUsingId(701);
+  move = AutoPlayer().suggestMove(b.layout, 0);
+  EXPECT_EQ(move.ids, (std::vector<int>{704, 706, 708}));
+}
+
+TEST(AutoPlayer, AmongEqualGroupsLeavesTheMostGroupsOpen) {
+  // Nine, Two, Eight, Three, Nine: 9+2 (met first) leaves only 8+3, while 8+3 leaves the
+  // Two with either Nine. Nothing is covered, so no group opens a card.
+  Board b({{{7, 1}, 9}, {{7, 3}, 2}, {{7, 9}, 8}, {{7, 11}, 3}, {{7, 13}, 9}});
+  const AutoMove move = AutoPlayer().suggestMove(b.layout, 5);
+  EXPECT_EQ(move.ids, (std::vector<int>{709, 711}));
+  EXPECT_EQ(AutoPlayer().suggestMove(b.layout, 5), move) << "same board, same move";
 }
 
 TEST(AutoPlayer, DealsWhenNoGroupIsWorthElevenAndStopsWhenTheDeckIsEmpty) {

@@ -28,28 +28,36 @@ void collectGroups(const std::vector<CardPtr>& cards, std::size_t from, int rema
 
 bool inGrid(const Card& card) { return !card.isInHand1 && !card.isInHand2 && card.row > 0; }
 
-// How good taking a group off the board is; compared lexicographically.
+// How good taking a group off the board is; compared lexicographically, larger first.
+// Small groups come first: they spend the big cards and keep the small ones, which fit
+// into the most later groups.
 struct Worth {
-  int opened = 0;    // covered cards that the group's removal opens
-  int blocking = 0;  // cards that the group's grid cards cover now
-  int fromGrid = 0;
-  int cards = 0;
-  auto key() const { return std::array<int, 4>{opened, blocking, fromGrid, cards}; }
+  int fewerCards = 0;  // minus the group's size
+  int opened = 0;      // covered cards that the group's removal opens
+  int groupsLeft = 0;  // groups worth 11 among the open cards afterwards (capped)
+  int blocking = 0;    // cards that the group's grid cards cover now
+  auto key() const { return std::array<int, 4>{fewerCards, opened, groupsLeft, blocking}; }
 };
+
+// Groups counted after a move at most; enough to tell a rich board from a poor one.
+constexpr std::size_t kGroupsLeftLimit = 64;
 
 Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
               const std::vector<std::size_t>& group) {
   Worth w;
-  w.cards = static_cast<int>(group.size());
+  w.fewerCards = -static_cast<int>(group.size());
   std::vector<std::pair<int, int>> gone;
   for (std::size_t i : group)
     if (inGrid(*open[i])) gone.emplace_back(open[i]->row, open[i]->position);
-  w.fromGrid = static_cast<int>(gone.size());
-  if (gone.empty()) return w;
   auto isGone = [&](int r, int c) {
     return std::find(gone.begin(), gone.end(), std::pair{r, c}) != gone.end();
   };
   auto holdsCardAfter = [&](int r, int c) { return layout.cardAt(r, c) != nullptr && !isGone(r, c); };
+
+  // The open cards after the move: those left, and those the removal opens.
+  std::vector<CardPtr> openAfter;
+  for (std::size_t i = 0; i < open.size(); ++i)
+    if (std::find(group.begin(), group.end(), i) == group.end()) openAfter.push_back(open[i]);
   // Only cards up to two rows above a removed card, in its neighbouring columns, can
   // change; each is looked at once.
   std::vector<std::pair<int, int>> seen;
@@ -62,9 +70,13 @@ Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
         if (std::find(seen.begin(), seen.end(), std::pair{r, c}) != seen.end()) continue;
         seen.emplace_back(r, c);
         ++w.blocking;
-        if (!above->selectable && !layout.coveredWhen(r, c, holdsCardAfter)) ++w.opened;
+        if (!above->selectable && !layout.coveredWhen(r, c, holdsCardAfter)) {
+          ++w.opened;
+          openAfter.push_back(above);
+        }
       }
   }
+  w.groupsLeft = static_cast<int>(AutoPlayer::groupsWorth(openAfter, AutoPlayer::kTarget, kGroupsLeftLimit).size());
   return w;
 }
 

@@ -32,10 +32,11 @@ class AutoPlayer {
   // The move for the board as it stands. Deterministic: the same board gives the same
   // move. The current selection is ignored (the group is whole on its own).
   //
-  // Among the groups worth 11 it prefers, in this order of weight: the one that opens
-  // the most covered cards, then the one whose cards cover the most others, then the one
-  // that takes more cards off the formation, then more cards in all; ties go to the
-  // group met first in whole-formation order.
+  // Among the groups worth 11 it prefers, in this order: the one of fewest cards (it
+  // spends big cards and keeps the small ones that fit into most later groups), then the
+  // one that opens the most covered cards, then the one that leaves the most groups worth
+  // 11 open, then the one whose cards cover the most others; ties go to the group met
+  // first in whole-formation order. Hand cards count like any open card.
   AutoMove suggestMove(const CardLayout& layout, int cardsInDeck) const;
 
   // Every group of the cards worth exactly `target` (each a list of indexes into
