@@ -11,6 +11,29 @@ namespace {
 
 int episodeOf(int level) { return (level - 1) / 10 + 1; }
 
+// Levels get bigger over the episodes: at least 14 slots in the second, 35 in the last.
+int minSlotsFor(int level) { return 12 + episodeOf(level); }
+
+// The candidates worth playing: those no earlier level uses and big enough for the
+// episode; failing that the largest unused ones of the family; failing that all.
+std::vector<Mask> pool(const std::vector<Mask>& candidates, const std::vector<Level>& earlier, int level) {
+  std::vector<Mask> fresh;
+  for (const Mask& m : candidates) {
+    bool used = std::any_of(earlier.begin(), earlier.end(), [&](const Level& l) { return l.mask == m; });
+    if (!used) fresh.push_back(m);
+  }
+  if (fresh.empty()) return candidates;
+  std::vector<Mask> bigEnough;
+  for (const Mask& m : fresh)
+    if (m.count() >= minSlotsFor(level)) bigEnough.push_back(m);
+  if (!bigEnough.empty()) return bigEnough;
+  int largest = 0;
+  for (const Mask& m : fresh) largest = std::max(largest, m.count());
+  for (const Mask& m : fresh)
+    if (m.count() == largest) bigEnough.push_back(m);
+  return bigEnough;
+}
+
 // Rows a level may use: five in the early episodes, six in the middle ones, all seven
 // later; every fourth level of an episode is one row shorter for a change of shape.
 int rowsFor(int level) {
@@ -34,7 +57,7 @@ double targetWinRate(int level, int levels) {
   const int episode = episodeOf(level);
   const int place = (level - 1) % 10;  // 0..9 within the episode
   const double progress = episodes > 2 ? (episode - 2) / static_cast<double>(episodes - 2) : 0;
-  double target = 0.85 - 0.60 * progress;
+  double target = 0.72 - 0.50 * progress;
   target -= 0.04 * (place - 4.5) / 4.5;  // the episode grows harder towards its end
   if (place == 4) target += 0.05;        // breather
   if (place == 9) target -= 0.04;        // the episode's last level is its hardest
@@ -50,25 +73,28 @@ std::vector<Mask> candidatesFor(int level, std::string* familyName) {
   if (familyName) *familyName = family.name;
   const int rows = rowsFor(level);
   std::vector<Mask> out;
-  // The shape as drawn, then (for variety when an earlier level took those) drawn a row
-  // shorter and lowered by one, then mirrored.
+  auto add = [&out](const Mask& m) {
+    if (m.count() > 0 && m.count() <= 48 && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+  };
+  // The shape as drawn, then drawn a row shorter and lowered by one (for variety when an
+  // earlier level took those), then both mirrored. Each in every size of the family,
+  // lightened at the top, deepened by stacks, or laid on a floor.
   for (int form = 0; form < 4; ++form)
-  for (int step = 0; step < 8; ++step) {
-    const bool lowered = form % 2 == 1;
-    const int drawn = lowered ? rows - 1 : rows;
-    Mask base = cropped(family.build(step, drawn, level), drawn);
-    if (lowered) base = shiftedDown(base, 1);
-    if (base.count() == 0) continue;
-    if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
-    Mask previous;
-    for (int extra = 0; extra <= 14; extra += 2) {
-      Mask m = stacked(base, extra, rows);
-      if (extra > 0 && m == previous) break;  // nothing left to stack
-      previous = m;
-      if (m.count() < 10 || m.count() > 48) continue;
-      if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
+    for (int step = 0; step < 18; ++step) {
+      const bool lowered = form % 2 == 1;
+      const int drawn = lowered ? rows - 1 : rows;
+      Mask base = cropped(family.build(step, drawn, level), drawn);
+      if (lowered) base = shiftedDown(base, 1);
+      if (base.count() == 0) continue;
+      if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
+      for (int thin : {0, 3, 6})
+        for (int extra : {0, 4, 8, 12})
+          for (bool floor : {false, true}) {
+            Mask m = stacked(thinned(base, thin), extra, rows);
+            if (floor) m = withFloor(m, rows);
+            add(m);
+          }
     }
-  }
   return out;
 }
 
@@ -83,24 +109,25 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
       level.family = "hand-drawn";
     } else {
       level.target = targetWinRate(n, options.levels);
-      std::vector<Mask> candidates = candidatesFor(n, &level.family);
-      // Skip shapes an earlier level already uses, as long as others are left.
-      std::vector<Mask> fresh;
-      for (const Mask& m : candidates) {
-        bool used = std::any_of(levels.begin(), levels.end(),
-                                [&](const Level& l) { return l.mask == m; });
-        if (!used) fresh.push_back(m);
-      }
-      if (!fresh.empty()) candidates = std::move(fresh);
+      const std::vector<Mask> candidates = pool(candidatesFor(n, &level.family), levels, n);
+      // Screen every candidate, then play the finalists again, longer.
+      const std::vector<double> screened = judge(n, candidates, options.screenGames);
+      std::vector<std::size_t> order(candidates.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+      auto gap = [&](double rate) { return rate <= 0 ? 2.0 : std::abs(rate - level.target); };
+      std::stable_sort(order.begin(), order.end(),
+                       [&](std::size_t a, std::size_t b) { return gap(screened[a]) < gap(screened[b]); });
+      order.resize(std::min(order.size(), options.finalists));
+      std::vector<Mask> finalists;
+      for (std::size_t i : order) finalists.push_back(candidates[i]);
+      const std::vector<double> rates = judge(n, finalists, options.finalGames);
       double bestGap = 2;
-      for (const Mask& m : candidates) {
-        const double rate = judge(m);
-        if (rate <= 0) continue;  // every level must be winnable
-        const double gap = std::abs(rate - level.target);
-        if (gap < bestGap) {
-          bestGap = gap;
-          level.mask = m;
-          level.measured = rate;
+      for (std::size_t i = 0; i < finalists.size(); ++i) {
+        if (rates[i] <= 0) continue;  // every level must be winnable
+        if (gap(rates[i]) < bestGap) {
+          bestGap = gap(rates[i]);
+          level.mask = finalists[i];
+          level.measured = rates[i];
         }
       }
       if (level.mask.count() == 0 && !candidates.empty()) {

@@ -10,8 +10,10 @@
 
 namespace bw::design {
 
-// Win rate in [0, 1] of a layout, measured by whatever the caller plays it with.
-using Judge = std::function<double(const Mask&)>;
+// Win rates in [0, 1] of candidate layouts for a level, measured by whatever the caller
+// plays them with.
+// `games` says how many games each candidate gets.
+using Judge = std::function<std::vector<double>(int level, const std::vector<Mask>&, int games)>;
 
 struct Level {
   Mask mask;
@@ -23,11 +25,16 @@ struct Level {
 struct DesignOptions {
   int levels = 230;
   int firstDesigned = 12;  // levels before this one are the hand-drawn ones
+  // Every candidate is played a few times; the few nearest the target are played again,
+  // more often, and the nearest of those is taken.
+  int screenGames = 16;
+  int finalGames = 128;
+  std::size_t finalists = 6;
 };
 
-// Wanted win rate of a designed level (1-based): falls from about 0.85 in the second
-// episode to about 0.25 in the last, a little lower at the end of each episode and a
-// breather in its middle.
+// Wanted win rate of a designed level (1-based): falls from about 0.72 in the second
+// episode (a little below the hand-drawn first episode) to about 0.22 in the last, a
+// little lower towards the end of each episode, with a breather in its middle.
 double targetWinRate(int level, int levels);
 
 // Candidates for one level, easiest first, deduplicated.

@@ -1,47 +1,88 @@
-// level_design: writes the level list.
-//   level_design [--out PATH] [--levels N]
+// level_design: writes the level list. The first eleven levels are drawn by hand; every
+// later level takes its episode's shape family, and of that family's sizes and depths
+// the one whose win rate (the automatic player: every candidate over a few games, the
+// nearest few again over --seeds games; seeds 1001 and up, so the balance table's seeds
+// 1 to 200 measure the result afresh) lies nearest the level's target.
+//   level_design [--out PATH] [--seeds N] [--jobs N] [--touch-ticks N]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "designer.h"
+#include "level_list.h"
+#include "playout.h"
 
+using namespace bw;
 using namespace bw::design;
 
+namespace {
+
+bool positive(const char* text, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!end || *end != '\0' || v < 1 || v > 100000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+int usage() {
+  std::cerr << "usage: level_design [--out PATH] [--seeds N] [--jobs N] [--touch-ticks N]\n";
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  std::string out = "assets/data/Levels.json";
+  std::string out = std::string(BW_SOURCE_DIR) + "/assets/data/Levels.json";
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  int touchTicks = 15;
   DesignOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--out" && i + 1 < argc) {
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--out" && hasValue) {
       out = argv[++i];
-    } else if (arg == "--levels" && i + 1 < argc) {
-      options.levels = std::atoi(argv[++i]);
+    } else if (arg == "--seeds" && hasValue) {
+      if (!positive(argv[++i], options.finalGames)) return usage();
+    } else if (arg == "--jobs" && hasValue) {
+      if (!positive(argv[++i], jobs)) return usage();
+    } else if (arg == "--touch-ticks" && hasValue) {
+      if (!positive(argv[++i], touchTicks)) return usage();
     } else {
-      std::cerr << "usage: level_design [--out PATH] [--levels N]\n";
-      return 2;
+      return usage();
     }
   }
-  // Interim estimate from the shape alone until the simulator judges.
-  Judge judge = [](const Mask& m) {
-    Stats s = statsOf(m);
-    double r = 1.0 - (s.slots - 15) / 40.0 - s.meanCover * 0.03 + s.openAtStart * 0.004;
-    return std::clamp(r, 0.01, 0.99);
+
+  sim::QuietConsole quiet;
+  Judge judge = [&](int level, const std::vector<Mask>& candidates, int games) {
+    std::vector<LevelList> lists;
+    for (const Mask& m : candidates) lists.push_back(sim::listWithLevel(level, toLayout(m)));
+    std::vector<sim::Job> work;
+    for (std::size_t c = 0; c < candidates.size(); ++c)
+      for (int s = 0; s < games; ++s) work.push_back({static_cast<int>(c), static_cast<std::uint64_t>(1001 + s)});
+    auto outcomes = sim::playAll(work, jobs, [&](const sim::Job& job) {
+      return sim::playLevel(lists[static_cast<std::size_t>(job.layout)], level, job.seed, touchTicks);
+    });
+    std::vector<double> rates(candidates.size(), 0);
+    for (std::size_t i = 0; i < work.size(); ++i)
+      if (outcomes[i].won) rates[static_cast<std::size_t>(work[i].layout)] += 1.0 / games;
+    return rates;
   };
   auto levels = designLevels(options, judge, [](int n, const Level& l) {
     Stats s = statsOf(l.mask);
-    std::fprintf(stderr, "%3d %-16s slots %2d rows %d open %2d cover %.1f/%d target %.2f got %.2f\n", n,
+    std::fprintf(stderr, "%3d %-16s slots %2d rows %d open %2d cover %4.1f/%2d target %.2f measured %.2f\n", n,
                  l.family.c_str(), s.slots, s.rowsUsed, s.openAtStart, s.meanCover, s.maxCover, l.target,
                  l.measured);
   });
   std::ofstream file(out);
+  file << toJson(levels);
   if (!file) {
     std::cerr << "level_design: cannot write " << out << "\n";
     return 1;
   }
-  file << toJson(levels);
-  return file ? 0 : 1;
+  return 0;
 }

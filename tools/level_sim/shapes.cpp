@@ -101,6 +101,33 @@ Mask stacked(const Mask& m, int extra, int lastRow) {
   return out;
 }
 
+Mask thinned(const Mask& m, int count) {
+  Mask out = m;
+  static constexpr int kOrder[kCols] = {7, 6, 8, 5, 9, 4, 10, 3, 11, 2, 12, 1, 13};
+  for (int r = 1; r <= kRows && count > 0; ++r)
+    for (int c : kOrder) {
+      if (count == 0 || out.count() <= 1) return out;
+      if (out.at(r, c)) {
+        out.set(r, c, false);
+        --count;
+      }
+    }
+  return out;
+}
+
+Mask withFloor(const Mask& m, int row) {
+  Mask out = m;
+  int parity = row % 2;  // odd rows on odd columns unless the row says otherwise
+  for (int c = 1; c <= kCols; ++c)
+    if (m.at(row, c)) {
+      parity = c % 2;
+      break;
+    }
+  for (int c = 1; c <= kCols; ++c)
+    if (c % 2 == parity && !m.at(row, c - 1) && !m.at(row, c + 1)) out.set(row, c);
+  return out;
+}
+
 namespace {
 
 // Cells that cover (row, col): the neighbouring columns of the next one or two rows.
@@ -183,7 +210,7 @@ Mask checkerboard(int step, int rows, int variant) {
 // right in turn; more and wider towers with the step.
 Mask towers(int step, int rows, int variant) {
   static const std::vector<std::vector<int>> kPlaces = {
-      {3, 7, 11}, {2, 5, 9, 12}, {1, 4, 7, 10, 13}, {2, 4, 6, 8, 10, 12}};
+      {3, 7, 11}, {2, 5, 9, 12}, {1, 4, 7, 10, 13}, {2, 4, 6, 8, 10, 12}, {1, 3, 5, 7, 9, 11, 13}};
   if (step >= static_cast<int>(kPlaces.size())) return {};
   Mask m;
   const bool leaning = variant % 2 == 1;
@@ -234,20 +261,24 @@ Mask staircase(int step, int rows, int variant) {
   return variant % 2 ? mirrored(m) : m;
 }
 
-// Frame: the outline of a rectangle, doubled on its bottom edge with the step.
+// Frame: the outline of a rectangle, with a second bottom edge, a second top edge and
+// a centre bar as the step grows.
 Mask frame(int step, int rows, int) {
   if (step > 3) return {};
   Mask m;
   centredRow(m, 1, 7);
   centredRow(m, rows, 7);
+  const bool secondBottom = step >= 1, secondTop = step >= 2;
   for (int r = 2; r < rows; ++r) {
+    if ((secondBottom && r == rows - 1) || (secondTop && r == 2)) {
+      centredRow(m, r, 6);  // a full edge row, which takes the sides in too
+      continue;
+    }
     const int c = r % 2 ? 1 : 2;
     m.set(r, c);
     m.set(r, kCols + 1 - c);
   }
-  if (step >= 1) centredRow(m, rows - 1, 6);
-  if (step >= 2) centredRow(m, 2, 6);
-  if (step >= 3) centredRow(m, (rows + 1) / 2, 3);
+  if (step >= 3) centredRow(m, (rows + 1) / 2, (rows + 1) / 2 % 2 ? 3 : 2);
   return m;
 }
 
@@ -301,8 +332,8 @@ Mask scatter(int step, int rows, int variant) {
   return m;
 }
 
-// Pictures and letters drawn by hand. The step has no effect (one size each); the
-// variant picks the drawing.
+// Pictures and letters drawn by hand, one size each: the step (with the variant) picks
+// the drawing.
 const std::vector<std::vector<std::string>>& drawings() {
   static const std::vector<std::vector<std::string>> kArt = {
       {"..#.#...#.#..",  // heart
@@ -436,9 +467,9 @@ const std::vector<std::vector<std::string>>& drawings() {
 }
 
 Mask drawing(int step, int, int variant) {
-  if (step > 0) return {};
   const auto& art = drawings();
-  return fromArt(art[static_cast<std::size_t>(variant) % art.size()]);
+  if (step >= static_cast<int>(art.size())) return {};
+  return fromArt(art[static_cast<std::size_t>(variant + step) % art.size()]);
 }
 
 }  // namespace

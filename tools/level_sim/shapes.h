@@ -33,6 +33,12 @@ Mask unioned(const Mask& a, const Mask& b);
 // allowed rows gets a slot in the same column below it, bottom rows first,
 // until `extra` slots were added. Same-column stacks cover the card above.
 Mask stacked(const Mask& m, int extra, int lastRow);
+// Lightens a shape: takes `count` slots off its top rows (the most covered ones), from
+// the middle outwards, keeping at least one slot.
+Mask thinned(const Mask& m, int count);
+// Lays a floor under a shape: the free cells of row `row` in alternating columns (the
+// parity of the row's own slots), which covers what stands above it.
+Mask withFloor(const Mask& m, int row);
 
 // Statistics a designer looks at before playing a layout.
 struct Stats {
