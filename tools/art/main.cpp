@@ -1,0 +1,89 @@
+// bw_art OUTDIR [NAME...]: draws the game's images into OUTDIR (all of them, or only the
+// named ones) and writes them as PNG files.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "registry.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool savePng(const art::Canvas& canvas, const fs::path& path) {
+  std::vector<std::uint8_t> pixels = canvas.rgba8();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.widthPx(), canvas.heightPx(), 32,
+                                                      canvas.widthPx() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+int run(const fs::path& out, const std::set<std::string>& only) {
+  art::Registry registry;
+  art::addCardArt(registry);
+  art::addTableArt(registry);
+  art::addFontArt(registry);
+  art::addIconArt(registry);
+
+  int written = 0;
+  for (const art::ImageJob& job : registry.images()) {
+    if (!only.empty() && !only.count(job.name)) continue;
+    art::Canvas canvas(job.widthPts, job.heightPts, art::kPixelsPerPoint);
+    job.draw(canvas);
+    const fs::path path = out / job.name;
+    fs::create_directories(path.parent_path());
+    if (!savePng(canvas, path)) {
+      std::fprintf(stderr, "bw_art: cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+      return 1;
+    }
+    ++written;
+  }
+  for (const art::FileJob& job : registry.files()) {
+    if (!only.empty() && !only.count(job.name)) continue;
+    const fs::path path = out / job.name;
+    fs::create_directories(path.parent_path());
+    const std::string bytes = job.make();
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    if (!file) {
+      std::fprintf(stderr, "bw_art: cannot write %s\n", path.string().c_str());
+      return 1;
+    }
+    ++written;
+  }
+  std::printf("bw_art: %d files in %s\n", written, out.string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bw_art OUTDIR [NAME...]\n");
+    return 2;
+  }
+  std::set<std::string> only(argv + 2, argv + argc);
+  if (TTF_Init() != 0) {
+    std::fprintf(stderr, "bw_art: %s\n", TTF_GetError());
+    return 1;
+  }
+  int rc = 1;
+  try {
+    rc = run(argv[1], only);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bw_art: %s\n", e.what());
+  }
+  art::closeFonts();
+  TTF_Quit();
+  return rc;
+}

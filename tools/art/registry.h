@@ -1,0 +1,52 @@
+#pragma once
+// The list of everything the art tool makes. Each image is one drawing function under a
+// file name (relative to the asset root); a generator that writes other files (a font
+// descriptor) registers a file writer. Adding an image: write its function in the file
+// of its screen and add one `images.add(...)` line to that file's add...Art function.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace art {
+
+// Every image is saved at this many pixels per point; the game draws textures at
+// 1 / kPixelsPerPoint of their pixel size, so an 82x140-point card is 164x280 pixels.
+constexpr float kPixelsPerPoint = 2.0f;
+
+struct ImageJob {
+  std::string name;  // e.g. "cards/card_1_1.png"
+  int widthPts = 0, heightPts = 0;
+  std::function<void(Canvas&)> draw;
+};
+
+struct FileJob {
+  std::string name;
+  // Writes the file's bytes; may also produce images through the canvas API.
+  std::function<std::string()> make;
+};
+
+class Registry {
+ public:
+  void add(std::string name, int widthPts, int heightPts, std::function<void(Canvas&)> draw) {
+    images_.push_back({std::move(name), widthPts, heightPts, std::move(draw)});
+  }
+  void addFile(std::string name, std::function<std::string()> make) {
+    files_.push_back({std::move(name), std::move(make)});
+  }
+  const std::vector<ImageJob>& images() const { return images_; }
+  const std::vector<FileJob>& files() const { return files_; }
+
+ private:
+  std::vector<ImageJob> images_;
+  std::vector<FileJob> files_;
+};
+
+// One function per art file; main calls each.
+void addCardArt(Registry& images);
+void addTableArt(Registry& images);
+void addFontArt(Registry& images);
+void addIconArt(Registry& images);
+
+}  // namespace art

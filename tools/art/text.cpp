@@ -1,0 +1,112 @@
+#include "text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+namespace art {
+
+namespace {
+
+const char* fontFile(Face face) {
+  switch (face) {
+    case Face::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    case Face::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case Face::Serif: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    case Face::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    case Face::Cjk: return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  }
+  return "";
+}
+
+std::map<std::tuple<Face, int, int>, TTF_Font*>& fonts() {
+  static std::map<std::tuple<Face, int, int>, TTF_Font*> open;
+  return open;
+}
+
+TTF_Font* font(Face face, int size, int outline) {
+  auto key = std::make_tuple(face, size, outline);
+  auto it = fonts().find(key);
+  if (it != fonts().end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontFile(face), size);
+  if (!f) throw std::runtime_error(std::string("cannot open font ") + fontFile(face) + ": " + TTF_GetError());
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(f, outline);
+  fonts()[key] = f;
+  return f;
+}
+
+// Text masks are rendered this many times larger than needed and shrunk when drawn.
+constexpr int kOversample = 4;
+
+}  // namespace
+
+Mask textInk(Face face, const std::string& utf8, int pixelSize, int outline) {
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, pixelSize, outline), utf8.c_str(), white);
+  if (!s) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) throw std::runtime_error(std::string("cannot convert text: ") + SDL_GetError());
+  int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
+  auto alpha = [&](int x, int y) {
+    return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+  };
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x)
+      if (alpha(x, y) > 0) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  Mask m;
+  if (x1 >= x0) {
+    m.w = x1 - x0 + 1;
+    m.h = y1 - y0 + 1;
+    m.v.resize(static_cast<std::size_t>(m.w) * m.h);
+    for (int y = 0; y < m.h; ++y)
+      for (int x = 0; x < m.w; ++x) m.v[y * m.w + x] = alpha(x0 + x, y0 + y) / 255.0f;
+  }
+  SDL_FreeSurface(rgba);
+  return m;
+}
+
+namespace {
+// Renders at a size whose ink is about kOversample times the target height in pixels.
+Mask inkFor(Face face, const std::string& utf8, float inkHeightPx) {
+  const int probe = 200;
+  const Mask m = textInk(face, utf8, probe);
+  if (m.h == 0) return m;
+  const int size = std::max(8, static_cast<int>(probe * inkHeightPx * kOversample / m.h));
+  return textInk(face, utf8, size);
+}
+}  // namespace
+
+Box measureText(Face face, const std::string& utf8, float inkHeight, float squeeze) {
+  const Mask m = textInk(face, utf8, 200);
+  if (m.h == 0) return {};
+  return {0, 0, inkHeight * m.w / m.h * squeeze, inkHeight};
+}
+
+Box drawText(Canvas& c, Face face, const std::string& utf8, float x, float y, float inkHeight,
+             const Paint& paint, float squeeze, bool flip) {
+  const Mask m = inkFor(face, utf8, inkHeight * c.scale());
+  if (m.h == 0) return {x, y, 0, 0};
+  const Box b{x, y, inkHeight * m.w / m.h * squeeze, inkHeight};
+  c.drawMask(m, b, paint, flip);
+  return b;
+}
+
+Box drawTextCentred(Canvas& c, Face face, const std::string& utf8, float cx, float cy, float inkHeight,
+                    const Paint& paint, float squeeze) {
+  const Box size = measureText(face, utf8, inkHeight, squeeze);
+  return drawText(c, face, utf8, cx - size.w / 2, cy - size.h / 2, inkHeight, paint, squeeze);
+}
+
+void closeFonts() {
+  for (auto& [key, f] : fonts()) TTF_CloseFont(f);
+  fonts().clear();
+}
+
+}  // namespace art

@@ -1,0 +1,31 @@
+#pragma once
+// Text for the art: glyphs rendered by SDL_ttf from the system fonts, as coverage masks
+// cropped to their ink, so a caller places letters by what is actually drawn.
+#include <string>
+
+#include "canvas.h"
+
+namespace art {
+
+enum class Face { Sans, SansBold, Serif, SerifBold, Cjk };
+
+// The ink of a UTF-8 text at a pixel size, cropped tight; an outline > 0 grows the
+// strokes by that many pixels (for outlined lettering).
+Mask textInk(Face face, const std::string& utf8, int pixelSize, int outline = 0);
+
+// Draws text so that its ink is `inkHeight` points tall with its ink box's top-left at
+// (x, y); `squeeze` < 1 narrows it. Returns the ink box drawn.
+Box drawText(Canvas& c, Face face, const std::string& utf8, float x, float y, float inkHeight,
+             const Paint& paint, float squeeze = 1.0f, bool flip = false);
+
+// The ink box a text would take, with its top-left at (0, 0).
+Box measureText(Face face, const std::string& utf8, float inkHeight, float squeeze = 1.0f);
+
+// The same, centred on (cx, cy).
+Box drawTextCentred(Canvas& c, Face face, const std::string& utf8, float cx, float cy, float inkHeight,
+                    const Paint& paint, float squeeze = 1.0f);
+
+// Closes the fonts (before TTF_Quit).
+void closeFonts();
+
+}  // namespace art
