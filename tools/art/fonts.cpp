@@ -147,9 +147,9 @@ std::string descriptor(const FontAtlas& atlas) {
 
 void addFont(Registry& images, const FontStyle& style) {
   auto atlas = std::make_shared<FontAtlas>(layout(style));
-  images.add(style.name + ".png", atlas->widthPx / 2, atlas->heightPx / 2,
+  images.addAsset("fonts/" + style.name + ".png", atlas->widthPx / 2, atlas->heightPx / 2,
              [atlas](Canvas& c) { drawAtlas(c, *atlas); });
-  images.addFile(style.name + ".fnt", [atlas] { return descriptor(*atlas); });
+  images.addFile("fonts/" + style.name + ".fnt", [atlas] { return descriptor(*atlas); });
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void drawIcon(Canvas& c) {
 }  // namespace
 
 void addIconArt(Registry& images) {
-  images.add("icon/brindlewick.png", 128, 128, drawIcon);  // 256x256 pixels
+  images.addAsset("icon/brindlewick.png", 128, 128, drawIcon);  // 256x256 pixels
 }
 
 }  // namespace art

@@ -16,7 +16,7 @@ namespace art {
 constexpr float kPixelsPerPoint = 2.0f;
 
 struct ImageJob {
-  std::string name;  // e.g. "cards/card_1_1.png"
+  std::string name;  // path under the asset root, e.g. "images/cards/card_1_1.png"
   int widthPts = 0, heightPts = 0;
   std::function<void(Canvas&)> draw;
 };
@@ -29,8 +29,13 @@ struct FileJob {
 
 class Registry {
  public:
+  // An image the game shows by file name: it goes to the asset root's images/ folder.
   void add(std::string name, int widthPts, int heightPts, std::function<void(Canvas&)> draw) {
-    images_.push_back({std::move(name), widthPts, heightPts, std::move(draw)});
+    addAsset("images/" + name, widthPts, heightPts, std::move(draw));
+  }
+  // Any other image, by its path under the asset root (a font atlas, the icon).
+  void addAsset(std::string path, int widthPts, int heightPts, std::function<void(Canvas&)> draw) {
+    images_.push_back({std::move(path), widthPts, heightPts, std::move(draw)});
   }
   void addFile(std::string name, std::function<std::string()> make) {
     files_.push_back({std::move(name), std::move(make)});
