@@ -35,6 +35,15 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addFontArt(registry);
   art::addIconArt(registry);
 
+  for (const std::string& name : only) {
+    bool known = false;
+    for (const art::ImageJob& job : registry.images()) known = known || job.name == name;
+    for (const art::FileJob& job : registry.files()) known = known || job.name == name;
+    if (!known) {
+      std::fprintf(stderr, "bw_art: no such image: %s\n", name.c_str());
+      return 1;
+    }
+  }
   int written = 0;
   for (const art::ImageJob& job : registry.images()) {
     if (!only.empty() && !only.count(job.name)) continue;

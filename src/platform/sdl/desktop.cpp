@@ -1,0 +1,345 @@
+#include "platform/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "core/console.h"
+#include "core/frame_update.h"
+#include "host/back_key.h"
+#include "host/scene_revision.h"
+#include "host/stage.h"
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/input_script.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/resources.h"
+#include "platform/sdl/viewport.h"
+
+namespace bw::sdl {
+
+namespace {
+
+std::string fixed1(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  return text;
+}
+
+class Desktop {
+ public:
+  Desktop(Stage& stage, const DesktopSettings& settings) : stage_(stage), settings_(settings), pacer_(settings.fps) {}
+  ~Desktop();
+  int run();
+
+ private:
+  bool open();
+  void handle(const SDL_Event& e);
+  void runScript();
+  void pushMouse(Uint32 type, int x, int y);
+  void pushKey(SDL_Keycode key);
+  void toggleFullscreen();
+  Viewport viewport() const;
+  // Window coordinates (mouse) to design points.
+  Point fromWindow(double x, double y) const;
+  void touch(TouchPhase phase, Point p, int id);
+  void back();
+
+  Stage& stage_;
+  DesktopSettings settings_;
+  FramePacer pacer_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<SceneRenderer> scene_;
+  bool running_ = true;
+  bool dirty_ = true;
+  bool mouseDown_ = false;
+  long logicFrames_ = 0;
+  std::map<SDL_FingerID, int> fingers_;
+  int nextFinger_ = 1;
+  std::optional<InputScript> script_;
+  std::size_t scriptAt_ = 0;
+  long scriptWait_ = 0;
+  int exitCode_ = 0;
+};
+
+Desktop::~Desktop() {
+  scene_.reset();
+  resources_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Desktop::open() {
+  if (settings_.inputScript) {
+    std::ifstream file(*settings_.inputScript);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string why;
+    if (!file) {
+      std::fprintf(stderr, "brindlewick: cannot read the input script %s\n", settings_.inputScript->c_str());
+      return false;
+    }
+    script_ = parseInputScript(text.str(), &why);
+    if (!script_) {
+      std::fprintf(stderr, "brindlewick: %s: %s\n", settings_.inputScript->c_str(), why.c_str());
+      return false;
+    }
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Brindlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
+                             settings_.windowHeight, flags);
+  if (!window_) {
+    std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 200, 120);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                  SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
+    return false;
+  }
+  resources_ = std::make_unique<Resources>(renderer_, settings_.assetRoot);
+  scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
+  return true;
+}
+
+Viewport Desktop::viewport() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return Viewport::fit(w, h);
+}
+
+Point Desktop::fromWindow(double x, double y) const {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  // On high-density screens the output has more pixels than the window has coordinates.
+  return viewport().toDesign(x * pw / std::max(ww, 1), y * ph / std::max(wh, 1));
+}
+
+void Desktop::touch(TouchPhase phase, Point p, int id) {
+  if (settings_.traceTouches) {
+    console::log("touch " + std::string(phaseName(phase)) + " " + fixed1(p.x) + " " + fixed1(p.y));
+  }
+  switch (phase) {
+    case TouchPhase::Began: stage_.touchBegan(p, id); break;
+    case TouchPhase::Moved: stage_.touchMoved(p, id); break;
+    case TouchPhase::Ended: stage_.touchEnded(p, id); break;
+    case TouchPhase::Cancelled: stage_.touchCancelled(id); break;
+  }
+}
+
+void Desktop::back() {
+  // A screen may take the back key; otherwise it closes the game, as on a phone.
+  if (!handleBackKey()) running_ = false;
+}
+
+void Desktop::toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  dirty_ = true;
+}
+
+void Desktop::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+        // The button may be released elsewhere; the touch cannot finish.
+        mouseDown_ = false;
+        touch(TouchPhase::Cancelled, {}, 0);
+      }
+      dirty_ = true;  // resized, exposed, shown: draw again
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11 ||
+          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+        toggleFullscreen();
+      } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        back();
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+      mouseDown_ = true;
+      touch(TouchPhase::Began, fromWindow(e.button.x, e.button.y), 0);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      touch(TouchPhase::Moved, fromWindow(e.motion.x, e.motion.y), 0);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      touch(TouchPhase::Ended, fromWindow(e.button.x, e.button.y), 0);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = 1, wh = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      const Point p = fromWindow(e.tfinger.x * ww, e.tfinger.y * wh);
+      if (e.type == SDL_FINGERDOWN) {
+        const int id = nextFinger_++;
+        fingers_[e.tfinger.fingerId] = id;
+        touch(TouchPhase::Began, p, id);
+      } else if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+        touch(e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p, it->second);
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Desktop::pushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.windowID = SDL_GetWindowID(window_);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = mouseDown_ ? SDL_BUTTON_LMASK : 0;
+  } else {
+    e.button.windowID = SDL_GetWindowID(window_);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+void Desktop::pushKey(SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+  }
+}
+
+// Runs the script's steps that are due at this logic frame.
+void Desktop::runScript() {
+  if (!script_) return;
+  if (scriptWait_ > 0) {
+    --scriptWait_;
+    return;
+  }
+  while (scriptAt_ < script_->steps.size()) {
+    const InputStep& step = script_->steps[scriptAt_++];
+    switch (step.kind) {
+      case InputStep::Kind::Resize:
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, step.a, step.b);
+        dirty_ = true;
+        break;
+      case InputStep::Kind::Down: pushMouse(SDL_MOUSEBUTTONDOWN, step.a, step.b); break;
+      case InputStep::Kind::Move: pushMouse(SDL_MOUSEMOTION, step.a, step.b); break;
+      case InputStep::Kind::Up: pushMouse(SDL_MOUSEBUTTONUP, step.a, step.b); break;
+      case InputStep::Kind::Click:
+        pushMouse(SDL_MOUSEBUTTONDOWN, step.a, step.b);
+        pushMouse(SDL_MOUSEBUTTONUP, step.a, step.b);
+        break;
+      case InputStep::Kind::Key: pushKey(step.key == "f11" ? SDLK_F11 : SDLK_ESCAPE); break;
+      case InputStep::Kind::Close: {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_CLOSE;
+        e.window.windowID = SDL_GetWindowID(window_);
+        SDL_PushEvent(&e);
+        break;
+      }
+      case InputStep::Kind::Wait:
+        scriptWait_ = step.a;
+        if (scriptWait_ > 0) {
+          --scriptWait_;
+          return;
+        }
+        break;
+    }
+  }
+}
+
+int Desktop::run() {
+  if (!open()) return 1;
+  const Uint64 started = SDL_GetPerformanceCounter();
+  const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = started;
+  std::uint64_t drawnRevision = 0;
+  bool presented = false;
+  while (running_) {
+    // Sleep until an event arrives or the next logic frame is due.
+    SDL_Event e;
+    const int waitMs = dirty_ ? 0 : static_cast<int>(std::ceil(pacer_.untilNextStep() * 1000.0));
+    if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
+      handle(e);
+      while (running_ && SDL_PollEvent(&e)) handle(e);
+    }
+    if (!running_) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const int steps = pacer_.advance((now - last) * tick);
+    last = now;
+    for (int i = 0; i < steps && running_; ++i) {
+      runScript();
+      engineUpdate().step(pacer_.step());
+      ++logicFrames_;
+      if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+    }
+
+    // Draw only when the scene or the window changed.
+    if (dirty_ || display::revision() != drawnRevision || !presented) {
+      drawnRevision = display::revision();
+      dirty_ = false;
+      scene_->renderFrame(stage_, viewport());
+      SDL_RenderPresent(renderer_);
+      if (!presented) {
+        presented = true;
+        const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;
+        console::log("first frame presented after " + fixed1(ms) + " ms");
+        if (settings_.exitAfterFirstFrame) running_ = false;
+      }
+    }
+  }
+  console::log("window closed after " + std::to_string(logicFrames_) + " logic frames");
+  return exitCode_;
+}
+
+}  // namespace
+
+int runDesktop(Stage& stage, const DesktopSettings& settings) {
+  Desktop desktop(stage, settings);
+  return desktop.run();
+}
+
+}  // namespace bw::sdl

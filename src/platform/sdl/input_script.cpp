@@ -1,0 +1,56 @@
+#include "platform/sdl/input_script.h"
+
+#include <sstream>
+
+namespace bw::sdl {
+
+std::optional<InputScript> parseInputScript(const std::string& text, std::string* error) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string verb;
+    if (!(words >> verb)) continue;
+    InputStep step{InputStep::Kind::Wait, 0, 0, {}};
+    auto two = [&](int min) {
+      std::string extra;
+      return static_cast<bool>(words >> step.a >> step.b) && !(words >> extra) && step.a >= min && step.b >= min;
+    };
+    if (verb == "resize") {
+      step.kind = InputStep::Kind::Resize;
+      if (!two(1)) return fail("resize needs a width and a height of at least 1");
+    } else if (verb == "down" || verb == "move" || verb == "up" || verb == "click") {
+      step.kind = verb == "down"   ? InputStep::Kind::Down
+                  : verb == "move" ? InputStep::Kind::Move
+                  : verb == "up"   ? InputStep::Kind::Up
+                                   : InputStep::Kind::Click;
+      if (!two(0)) return fail(verb + " needs a window position X Y");
+    } else if (verb == "key") {
+      step.kind = InputStep::Kind::Key;
+      std::string extra;
+      if (!(words >> step.key) || (words >> extra) ||
+          (step.key != "escape" && step.key != "back" && step.key != "f11"))
+        return fail("key needs one of escape, back, f11");
+    } else if (verb == "wait") {
+      step.kind = InputStep::Kind::Wait;
+      std::string extra;
+      if (!(words >> step.a) || (words >> extra) || step.a < 0) return fail("wait needs a number of frames");
+    } else if (verb == "close") {
+      step.kind = InputStep::Kind::Close;
+    } else {
+      return fail("unknown step '" + verb + "'");
+    }
+    script.steps.push_back(step);
+  }
+  return script;
+}
+
+}  // namespace bw::sdl

@@ -1,0 +1,33 @@
+#pragma once
+// Scripted window input for automation and tests: real SDL events pushed into the event
+// queue at logic frames, so they travel the same road as a player's mouse and keys.
+//
+//   # a comment
+//   resize W H     the window becomes W x H pixels
+//   down X Y       left button pressed at window position (X, Y)
+//   move X Y       the mouse moves there (with the button held, if pressed)
+//   up X Y         left button released
+//   click X Y      down and up
+//   key NAME       a key press and release: escape, f11, back
+//   wait N         N logic frames pass before the next line
+//   close          the window is closed
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bw::sdl {
+
+struct InputStep {
+  enum class Kind { Resize, Down, Move, Up, Click, Key, Wait, Close } kind;
+  int a = 0, b = 0;  // size, position or frames
+  std::string key;
+};
+
+struct InputScript {
+  std::vector<InputStep> steps;
+};
+
+// Parses a script; nullopt with "line N: why" in `error` on a bad line.
+std::optional<InputScript> parseInputScript(const std::string& text, std::string* error = nullptr);
+
+}  // namespace bw::sdl

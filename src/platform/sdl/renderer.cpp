@@ -1,0 +1,364 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "host/button.h"
+#include "host/clipping_node.h"
+#include "host/color_layer.h"
+#include "host/label.h"
+#include "host/node.h"
+#include "host/scroll_view.h"
+#include "host/sprite.h"
+
+namespace bw::sdl {
+
+namespace {
+
+Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+Color3 scaled(Color3 c, double k) {
+  return {static_cast<std::uint8_t>(c.r * k), static_cast<std::uint8_t>(c.g * k), static_cast<std::uint8_t>(c.b * k)};
+}
+
+SDL_Rect outerPixels(const PixelRect& r) {
+  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  const int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+  return out;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
+    : renderer_(renderer), resources_(resources) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [size, t] : targets_) SDL_DestroyTexture(t);
+  for (auto& [size, t] : uploads_) SDL_DestroyTexture(t);
+}
+
+void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  targetSize_ = {0, 0, w, h};
+  viewport_ = viewport;
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderClear(renderer_);
+  // Nothing is drawn into the bars.
+  pushClip(outerPixels(viewport.toPixels(Rect{0, 0, viewport.designW, viewport.designH})));
+  drawTree(root, Affine{}, 1.0, Color3{});
+  popClip();
+  resources_.endFrame();
+}
+
+void SceneRenderer::drawTree(const Node& node, const Affine& parentWorld, double parentAlpha, Color3 inherited) {
+  if (!node.visible()) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;  // clipped away
+  const double alpha = parentAlpha * node.alpha();
+  if (alpha <= 0.0) return;
+  const Affine world = parentWorld * node.nodeToParent();
+  if (world.a == 0 || world.d == 0) return;
+  const Color3 tint = node.color() * inherited;
+  const Color3 forChildren = node.cascadeColorEnabled() ? tint : Color3{};
+
+  switch (node.kind()) {
+    case NodeKind::Sprite:
+    case NodeKind::Clip: {
+      const auto& sprite = static_cast<const Sprite&>(node);
+      if (!sprite.texture().empty()) drawImage(sprite.texture(), node, world, sprite.textureRect(), alpha, tint);
+      break;
+    }
+    case NodeKind::Button: {
+      const auto& button = static_cast<const Button&>(node);
+      const std::string& image = button.currentImage();
+      double a = alpha;
+      Color3 c = tint;
+      // Without an image of its own, a pressed button is darkened and a disabled one dimmed.
+      if (!button.isEnabled() && button.disabledImage().empty()) {
+        c = scaled(c, 0.6);
+        a *= 0.85;
+      } else if (button.isPressed() && button.pressedImage().empty()) {
+        c = scaled(c, 0.75);
+      }
+      if (!image.empty()) drawImage(image, node, world, Rect{}, a, c);
+      break;
+    }
+    case NodeKind::ColorLayer: {
+      const auto& layer = static_cast<const ColorLayer&>(node);
+      const Size s = node.contentSize();
+      const SDL_FRect r = [&] {
+        const PixelRect p = viewport_.toPixels(world.apply(Rect{0, 0, s.width, s.height}));
+        return SDL_FRect{p.x, p.y, p.w, p.h};
+      }();
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, tint.r, tint.g, tint.b, byte(alpha * layer.opacity() / 255.0));
+      SDL_RenderFillRectF(renderer_, &r);
+      break;
+    }
+    case NodeKind::Label:
+      drawText(static_cast<const TextNode&>(node), world, alpha, tint);
+      break;
+    case NodeKind::BitmapLabel:
+      drawBitmapText(static_cast<const TextNode&>(node), world, alpha, tint);
+      break;
+    case NodeKind::ClippingNode:
+      drawClipping(static_cast<const ClippingNode&>(node), world, alpha, forChildren);
+      return;
+    case NodeKind::ScrollView: {
+      const Size s = node.contentSize();
+      pushClip(outerPixels(viewport_.toPixels(world.apply(Rect{0, 0, s.width, s.height}))));
+      drawChildren(node, world, alpha, forChildren);
+      popClip();
+      return;
+    }
+    case NodeKind::Node:
+    case NodeKind::Stage:
+      break;
+  }
+  drawChildren(node, world, alpha, forChildren);
+}
+
+void SceneRenderer::drawChildren(const Node& node, const Affine& world, double alpha, Color3 inherited) {
+  for (const NodePtr& child : node.children()) drawTree(*child, world, alpha, inherited);
+}
+
+void SceneRenderer::drawImage(std::string_view name, const Node& node, const Affine& world, const Rect& textureRect,
+                              double alpha, Color3 tint) {
+  const Image* image = resources_.image(name);
+  if (!image) return;
+  const Size s = node.contentSize();
+  const PixelRect p = viewport_.toPixels(world.apply(Rect{0, 0, s.width, s.height}));
+  const SDL_FRect dest{p.x, p.y, p.w, p.h};
+  SDL_Rect src{0, 0, image->width, image->height};
+  if (!textureRect.empty()) {
+    src = {static_cast<int>(textureRect.x), static_cast<int>(textureRect.y), static_cast<int>(textureRect.width),
+           static_cast<int>(textureRect.height)};
+  }
+  SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(image->texture, byte(alpha));
+  const int flip = (world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (world.d < 0 ? SDL_FLIP_VERTICAL : 0);
+  if (flip) {
+    SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  } else {
+    SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+  }
+}
+
+namespace {
+
+// Where a block of w x h pixels goes inside a box, by the label's alignment.
+SDL_FPoint placeIn(const PixelRect& box, float w, float h, TextAlign ha, VerticalAlign va) {
+  const float x = ha == TextAlign::Left ? box.x : ha == TextAlign::Right ? box.x + box.w - w : box.x + (box.w - w) / 2;
+  const float y = va == VerticalAlign::Top      ? box.y
+                  : va == VerticalAlign::Bottom ? box.y + box.h - h
+                                                : box.y + (box.h - h) / 2;
+  return {x, y};
+}
+
+int alignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
+
+}  // namespace
+
+void SceneRenderer::drawText(const TextNode& node, const Affine& world, double alpha, Color3 tint) {
+  if (node.text().empty()) return;
+  const auto& label = static_cast<const Label&>(node);
+  const double sx = std::abs(world.a) * viewport_.scale, sy = std::abs(world.d) * viewport_.scale;
+  // Text is rendered at the size it is shown, so it stays crisp at any window size.
+  const int pixelSize = std::clamp(static_cast<int>(std::lround(node.fontSize() * sy)), 1, 512);
+  const Size dims = node.dimensions();
+  const int wrap = dims.width > 0 ? static_cast<int>(dims.width * sx) : 0;
+  const TextImage* text =
+      resources_.text({node.text(), label.font(), pixelSize, wrap, alignCode(node.horizontalAlignment())});
+  if (!text) return;
+  const Size s = node.contentSize();
+  const PixelRect box = viewport_.toPixels(world.apply(Rect{0, 0, s.width, s.height}));
+  const float w = static_cast<float>(text->width * (sx / sy)), h = static_cast<float>(text->height);
+  const SDL_FPoint at = placeIn(box, w, h, node.horizontalAlignment(), node.verticalAlignment());
+  const SDL_FRect dest{at.x, at.y, w, h};
+  SDL_SetTextureColorMod(text->texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(text->texture, byte(alpha));
+  SDL_RenderCopyF(renderer_, text->texture, nullptr, &dest);
+}
+
+void SceneRenderer::drawBitmapText(const TextNode& node, const Affine& world, double alpha, Color3 tint) {
+  if (node.text().empty()) return;
+  const auto& label = static_cast<const BitmapLabel&>(node);
+  const LoadedBitmapFont* loaded = resources_.bitmapFont(label.font());
+  if (!loaded) return;
+  const BitmapFont& font = loaded->font;
+  // Output pixels per atlas pixel.
+  const double kx = std::abs(world.a) * viewport_.scale / kPixelsPerPoint;
+  const double ky = std::abs(world.d) * viewport_.scale / kPixelsPerPoint;
+
+  std::vector<std::string_view> lines;
+  const std::string_view all = node.text();
+  for (std::size_t start = 0;;) {
+    const std::size_t end = all.find('\n', start);
+    lines.push_back(all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  int blockWidth = 0;
+  for (auto line : lines) blockWidth = std::max(blockWidth, font.lineWidth(line));
+  const float blockW = static_cast<float>(blockWidth * kx);
+  const float blockH = static_cast<float>(font.lineHeight * lines.size() * ky);
+  const Size s = node.contentSize();
+  const PixelRect box = viewport_.toPixels(world.apply(Rect{0, 0, s.width, s.height}));
+  const SDL_FPoint at = placeIn(box, blockW, blockH, node.horizontalAlignment(), node.verticalAlignment());
+
+  SDL_Texture* atlas = loaded->atlas.texture;
+  SDL_SetTextureColorMod(atlas, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(atlas, byte(alpha));
+  float penY = at.y;
+  for (auto line : lines) {
+    const float lineW = static_cast<float>(font.lineWidth(line) * kx);
+    float penX = node.horizontalAlignment() == TextAlign::Left    ? at.x
+                 : node.horizontalAlignment() == TextAlign::Right ? at.x + blockW - lineW
+                                                                  : at.x + (blockW - lineW) / 2;
+    for (std::size_t i = 0; i < line.size();) {
+      const BitmapGlyph* g = font.glyph(nextCodePoint(line, i));
+      if (!g) continue;
+      if (g->width > 0 && g->height > 0) {
+        const SDL_Rect src{g->x, g->y, g->width, g->height};
+        const SDL_FRect dest{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
+                             static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)};
+        SDL_RenderCopyF(renderer_, atlas, &src, &dest);
+      }
+      penX += static_cast<float>(g->xadvance * kx);
+    }
+    penY += static_cast<float>(font.lineHeight * ky);
+  }
+}
+
+// The children are drawn into an off-screen texture covering the stencil, which is then
+// masked on the CPU by the stencil image's alpha and drawn back. Working on pixels keeps
+// this identical on the software renderer (screenshots) and on the accelerated one.
+void SceneRenderer::drawClipping(const ClippingNode& node, const Affine& world, double alpha, Color3 inherited) {
+  const NodePtr& stencil = node.stencil();
+  if (!stencil) {
+    if (node.inverted()) drawChildren(node, world, alpha, inherited);
+    return;
+  }
+  const Affine stencilWorld = world * stencil->nodeToParent();
+  const Size ss = stencil->contentSize();
+  const SDL_Rect current = clips_.empty() ? targetBounds() : clips_.back();
+  SDL_Rect region = node.inverted()
+                        ? current
+                        : intersect(current, outerPixels(viewport_.toPixels(stencilWorld.apply(Rect{0, 0, ss.width, ss.height}))));
+  if (region.w <= 0 || region.h <= 0 || !stencilWorld.invertible()) return;
+
+  SDL_Texture* target = pooledTexture(targets_, region.w, region.h, SDL_TEXTUREACCESS_TARGET);
+  SDL_Texture* upload = pooledTexture(uploads_, region.w, region.h, SDL_TEXTUREACCESS_STREAMING);
+  if (!target || !upload) return;
+
+  // Draw the children into the off-screen texture, in its own coordinates.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  const Viewport outerViewport = viewport_;
+  const SDL_Rect outerSize = targetSize_;
+  std::vector<SDL_Rect> outerClips;
+  outerClips.swap(clips_);
+  SDL_SetRenderTarget(renderer_, target);
+  targetSize_ = {0, 0, region.w, region.h};
+  viewport_ = outerViewport.shifted(region.x, region.y);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  drawChildren(node, world, alpha, inherited);
+  scratch_.resize(static_cast<std::size_t>(region.w) * region.h * 4);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, scratch_.data(), region.w * 4) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  viewport_ = outerViewport;
+  targetSize_ = outerSize;
+  clips_.swap(outerClips);
+  applyClip();
+  if (!read) return;
+
+  // Mask by the stencil: a pixel shows where the stencil image is more opaque than the
+  // threshold (a threshold of 1 or more takes the stencil's whole box).
+  SDL_Surface* mask = nullptr;
+  Rect texRect;
+  if (stencil->kind() == NodeKind::Sprite || stencil->kind() == NodeKind::Clip) {
+    const auto& sprite = static_cast<const Sprite&>(*stencil);
+    if (!sprite.texture().empty()) mask = resources_.pixels(sprite.texture());
+    texRect = sprite.textureRect();
+  }
+  if (mask && texRect.empty()) texRect = Rect{0, 0, static_cast<double>(mask->w), static_cast<double>(mask->h)};
+  const double threshold = node.alphaThreshold();
+  const Affine toStencil = stencilWorld.inverse();
+  for (int py = 0; py < region.h; ++py) {
+    for (int px = 0; px < region.w; ++px) {
+      std::uint8_t* p = &scratch_[(static_cast<std::size_t>(py) * region.w + px) * 4];
+      const Point local = toStencil.apply(viewport_.toDesign(region.x + px + 0.5, region.y + py + 0.5));
+      bool inside = local.x >= 0 && local.y >= 0 && local.x < ss.width && local.y < ss.height;
+      if (inside && mask && threshold < 1.0) {
+        const int u = std::clamp(static_cast<int>(texRect.x + local.x / ss.width * texRect.width), 0, mask->w - 1);
+        const int v = std::clamp(static_cast<int>(texRect.y + (1.0 - local.y / ss.height) * texRect.height), 0, mask->h - 1);
+        const std::uint8_t a = static_cast<const std::uint8_t*>(mask->pixels)[v * mask->pitch + u * 4 + 3];
+        inside = a > threshold * 255.0;
+      }
+      if (node.inverted()) inside = !inside;
+      if (!inside || p[3] == 0) {
+        p[0] = p[1] = p[2] = p[3] = 0;
+        continue;
+      }
+      // The off-screen texture holds premultiplied colour; the upload is drawn straight.
+      const int a = p[3];
+      for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255, (p[k] * 255 + a / 2) / a));
+    }
+  }
+  SDL_UpdateTexture(upload, nullptr, scratch_.data(), region.w * 4);
+  SDL_SetTextureBlendMode(upload, SDL_BLENDMODE_BLEND);
+  const SDL_Rect dest = region;
+  SDL_RenderCopy(renderer_, upload, nullptr, &dest);
+}
+
+SDL_Texture* SceneRenderer::pooledTexture(std::map<std::pair<int, int>, SDL_Texture*>& pool, int w, int h, int access) {
+  const auto key = std::make_pair(w, h);
+  if (auto it = pool.find(key); it != pool.end()) return it->second;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access, w, h);
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  // Sizes change while a clipped panel slides; keep only a handful.
+  if (pool.size() > 8) {
+    for (auto& [size, old] : pool) SDL_DestroyTexture(old);
+    pool.clear();
+  }
+  pool[key] = t;
+  return t;
+}
+
+SDL_Rect SceneRenderer::targetBounds() const { return targetSize_; }
+
+void SceneRenderer::pushClip(const SDL_Rect& rect) {
+  const SDL_Rect bounded = intersect(rect, clips_.empty() ? targetBounds() : clips_.back());
+  clips_.push_back(bounded);
+  applyClip();
+}
+
+void SceneRenderer::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+void SceneRenderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r = clips_.back();
+  // An empty clip rect would mean "no clipping" to SDL; clip to a point off the target.
+  if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace bw::sdl

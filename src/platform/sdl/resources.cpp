@@ -1,0 +1,211 @@
+#include "platform/sdl/resources.h"
+
+#include <SDL_image.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/console.h"
+
+namespace bw::sdl {
+
+namespace {
+
+constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/wqy/"};
+
+// A file name from a layout stays inside its folder: no absolute paths, no "..".
+bool safeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+  for (const auto& part : std::filesystem::path(name)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+// Text is cached this many frames after it was last drawn.
+constexpr std::uint64_t kTextKeepFrames = 120;
+
+}  // namespace
+
+Resources::Resources(SDL_Renderer* renderer, std::filesystem::path assetRoot)
+    : renderer_(renderer), root_(std::move(assetRoot)) {
+  if (!TTF_WasInit()) ttfStarted_ = TTF_Init() == 0;
+}
+
+Resources::~Resources() {
+  for (auto& [name, image] : images_) SDL_DestroyTexture(image.texture);
+  for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
+  for (auto& [name, font] : bitmapFonts_) SDL_DestroyTexture(font->atlas.texture);
+  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.image.texture);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+std::filesystem::path Resources::resolve(std::string_view folder, std::string_view name) {
+  return root_ / folder / std::filesystem::path(name);
+}
+
+void Resources::reportOnce(const std::string& what) {
+  if (reported_.insert(what).second) console::log(what);
+}
+
+SDL_Surface* Resources::pixels(std::string_view name) {
+  if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
+  SDL_Surface* rgba = nullptr;
+  if (safeName(name)) {
+    if (SDL_Surface* loaded = IMG_Load(resolve("images", name).string().c_str())) {
+      rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(loaded);
+    }
+  }
+  if (!rgba) reportOnce("image not found: " + std::string(name));
+  pixels_.emplace(std::string(name), rgba);
+  return rgba;
+}
+
+const Image* Resources::image(std::string_view name) {
+  if (auto it = images_.find(name); it != images_.end()) return it->second.texture ? &it->second : nullptr;
+  Image image;
+  if (SDL_Surface* surface = pixels(name)) {
+    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    image.width = surface->w;
+    image.height = surface->h;
+    if (image.texture) {
+      SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+    } else {
+      reportOnce("cannot make a texture of " + std::string(name) + ": " + SDL_GetError());
+    }
+  }
+  auto [it, added] = images_.emplace(std::string(name), image);
+  return it->second.texture ? &it->second : nullptr;
+}
+
+const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
+  if (auto it = bitmapFonts_.find(name); it != bitmapFonts_.end()) return it->second.get();
+  std::unique_ptr<LoadedBitmapFont> loaded;
+  if (safeName(name)) {
+    const std::filesystem::path path = resolve("fonts", name);
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::string why;
+    if (!file) {
+      reportOnce("bitmap font not found: " + std::string(name));
+    } else if (auto font = parseBitmapFont(bytes.str(), &why)) {
+      auto candidate = std::make_unique<LoadedBitmapFont>();
+      candidate->font = std::move(*font);
+      const std::filesystem::path atlas = path.parent_path() / candidate->font.page;
+      if (SDL_Surface* surface = IMG_Load(atlas.string().c_str())) {
+        candidate->atlas.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        candidate->atlas.width = surface->w;
+        candidate->atlas.height = surface->h;
+        SDL_FreeSurface(surface);
+      }
+      if (candidate->atlas.texture) {
+        SDL_SetTextureBlendMode(candidate->atlas.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(candidate->atlas.texture, SDL_ScaleModeLinear);
+        loaded = std::move(candidate);
+      } else {
+        reportOnce("bitmap font " + std::string(name) + ": cannot load its image " + candidate->font.page);
+      }
+    } else {
+      reportOnce("bitmap font " + std::string(name) + " is malformed: " + why);
+    }
+  } else {
+    reportOnce("bitmap font not found: " + std::string(name));
+  }
+  auto [it, added] = bitmapFonts_.emplace(std::string(name), std::move(loaded));
+  return it->second.get();
+}
+
+TTF_Font* Resources::ttf(const std::string& file, int pixelSize) {
+  const auto key = std::make_pair(file, pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (font) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  } else {
+    reportOnce("font not found: " + file);
+  }
+  fonts_[key] = font;
+  return font;
+}
+
+// The font for a style; text with characters that font lacks (Chinese in the Latin
+// faces) falls back to the CJK face.
+std::string Resources::fontFileFor(std::string_view style, std::string_view text, int pixelSize) {
+  std::string file;
+  if (style.empty() || style == "default") {
+    file = kSans;
+  } else if (style == "bold") {
+    file = kSansBold;
+  } else if (safeName(style)) {
+    const std::filesystem::path own = resolve("fonts", style);
+    if (std::filesystem::exists(own)) {
+      file = own.string();
+    } else {
+      for (const char* dir : kSystemFontDirs) {
+        if (std::filesystem::exists(std::string(dir) + std::string(style))) file = std::string(dir) + std::string(style);
+      }
+    }
+  }
+  if (file.empty()) {
+    reportOnce("font style not found, using the default: " + std::string(style));
+    file = kSans;
+  }
+  if (file == kCjk) return file;
+  TTF_Font* font = ttf(file, pixelSize);
+  if (!font) return kCjk;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = nextCodePoint(text, i);
+    if (c >= 0x80 && c != U'\n' && !TTF_GlyphIsProvided32(font, c)) return kCjk;
+  }
+  return file;
+}
+
+const TextImage* Resources::text(const TextRequest& r) {
+  if (r.text.empty() || r.pixelSize <= 0) return nullptr;
+  std::string key = std::string(r.style) + '\x1f' + std::to_string(r.pixelSize) + '\x1f' +
+                    std::to_string(r.wrapWidth) + '\x1f' + std::to_string(r.align) + '\x1f' + std::string(r.text);
+  if (auto it = texts_.find(key); it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.image.texture ? &it->second.image : nullptr;
+  }
+  TextImage image;
+  const std::string file = fontFileFor(r.style, r.text, r.pixelSize);
+  if (TTF_Font* font = ttf(file, r.pixelSize)) {
+    const SDL_Color white{255, 255, 255, 255};
+    const std::string text(r.text);
+    TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                  : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                 : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, std::max(0, r.wrapWidth));
+    if (surface) {
+      image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      image.width = surface->w;
+      image.height = surface->h;
+      SDL_FreeSurface(surface);
+      if (image.texture) SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  auto [it, added] = texts_.emplace(std::move(key), CachedText{image, frame_});
+  return it->second.image.texture ? &it->second.image : nullptr;
+}
+
+void Resources::endFrame() {
+  ++frame_;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+      SDL_DestroyTexture(it->second.image.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace bw::sdl

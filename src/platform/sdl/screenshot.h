@@ -1,0 +1,30 @@
+#pragma once
+// Renders a scene graph by software into an image: no window and no display needed.
+// Screenshots and the renderer's own tests go through here.
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace bw {
+class Node;
+}
+
+namespace bw::sdl {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The tree drawn into a new RGBA surface of the given size (letter-boxed like a window).
+// Null, with the reason in `error`, when SDL cannot make the surface or the renderer.
+SurfacePtr renderToSurface(const Node& root, const std::filesystem::path& assetRoot, int width = 800,
+                           int height = 480, std::string* error = nullptr);
+
+// Renders and writes a PNG; false with the reason in `error` when it cannot.
+bool saveScreenshot(const Node& root, const std::filesystem::path& assetRoot, const std::filesystem::path& file,
+                    int width = 800, int height = 480, std::string* error = nullptr);
+
+}  // namespace bw::sdl
