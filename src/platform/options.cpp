@@ -69,6 +69,50 @@ const std::vector<OptionSpec>& specs() {
          o.script = v;
          return std::string();
        }},
+      {"--fps", "N", "logic frames per second (default 30; the game clock counts 30 to the second)",
+       [](Options& o, const std::string& v) {
+         long n = 0;
+         std::string err = readCount("--fps", v, 1, n);
+         if (err.empty() && n > 1000) err = "--fps must be 1000 or less";
+         if (err.empty()) o.fps = static_cast<int>(n);
+         return err;
+       }},
+      {"--fullscreen", "", "open the window full screen (F11 switches)",
+       [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
+      {"--window", "WxH", "open the window at this size in pixels (default 800x480)",
+       [](Options& o, const std::string& v) {
+         const auto x = v.find('x');
+         long w = 0, h = 0;
+         if (x == std::string::npos || !readCount("--window", v.substr(0, x), 1, w).empty() ||
+             !readCount("--window", v.substr(x + 1), 1, h).empty() || w > 16384 || h > 16384)
+           return "--window needs a size like 1024x614, not '" + v + "'";
+         o.windowWidth = static_cast<int>(w);
+         o.windowHeight = static_cast<int>(h);
+         return std::string();
+       }},
+      {"--screenshot", "FILE", "write the screen as a PNG (rendered by software; works without a display)",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--screenshot needs a file name");
+         o.screenshot = v;
+         return std::string();
+       }},
+      {"--screenshot-frame", "N", "take the screenshot after logic frame N instead of at the end",
+       [](Options& o, const std::string& v) {
+         long n = 0;
+         std::string err = readCount("--screenshot-frame", v, 1, n);
+         if (err.empty()) o.screenshotFrame = n;
+         return err;
+       }},
+      {"--exit-after-first-frame", "", "quit as soon as the window shows its first frame (start-up timing)",
+       [](Options& o, const std::string&) { o.exitAfterFirstFrame = true; return std::string(); }},
+      {"--input-events", "FILE", "feed the window scripted mouse, key and resize events",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) return std::string("--input-events needs a file name");
+         o.inputEvents = v;
+         return std::string();
+       }},
+      {"--trace-touches", "", "print every touch in screen points",
+       [](Options& o, const std::string&) { o.traceTouches = true; return std::string(); }},
   };
   return table;
 }

@@ -17,6 +17,15 @@ struct Options {
   std::optional<std::string> assets;  // the asset root instead of the folder beside the program
   std::optional<std::string> bridge;  // host bridge: "none", "log" or "sandbox"
   std::optional<std::string> script;  // automation script to run headless
+  // Desktop window and rendering.
+  int fps = 30;                           // logic frames per second
+  bool fullscreen = false;
+  int windowWidth = 800, windowHeight = 480;
+  std::optional<std::string> screenshot;  // PNG written by the software renderer
+  std::optional<long> screenshotFrame;    // ... after this logic frame (else at the end)
+  bool exitAfterFirstFrame = false;       // quit once the window shows its first frame
+  std::optional<std::string> inputEvents; // scripted window input, for automation
+  bool traceTouches = false;              // print each touch in design points
 };
 
 struct ParsedOptions {
