@@ -46,10 +46,13 @@ class TempAssets {
     std::ofstream(path, std::ios::binary) << content;
   }
   // A PNG header of the given size under images/ (enough for the layout to size sprites).
+  // Width and height in points; the file has kPixelsPerPoint pixels per point, as the
+  // game's images do.
   void image(std::string_view name, unsigned width, unsigned height) const {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     png += std::string("\0\0\0\x0dIHDR", 8);
-    for (unsigned v : {width, height}) {
+    for (unsigned points : {width, height}) {
+      const auto v = static_cast<unsigned>(points * bw::display::kPixelsPerPoint);
       for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
     }
     png += std::string("\x08\x06\0\0\0", 5);

@@ -37,7 +37,12 @@ fs::path defaultRoot() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return fs::current_path(ec) / "assets";
-  return exe.parent_path() / "assets";
+  // A build keeps the assets beside the program; an installed program finds them in
+  // share/brindlewick/assets beside its bin/ folder.
+  const fs::path beside = exe.parent_path() / "assets";
+  const fs::path installed = exe.parent_path().parent_path() / "share" / "brindlewick" / "assets";
+  if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed;
+  return beside;
 }
 
 const fs::path& root() { return rootSlot(); }

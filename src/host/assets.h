@@ -11,7 +11,8 @@
 
 namespace bw::assets {
 
-// The root; by default the folder "assets" beside the running executable.
+// The root; by default the folder "assets" beside the running executable, or for an
+// installed program share/brindlewick/assets beside its bin/ folder.
 const std::filesystem::path& root();
 void setRoot(const std::filesystem::path& dir);
 std::filesystem::path defaultRoot();

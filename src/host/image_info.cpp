@@ -34,7 +34,7 @@ std::optional<Size> readPngSize(const std::filesystem::path& path) {
     if (head[static_cast<std::size_t>(i)] != kSignature[i]) return std::nullopt;
   }
   if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return std::nullopt;
-  return Size{static_cast<double>(bigEndian(&head[16])), static_cast<double>(bigEndian(&head[20]))};
+  return Size{bigEndian(&head[16]) / kPixelsPerPoint, bigEndian(&head[20]) / kPixelsPerPoint};
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 
 namespace bw::display {
 
-// The size in pixels of an image under images/, or nullopt when it does not exist or is
-// not a PNG. Results are cached per asset root.
+// Every image of the game has this many pixels per point (the art is drawn at twice the
+// design resolution, so it stays crisp on a window larger than 800x480).
+inline constexpr double kPixelsPerPoint = 2;
+
+// The size in points of an image under images/ (its pixels / kPixelsPerPoint), or nullopt
+// when it does not exist or is not a PNG. Results are cached per asset root.
 std::optional<Size> imageSize(std::string_view image);
 void forgetImageSizes();
 

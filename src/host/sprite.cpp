@@ -31,7 +31,7 @@ void Sprite::setTexture(std::string_view image) {
 
 void Sprite::setTextureRect(Rect r) {
   textureRect_ = r;
-  if (!r.empty()) setContentSize(r.width, r.height);
+  if (!r.empty()) setContentSize(r.width / display::kPixelsPerPoint, r.height / display::kPixelsPerPoint);
   display::markChanged();
 }
 

@@ -1,7 +1,11 @@
 // Entry point of the brindlewick program.
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core_load.h"
@@ -9,15 +13,33 @@
 #include "core/console.h"
 #include "host/assets.h"
 #include "host/bridges.h"
+#include "host/display.h"
 #include "host/sqlite_store.h"
 #include "platform/headless/automation.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/options.h"
+#include "platform/sdl/desktop.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/screenshot.h"
 
 namespace {
 
-constexpr int kLogicFramesPerSecond = 30;
+// Writes the screenshot asked for with --screenshot; false (reported) when it cannot.
+bool takeScreenshot(const bw::Options& options) {
+  if (!options.screenshot) return true;
+  std::string error;
+  if (!bw::sdl::saveScreenshot(*bw::display::currentStage(), *options.screenshot, 800, 480, &error)) {
+    std::fprintf(stderr, "brindlewick: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The run stops after --frames or at the --screenshot-frame, whichever comes first.
+std::optional<long> frameLimit(const bw::Options& options) {
+  if (options.frames && options.screenshotFrame) return std::min(*options.frames, *options.screenshotFrame);
+  return options.frames ? options.frames : options.screenshotFrame;
+}
 
 }  // namespace
 
@@ -37,9 +59,6 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!options.headless) {
-    std::fputs("brindlewick: this build has no window yet; running headless (Ctrl+C to quit)\n", stderr);
-  }
   if (options.assets) {
     if (!std::filesystem::is_directory(*options.assets)) {
       std::fprintf(stderr, "brindlewick: --assets: %s is not a folder\n", options.assets->c_str());
@@ -82,13 +101,39 @@ int main(int argc, char** argv) {
   if (runner && !runner->runBeforeStart()) return runner->run();
   bw::sceneLoaded();
   if (runner) {
-    const int status = runner->run();
+    int status = runner->run();
+    if (status == 0 && !takeScreenshot(options)) status = 1;
     bw::setBridge(nullptr);
     return status;
   }
-  if (options.frames) {
-    bw::headless::runFrames(*options.frames);
-    return 0;
+  const std::optional<long> frames = frameLimit(options);
+  if (!options.headless) {
+    bw::sdl::DesktopSettings window;
+    window.fps = options.fps;
+    window.fullscreen = options.fullscreen;
+    window.windowWidth = options.windowWidth;
+    window.windowHeight = options.windowHeight;
+    window.frames = frames;
+    window.exitAfterFirstFrame = options.exitAfterFirstFrame;
+    window.inputScript = options.inputEvents;
+    window.traceTouches = options.traceTouches;
+    int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
+    if (status == 0 && !takeScreenshot(options)) status = 1;
+    // Close the audio device and the rest of SDL (its system connections) before exit.
+    bw::setAudio(nullptr);
+    sound.reset();
+    bw::setBridge(nullptr);
+    SDL_Quit();
+    return status;
   }
-  bw::headless::runPaced(kLogicFramesPerSecond);
+  if (frames) {
+    bw::headless::runFrames(*frames);
+    return takeScreenshot(options) ? 0 : 1;
+  }
+  if (options.screenshot) {
+    // No frame given: the screen after the first frame, when the first screen is up.
+    bw::headless::runFrames(1);
+    return takeScreenshot(options) ? 0 : 1;
+  }
+  bw::headless::runPaced(options.fps);
 }

@@ -113,7 +113,7 @@ bool Desktop::open() {
     std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
-  resources_ = std::make_unique<Resources>(renderer_, settings_.assetRoot);
+  resources_ = std::make_unique<Resources>(renderer_);
   scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
   return true;
 }

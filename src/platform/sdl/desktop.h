@@ -3,7 +3,6 @@
 // fullscreen), the mouse and a touch screen as touches on the stage, Escape as the back
 // key, the logic frames at a fixed rate, and the scene drawn whenever it changed. On a
 // still screen the loop sleeps until the next logic frame and presents nothing.
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,7 +20,6 @@ struct DesktopSettings {
   bool exitAfterFirstFrame = false;      // quit once the first frame is on screen
   std::optional<std::string> inputScript;  // scripted window input (see input_script.h)
   bool traceTouches = false;             // print every touch in design points
-  std::filesystem::path assetRoot;
 };
 
 // Runs until the window is closed (or a limit above is reached); returns the exit status.

@@ -7,10 +7,12 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "host/geometry.h"
+#include "host/render_walk.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
 
@@ -22,10 +24,10 @@ class TextNode;
 
 namespace bw::sdl {
 
-class SceneRenderer {
+class SceneRenderer : private SceneVisitor {
  public:
   SceneRenderer(SDL_Renderer* renderer, Resources& resources);
-  ~SceneRenderer();
+  ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -37,28 +39,43 @@ class SceneRenderer {
   static constexpr SDL_Color kBars{0, 0, 0, 255};
 
  private:
-  void drawTree(const Node& node, const Affine& parentWorld, double parentAlpha, Color3 inherited);
-  void drawChildren(const Node& node, const Affine& world, double alpha, Color3 inherited);
-  void drawImage(std::string_view name, const Node& node, const Affine& world, const Rect& textureRect,
-                 double alpha, Color3 tint);
-  void drawText(const TextNode& node, const Affine& world, double alpha, Color3 tint);
-  void drawBitmapText(const TextNode& node, const Affine& world, double alpha, Color3 tint);
-  void drawClipping(const ClippingNode& node, const Affine& world, double alpha, Color3 inherited);
+  void draw(const Node& node, const DrawState& state) override;
+  void beginClip(const Node& clipper, const Rect& area, const DrawState& stencil) override;
+  void endClip(const Node& clipper) override;
+
+  void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
+                 Color3 tint, double alpha);
+  void drawText(const TextNode& node, const DrawState& state);
+  void drawBitmapText(const TextNode& node, const DrawState& state);
+  // Masks the pixels drawn for a clipping node by its stencil and draws them back.
+  void compositeClip(const ClippingNode& node, const DrawState& stencil, const SDL_Rect& region);
 
   // Clip rects (in the current target's pixels) and render targets nest.
   void pushClip(const SDL_Rect& rect);
   void popClip();
   void applyClip();
-  SDL_Rect targetBounds() const;
-  SDL_Texture* pooledTexture(std::map<std::pair<int, int>, SDL_Texture*>& pool, int w, int h, int access);
+  bool clippedAway() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+  SDL_Texture* pooledTexture(std::map<std::tuple<int, int, int>, SDL_Texture*>& pool, int w, int h, int access);
+
+  // One open clip: a scroll view's rect, or a clipping node drawing off screen.
+  struct OpenClip {
+    bool offscreen = false;
+    DrawState stencil;
+    SDL_Rect region{0, 0, 0, 0};   // in the outer target's pixels
+    SDL_Texture* outerTarget = nullptr;
+    Viewport outerViewport;
+    SDL_Rect outerSize{0, 0, 0, 0};
+    std::vector<SDL_Rect> outerClips;
+  };
 
   SDL_Renderer* renderer_;
   Resources& resources_;
   Viewport viewport_;      // the design screen in the current target
   std::vector<SDL_Rect> clips_;
+  std::vector<OpenClip> open_;
   SDL_Rect targetSize_{0, 0, 0, 0};
-  std::map<std::pair<int, int>, SDL_Texture*> targets_;
-  std::map<std::pair<int, int>, SDL_Texture*> uploads_;
+  std::map<std::tuple<int, int, int>, SDL_Texture*> targets_;
+  std::map<std::tuple<int, int, int>, SDL_Texture*> uploads_;
   std::vector<std::uint8_t> scratch_;
 };
 

@@ -2,10 +2,10 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "core/console.h"
+#include "host/assets.h"
 
 namespace bw::sdl {
 
@@ -16,22 +16,12 @@ constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/wqy/"};
 
-// A file name from a layout stays inside its folder: no absolute paths, no "..".
-bool safeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
-  for (const auto& part : std::filesystem::path(name)) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
 // Text is cached this many frames after it was last drawn.
 constexpr std::uint64_t kTextKeepFrames = 120;
 
 }  // namespace
 
-Resources::Resources(SDL_Renderer* renderer, std::filesystem::path assetRoot)
-    : renderer_(renderer), root_(std::move(assetRoot)) {
+Resources::Resources(SDL_Renderer* renderer) : renderer_(renderer) {
   if (!TTF_WasInit()) ttfStarted_ = TTF_Init() == 0;
 }
 
@@ -44,10 +34,6 @@ Resources::~Resources() {
   if (ttfStarted_) TTF_Quit();
 }
 
-std::filesystem::path Resources::resolve(std::string_view folder, std::string_view name) {
-  return root_ / folder / std::filesystem::path(name);
-}
-
 void Resources::reportOnce(const std::string& what) {
   if (reported_.insert(what).second) console::log(what);
 }
@@ -55,8 +41,8 @@ void Resources::reportOnce(const std::string& what) {
 SDL_Surface* Resources::pixels(std::string_view name) {
   if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
   SDL_Surface* rgba = nullptr;
-  if (safeName(name)) {
-    if (SDL_Surface* loaded = IMG_Load(resolve("images", name).string().c_str())) {
+  if (const auto path = assets::imagePath(name)) {
+    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
       rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(loaded);
     }
@@ -87,19 +73,13 @@ const Image* Resources::image(std::string_view name) {
 const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
   if (auto it = bitmapFonts_.find(name); it != bitmapFonts_.end()) return it->second.get();
   std::unique_ptr<LoadedBitmapFont> loaded;
-  if (safeName(name)) {
-    const std::filesystem::path path = resolve("fonts", name);
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
+  if (const auto text = assets::readText("fonts/" + std::string(name))) {
     std::string why;
-    if (!file) {
-      reportOnce("bitmap font not found: " + std::string(name));
-    } else if (auto font = parseBitmapFont(bytes.str(), &why)) {
+    if (auto font = parseBitmapFont(*text, &why)) {
       auto candidate = std::make_unique<LoadedBitmapFont>();
       candidate->font = std::move(*font);
-      const std::filesystem::path atlas = path.parent_path() / candidate->font.page;
-      if (SDL_Surface* surface = IMG_Load(atlas.string().c_str())) {
+      const auto atlas = assets::find("fonts/" + candidate->font.page);
+      if (SDL_Surface* surface = atlas ? IMG_Load(atlas->string().c_str()) : nullptr) {
         candidate->atlas.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         candidate->atlas.width = surface->w;
         candidate->atlas.height = surface->h;
@@ -143,10 +123,9 @@ std::string Resources::fontFileFor(std::string_view style, std::string_view text
     file = kSans;
   } else if (style == "bold") {
     file = kSansBold;
-  } else if (safeName(style)) {
-    const std::filesystem::path own = resolve("fonts", style);
-    if (std::filesystem::exists(own)) {
-      file = own.string();
+  } else if (style.find('/') == std::string_view::npos && style.find("..") == std::string_view::npos) {
+    if (const auto own = assets::find("fonts/" + std::string(style))) {
+      file = own->string();
     } else {
       for (const char* dir : kSystemFontDirs) {
         if (std::filesystem::exists(std::string(dir) + std::string(style))) file = std::string(dir) + std::string(style);

@@ -2,12 +2,12 @@
 // What the renderer draws with, loaded on first use and kept for the renderer's life:
 // image textures by file name (from the asset root's images/ folder), their pixels for
 // clipping stencils, bitmap fonts (fonts/), TrueType fonts by style and pixel size, and
-// textures of rendered text. A file that cannot be loaded is reported once.
+// textures of rendered text. Names are resolved inside the asset root (host/assets.h);
+// a file that cannot be loaded is reported once.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,9 +17,6 @@
 #include "platform/sdl/bitmap_font.h"
 
 namespace bw::sdl {
-
-// Every image of the game has this many pixels per point.
-inline constexpr double kPixelsPerPoint = 2.0;
 
 struct Image {
   SDL_Texture* texture = nullptr;
@@ -46,7 +43,7 @@ struct TextRequest {
 
 class Resources {
  public:
-  Resources(SDL_Renderer* renderer, std::filesystem::path assetRoot);
+  explicit Resources(SDL_Renderer* renderer);
   ~Resources();
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
@@ -62,16 +59,12 @@ class Resources {
   // Marks the end of a frame; text not drawn for a while is let go.
   void endFrame();
 
-  const std::filesystem::path& assetRoot() const { return root_; }
-
  private:
-  std::filesystem::path resolve(std::string_view folder, std::string_view name);
   void reportOnce(const std::string& what);
   TTF_Font* ttf(const std::string& file, int pixelSize);
   std::string fontFileFor(std::string_view style, std::string_view text, int pixelSize);
 
   SDL_Renderer* renderer_;
-  std::filesystem::path root_;
   std::map<std::string, Image, std::less<>> images_;
   std::map<std::string, SDL_Surface*, std::less<>> pixels_;
   std::map<std::string, std::unique_ptr<LoadedBitmapFont>, std::less<>> bitmapFonts_;

@@ -8,8 +8,7 @@
 
 namespace bw::sdl {
 
-SurfacePtr renderToSurface(const Node& root, const std::filesystem::path& assetRoot, int width, int height,
-                           std::string* error) {
+SurfacePtr renderToSurface(const Node& root, int width, int height, std::string* error) {
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + ": " + SDL_GetError();
     return SurfacePtr();
@@ -20,7 +19,7 @@ SurfacePtr renderToSurface(const Node& root, const std::filesystem::path& assetR
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface.get());
   if (!renderer) return fail("cannot make the software renderer");
   {
-    Resources resources(renderer, assetRoot);
+    Resources resources(renderer);
     SceneRenderer scene(renderer, resources);
     scene.renderFrame(root, Viewport::fit(width, height));
     SDL_RenderPresent(renderer);
@@ -29,9 +28,8 @@ SurfacePtr renderToSurface(const Node& root, const std::filesystem::path& assetR
   return surface;
 }
 
-bool saveScreenshot(const Node& root, const std::filesystem::path& assetRoot, const std::filesystem::path& file,
-                    int width, int height, std::string* error) {
-  SurfacePtr surface = renderToSurface(root, assetRoot, width, height, error);
+bool saveScreenshot(const Node& root, const std::filesystem::path& file, int width, int height, std::string* error) {
+  SurfacePtr surface = renderToSurface(root, width, height, error);
   if (!surface) return false;
   if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
     if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();

@@ -20,11 +20,11 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The tree drawn into a new RGBA surface of the given size (letter-boxed like a window).
 // Null, with the reason in `error`, when SDL cannot make the surface or the renderer.
-SurfacePtr renderToSurface(const Node& root, const std::filesystem::path& assetRoot, int width = 800,
-                           int height = 480, std::string* error = nullptr);
+// Images and fonts come from the asset root (host/assets.h).
+SurfacePtr renderToSurface(const Node& root, int width = 800, int height = 480, std::string* error = nullptr);
 
 // Renders and writes a PNG; false with the reason in `error` when it cannot.
-bool saveScreenshot(const Node& root, const std::filesystem::path& assetRoot, const std::filesystem::path& file,
-                    int width = 800, int height = 480, std::string* error = nullptr);
+bool saveScreenshot(const Node& root, const std::filesystem::path& file, int width = 800, int height = 480,
+                    std::string* error = nullptr);
 
 }  // namespace bw::sdl

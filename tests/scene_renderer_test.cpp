@@ -1,0 +1,262 @@
+// The software renderer on a sample scene built from the real scene graph and the game's
+// own art: no display is needed. Checks are regions of colour with a tolerance, not
+// byte-exact images, so the art may change without breaking them.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "host/assets.h"
+#include "host/clipping_node.h"
+#include "host/color_layer.h"
+#include "host/label.h"
+#include "host/scroll_view.h"
+#include "host/sprite.h"
+#include "host/stage.h"
+#include "platform/sdl/screenshot.h"
+
+namespace bw::sdl {
+namespace {
+
+struct Px {
+  int r = 0, g = 0, b = 0;
+};
+
+Px pixel(const SDL_Surface* s, int x, int y) {
+  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  return {p[0], p[1], p[2]};
+}
+
+// The pixel under a design point of an 800x480 render (design y points up).
+Px at(const SurfacePtr& s, double x, double y) { return pixel(s.get(), static_cast<int>(x), static_cast<int>(480 - y)); }
+
+int distance(Px a, Px b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+// Pixels in a design rect that differ between two renders by more than a tolerance.
+int differing(const SurfacePtr& a, const SurfacePtr& b, Rect r, int tolerance = 24) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < r.top(); ++y)
+    for (int x = static_cast<int>(r.x); x < r.right(); ++x)
+      if (distance(at(a, x, y), at(b, x, y)) > tolerance) ++n;
+  return n;
+}
+
+// Pixels in a design rect that are close to a colour.
+int near(const SurfacePtr& s, Rect r, Px colour, int tolerance) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < r.top(); ++y)
+    for (int x = static_cast<int>(r.x); x < r.right(); ++x)
+      if (distance(at(s, x, y), colour) <= tolerance) ++n;
+  return n;
+}
+
+SpritePtr card(const std::string& image, double left, double top) {
+  auto c = Sprite::create("cards/" + image);
+  c->setAnchor(0, 1);  // positioned by the top-left corner, as the board does
+  c->setPosition(left, top);
+  c->setScale(0.9);
+  return c;
+}
+
+// A game board in miniature: the table, a HUD bar with English and Chinese text, a
+// formation whose covered cards are tinted grey, a card flying off at half opacity, a
+// score pop in the bitmap font, a round portrait clipped by an image's alpha and a
+// scrolling strip.
+struct SampleScene {
+  StagePtr stage = std::make_shared<Stage>();
+  SpritePtr open, covered, flying;
+  ClippingNodePtr portrait;
+  LabelPtr english, chinese;
+  BitmapLabelPtr pop;
+  ScrollViewPtr strip;
+  SpritePtr stripCard;
+
+  SampleScene() {
+    auto table = Sprite::create("bg_table.png");
+    table->setPosition(400, 240);
+    stage->addChild(table);
+
+    auto bar = ColorLayer::create(Color3{8, 24, 20}, 190, 800, 44);
+    bar->setPosition(0, 436);
+    stage->addChild(bar);
+    english = Label::create("Score 12450", "bold", 22);
+    english->setAnchor(0, 0.5);
+    english->setHorizontalAlignment(TextAlign::Left);
+    english->setPosition(96, 458);
+    stage->addChild(english);
+    chinese = Label::create("\xe5\x85\xb3\xe5\x8d\xa1 7", "default", 24);  // "关卡 7": level 7
+    chinese->setColor(255, 214, 90);
+    chinese->setAnchor(1, 0.5);
+    chinese->setHorizontalAlignment(TextAlign::Right);
+    chinese->setPosition(780, 458);
+    stage->addChild(chinese);
+
+    // Two rows of the formation: the upper row is covered (grey), the lower one open.
+    const char* upper[] = {"card_1_13.png", "card_2_7.png", "card_3_12.png", "card_4_1.png"};
+    const char* lower[] = {"card_2_11.png", "card_3_4.png", "card_1_10.png"};
+    for (int i = 0; i < 4; ++i) {
+      auto plate = Sprite::create("cards/plate_covered.png");
+      plate->setAnchor(0, 1);
+      plate->setScale(0.9);
+      plate->setPosition(185 + 90 * i - 3.6, 420 + 3.6);
+      stage->addChild(plate);
+      auto c = card(upper[i], 185 + 90 * i, 420);
+      c->setColor(128, 128, 128);
+      stage->addChild(c);
+      if (i == 1) covered = c;
+    }
+    for (int i = 0; i < 3; ++i) {
+      auto plate = Sprite::create("cards/plate_open.png");
+      plate->setAnchor(0, 1);
+      plate->setScale(0.9);
+      plate->setPosition(230 + 90 * i - 3.6, 373 + 3.6);
+      stage->addChild(plate);
+      auto c = card(lower[i], 230 + 90 * i, 373);
+      stage->addChild(c);
+      if (i == 2) open = c;
+    }
+    // The deck with its base, and a card leaving the board.
+    auto base = Sprite::create("DeckBase.png");
+    base->setAnchor(0, 1);
+    base->setPosition(280, 136);
+    stage->addChild(base);
+    stage->addChild(card("card_back.png", 280, 136));
+    stage->addChild(card("card_4_9.png", 370, 136));
+    flying = card("card_2_1.png", 560, 150);
+    flying->setAlpha(0.5);
+    stage->addChild(flying);
+
+    pop = BitmapLabel::create("+700", "scorefont.fnt");
+    pop->setPosition(445, 300);
+    stage->addChild(pop);
+
+    // A round portrait: a card face seen through the coin-shaped symbol image.
+    auto stencil = Sprite::create("A.png");
+    stencil->setScale(1.8);
+    portrait = ClippingNode::create(stencil);
+    portrait->setAlphaThreshold(0);
+    portrait->setPosition(44, 452);
+    auto face = Sprite::create("cards/card_1_13.png");
+    face->setPosition(0, 2);
+    face->setScale(0.9);
+    portrait->addChild(face);
+    stage->addChild(portrait);
+
+    // A strip of the world map's kind: only its view shows of the wider content.
+    strip = ScrollView::create(Size{140, 80});
+    strip->setPosition(620, 20);
+    strip->setScrollContentSize(Size{400, 80});
+    stripCard = Sprite::create("cards/card_3_1.png");
+    stripCard->setAnchor(0, 0);
+    stripCard->setPosition(100, -40);
+    strip->container()->addChild(stripCard);
+    stage->addChild(strip);
+  }
+
+  SurfacePtr render(int w = 800, int h = 480) const {
+    std::string error;
+    SurfacePtr s = renderToSurface(*stage, w, h, &error);
+    EXPECT_TRUE(s) << error;
+    return s;
+  }
+};
+
+class SceneRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = assets::root();
+    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
+  }
+  void TearDown() override { assets::setRoot(previous_); }
+  std::filesystem::path previous_;
+};
+
+TEST_F(SceneRendererTest, DrawsImagesWithTintAndAlpha) {
+  SampleScene scene;
+  const SurfacePtr shot = scene.render();
+  ASSERT_TRUE(shot);
+  IMG_SavePNG(shot.get(), (std::string(BW_BUILD_DIR) + "/sample_scene.png").c_str());
+
+  // The felt: green.
+  const Px felt = at(shot, 700, 300);
+  EXPECT_GT(felt.g, felt.r + 30);
+  EXPECT_GT(felt.g, felt.b);
+  // An open card's face is ivory; a covered card, tinted 128 grey, is half as bright.
+  const Px face = at(shot, 370, 280);
+  EXPECT_GT(std::min({face.r, face.g, face.b}), 215);
+  const Px grey = at(shot, 305, 410);
+  EXPECT_NEAR(grey.r, 126, 10);
+  EXPECT_NEAR(grey.g, 125, 10);
+  // The card at half opacity: half its face, half what lies below.
+  scene.flying->setVisible(false);
+  const SurfacePtr without = scene.render();
+  const Px below = at(without, 570, 80), mixed = at(shot, 570, 80);
+  EXPECT_NEAR(mixed.r, (252 + below.r) / 2, 14);
+  EXPECT_NEAR(mixed.g, (249 + below.g) / 2, 14);
+}
+
+TEST_F(SceneRendererTest, DrawsTextInBothLanguagesAndTheBitmapFont) {
+  SampleScene scene;
+  const SurfacePtr shot = scene.render();
+  ASSERT_TRUE(shot);
+  // White English text on the bar, gold Chinese text.
+  EXPECT_GT(near(shot, Rect{96, 446, 150, 24}, Px{255, 255, 255}, 40), 150);
+  EXPECT_GT(near(shot, Rect{690, 446, 90, 26}, Px{255, 214, 90}, 50), 120);
+  // Real Chinese glyphs, not the missing-glyph boxes: other characters draw other shapes.
+  scene.chinese->setString("\xe5\x88\x86\xe6\x95\xb0 7");  // "分数 7"
+  EXPECT_GT(differing(shot, scene.render(), Rect{690, 446, 90, 26}), 60);
+  // The score pop is drawn from the bitmap font: gold and white letters with a dark edge.
+  scene.pop->setVisible(false);
+  EXPECT_GT(differing(shot, scene.render(), Rect{405, 285, 80, 30}), 250);
+}
+
+TEST_F(SceneRendererTest, ClipsByTheStencilImagesAlphaAndTheScrollView) {
+  SampleScene scene;
+  const SurfacePtr shot = scene.render();
+  ASSERT_TRUE(shot);
+  scene.portrait->setVisible(false);
+  scene.strip->setVisible(false);
+  const SurfacePtr bare = scene.render();
+  // Inside the round stencil the card shows; in the corners of its box, outside the
+  // circle, the scene behind is untouched.
+  EXPECT_GT(distance(at(shot, 44, 452), at(bare, 44, 452)), 60);
+  EXPECT_GT(differing(shot, bare, Rect{30, 438, 28, 28}), 600);
+  for (Point corner : {Point{19, 427}, Point{69, 427}, Point{19, 477}, Point{69, 477}}) {
+    EXPECT_LE(distance(at(shot, corner.x, corner.y), at(bare, corner.x, corner.y)), 2) << corner.x << "," << corner.y;
+  }
+  // The strip's card reaches below and to the right of the view; only the view shows it.
+  EXPECT_GT(differing(shot, bare, Rect{720, 20, 40, 80}), 2500);
+  EXPECT_EQ(differing(shot, bare, Rect{720, 0, 60, 20}, 2), 0);
+  EXPECT_EQ(differing(shot, bare, Rect{760, 20, 40, 80}, 2), 0);
+}
+
+TEST_F(SceneRendererTest, LetterBoxesIntoAnyOutputSize) {
+  SampleScene scene;
+  const SurfacePtr wide = scene.render(1000, 700);  // scale 1.25, bars of 50 pixels
+  ASSERT_TRUE(wide);
+  for (int x : {0, 500, 999}) {
+    const Px top = pixel(wide.get(), x, 10), bottom = pixel(wide.get(), x, 690);
+    EXPECT_EQ(top.r + top.g + top.b, 0);
+    EXPECT_EQ(bottom.r + bottom.g + bottom.b, 0);
+  }
+  // The open card's face sits where its design position says, scaled.
+  const Px face = pixel(wide.get(), static_cast<int>(370 * 1.25), static_cast<int>(50 + (480 - 280) * 1.25));
+  EXPECT_GT(std::min({face.r, face.g, face.b}), 215);
+}
+
+TEST_F(SceneRendererTest, AMissingImageIsReportedAndTheRestIsDrawn) {
+  SampleScene scene;
+  auto ghost = std::make_shared<Sprite>();
+  ghost->setContentSize(100, 100);
+  scene.stage->addChild(ghost);
+  scene.stage->addChild(Sprite::create("no_such_image.png"));
+  const SurfacePtr shot = scene.render();
+  ASSERT_TRUE(shot);
+  EXPECT_GT(std::min({at(shot, 370, 280).r, at(shot, 370, 280).g}), 215);
+}
+
+}  // namespace
+}  // namespace bw::sdl
