@@ -29,14 +29,14 @@ struct ProgramRun {
   }
 };
 
-// `args` is passed through the shell as it stands. Each run gets a fresh, empty data
-// folder (XDG_DATA_HOME), so the program never reads or writes the user's saved game and
-// every run starts like a first start; pass --store to choose a file instead.
-inline ProgramRun runProgram(const std::string& args) {
+// A shell command line as it stands (the program under xvfb-run, say). Each run gets a
+// fresh, empty data folder (XDG_DATA_HOME), so the program never reads or writes the
+// user's saved game and every run starts like a first start.
+inline ProgramRun runShell(const std::string& command) {
   ProgramRun run;
   char dataHome[] = "/tmp/bw-run-XXXXXX";
   if (!mkdtemp(dataHome)) return run;
-  FILE* pipe = popen(("XDG_DATA_HOME=" + std::string(dataHome) + " " + BW_BINARY + " " + args + " 2>&1").c_str(), "r");
+  FILE* pipe = popen(("XDG_DATA_HOME=" + std::string(dataHome) + " " + command + " 2>&1").c_str(), "r");
   if (!pipe) {
     std::filesystem::remove_all(dataHome);
     return run;
@@ -48,5 +48,9 @@ inline ProgramRun runProgram(const std::string& args) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }
+
+// The program with `args` passed through the shell as they stand; pass --store to choose
+// the saved-game file.
+inline ProgramRun runProgram(const std::string& args) { return runShell(std::string(BW_BINARY) + " " + args); }
 
 }  // namespace bw::test_support

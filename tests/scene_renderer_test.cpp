@@ -30,8 +30,10 @@ Px pixel(const SDL_Surface* s, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-// The pixel under a design point of an 800x480 render (design y points up).
-Px at(const SurfacePtr& s, double x, double y) { return pixel(s.get(), static_cast<int>(x), static_cast<int>(480 - y)); }
+// The pixel whose lower-left corner is a design point of an 800x480 render (y points up).
+Px at(const SurfacePtr& s, double x, double y) {
+  return pixel(s.get(), static_cast<int>(x), 479 - static_cast<int>(y));
+}
 
 int distance(Px a, Px b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 

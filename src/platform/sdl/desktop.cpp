@@ -255,8 +255,13 @@ void Desktop::runScript() {
     --scriptWait_;
     return;
   }
+  bool pushed = false;  // events are queued; a resize takes effect at once
   while (scriptAt_ < script_->steps.size()) {
-    const InputStep& step = script_->steps[scriptAt_++];
+    const InputStep& step = script_->steps[scriptAt_];
+    // Events queued before a resize must be handled at the size they were meant for.
+    if (step.kind == InputStep::Kind::Resize && pushed) return;
+    ++scriptAt_;
+    pushed = pushed || step.kind != InputStep::Kind::Wait;
     switch (step.kind) {
       case InputStep::Kind::Resize:
         SDL_SetWindowFullscreen(window_, 0);

@@ -1,0 +1,97 @@
+// The desktop program in a real window on a virtual X display (xvfb-run): touches arrive
+// at the right design points whatever the window's size, and closing the window ends the
+// program cleanly.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "program_run.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
+    }
+    dir_ = fs::temp_directory_path() / ("bw_window_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+  static bool has(const test_support::ProgramRun& run, const std::string& line) {
+    const auto lines = run.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+  fs::path dir_;
+};
+
+// The program under a virtual display large enough for every window size used here.
+std::string underXvfb() { return std::string("xvfb-run -a -s '-screen 0 1920x1080x24' ") + BW_BINARY; }
+
+TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
+  const std::string script = write("clicks.txt",
+                                   "wait 3\n"
+                                   "click 500 350\n"   // 1000x700: scale 1.25, bars of 50 above and below
+                                   "click 125 525\n"
+                                   "resize 1600 480\n"  // now bars of 400 left and right, scale 1
+                                   "wait 3\n"
+                                   "down 1000 240\n"
+                                   "move 1100 140\n"
+                                   "up 1100 140\n"
+                                   "wait 2\n"
+                                   "close\n");
+  const auto run = test_support::runShell(underXvfb() +
+                                            " --window 1000x700 --trace-touches --input-events " + script +
+                                            " --store " + (dir_ / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* line : {"touch began 400.0 240.0", "touch ended 400.0 240.0", "touch began 100.0 100.0",
+                           "touch ended 100.0 100.0", "touch began 600.0 240.0", "touch moved 700.0 340.0",
+                           "touch ended 700.0 340.0"}) {
+    EXPECT_TRUE(has(run, line)) << line << "\n" << run.output;
+  }
+  EXPECT_NE(run.output.find("first frame presented after"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("window closed after"), std::string::npos) << run.output;
+}
+
+TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {
+  // SDL turns SIGTERM into the same quit event a window manager's close sends.
+  const std::string store = (dir_ / "saved.db").string();
+  const auto run = test_support::runShell(
+      std::string("xvfb-run -a sh -c '") + BW_BINARY + " --store " + store +
+      " & pid=$!; sleep 2; kill -TERM $pid; wait $pid'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("window closed after"), std::string::npos) << run.output;
+}
+
+TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
+  const std::string shot = (dir_ / "window.png").string();
+  const auto run = test_support::runShell(underXvfb() +
+                                            " --screenshot " + shot + " --screenshot-frame 10 --store " +
+                                            (dir_ / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(fs::exists(shot)) << run.output;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+}  // namespace
+}  // namespace bw
