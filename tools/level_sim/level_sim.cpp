@@ -98,13 +98,18 @@ int main(int argc, char** argv) {
      << "), one touch every " << o.touchTicks << " ticks of game time (" << fixed(o.touchTicks / 30.0, 2)
      << " s at 30 ticks per second).\n"
      << "Win rate: share of games cleared; score: final score with bonuses; cards left: cards\n"
-     << "still in the formation at the end; time left: seconds on the game clock at the end.\n\n"
-     << "Regenerate (from the repository root, after `scripts/build.sh release`):\n\n"
+     << "still in the formation at the end; time left: seconds on the game clock at the end;\n"
+     << "out of time: share of games the clock ended (the others that were lost ran out of deck\n"
+     << "with no group worth 11 left).\n\n"
+     << "Regenerate (from the repository root, after `scripts/build.sh release`; the result does\n"
+     << "not depend on the number of worker processes, `--jobs`):\n\n"
      << "```\nbuild/release/tools/level_sim/level_sim --seeds " << o.seeds
-     << " --out docs/level-balance.md\n```\n\n";
+     << " --out docs/level-balance.md\n```\n\n"
+     << "Levels 12 on are sized by `build/release/tools/level_sim/level_design`, which rewrites\n"
+     << "`assets/data/Levels.json` (levels 1-11 are drawn by hand and kept as they are).\n\n";
 
-  md << "## Episodes\n\n| Episode | Levels | Win rate | Lowest level | Highest level | Mean score | Mean cards left | Mean time left (s) |\n"
-     << "|---:|---|---:|---:|---:|---:|---:|---:|\n";
+  md << "## Episodes\n\n| Episode | Levels | Win rate | Lowest level | Highest level | Out of time | Mean score | Mean cards left | Mean time left (s) |\n"
+     << "|---:|---|---:|---:|---:|---:|---:|---:|---:|\n";
   const std::size_t episodes = (layouts.size() + 9) / 10;
   for (std::size_t e = 0; e < episodes; ++e) {
     const std::size_t from = e * 10, to = std::min(layouts.size(), from + 10);
@@ -117,7 +122,8 @@ int main(int argc, char** argv) {
       hi = std::max(hi, perLevel[l].winRate());
     }
     md << "| " << e + 1 << " | " << from + 1 << "-" << to << " | " << fixed(100 * s.winRate(), 1) << "% | "
-       << fixed(100 * lo, 1) << "% | " << fixed(100 * hi, 1) << "% | " << fixed(s.meanScore, 0) << " | "
+       << fixed(100 * lo, 1) << "% | " << fixed(100 * hi, 1) << "% | "
+       << fixed(100.0 * s.outOfTime / std::max(1, s.games), 1) << "% | " << fixed(s.meanScore, 0) << " | "
        << fixed(s.meanCardsLeft, 1) << " | " << fixed(s.meanSecondsLeft, 1) << " |\n";
   }
 

@@ -88,6 +88,7 @@ Summary summarise(const std::vector<Outcome>& outcomes) {
   for (const Outcome& o : outcomes) {
     ++s.games;
     s.wins += o.won ? 1 : 0;
+    s.outOfTime += !o.won && o.secondsLeft <= 0 ? 1 : 0;
     s.meanScore += o.score;
     s.meanCardsLeft += o.cardsLeft;
     s.meanSecondsLeft += o.secondsLeft;

@@ -31,6 +31,7 @@ std::vector<Outcome> playAll(const std::vector<Job>& jobs, int workers, const Pl
 struct Summary {
   int games = 0;
   int wins = 0;
+  int outOfTime = 0;  // games the clock ended
   double meanScore = 0;
   double meanCardsLeft = 0;
   double meanSecondsLeft = 0;
