@@ -21,14 +21,6 @@ using namespace bw::design;
 
 namespace {
 
-bool positive(const char* text, int& out) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (!end || *end != '\0' || v < 1 || v > 100000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
 int usage() {
   std::cerr << "usage: level_design [--out PATH] [--seeds N] [--jobs N] [--touch-ticks N]\n";
   return 2;
@@ -47,11 +39,11 @@ int main(int argc, char** argv) {
     if (arg == "--out" && hasValue) {
       out = argv[++i];
     } else if (arg == "--seeds" && hasValue) {
-      if (!positive(argv[++i], options.finalGames)) return usage();
+      if (!sim::parsePositive(argv[++i], options.finalGames)) return usage();
     } else if (arg == "--jobs" && hasValue) {
-      if (!positive(argv[++i], jobs)) return usage();
+      if (!sim::parsePositive(argv[++i], jobs)) return usage();
     } else if (arg == "--touch-ticks" && hasValue) {
-      if (!positive(argv[++i], touchTicks)) return usage();
+      if (!sim::parsePositive(argv[++i], touchTicks)) return usage();
     } else {
       return usage();
     }

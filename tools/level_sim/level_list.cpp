@@ -1,5 +1,7 @@
 #include "level_list.h"
 
+#include <cstdlib>
+
 #include "core/console.h"
 #include "data/card_layout.h"
 #include "game/auto_play.h"
@@ -50,6 +52,14 @@ Outcome playLevel(const LevelList& levels, int level, std::uint64_t seed, int to
   o.deals = game.deals;
   o.matches = game.matches;
   return o;
+}
+
+bool parsePositive(const char* text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < 1 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
 QuietConsole::QuietConsole() { console::setSink([](std::string_view) {}); }

@@ -25,6 +25,9 @@ LevelList listWithLevel(int level, const std::string& layout);
 // One game of a level of `levels` by the automatic player.
 Outcome playLevel(const LevelList& levels, int level, std::uint64_t seed, int touchTicks);
 
+// A whole number from 1 to a million for a command-line option; false for anything else.
+bool parsePositive(const char* text, int& out);
+
 // Keeps the game's console lines out of the tools' output while it lives.
 class QuietConsole {
  public:

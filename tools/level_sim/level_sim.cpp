@@ -32,14 +32,6 @@ int usage() {
   return 2;
 }
 
-bool positive(const char* text, int& out) {
-  char* end = nullptr;
-  long v = std::strtol(text, &end, 10);
-  if (!end || *end != '\0' || v < 1 || v > 1000000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
 std::string fixed(double v, int digits) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", digits, v);
@@ -58,11 +50,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--out" && hasValue) {
       o.out = argv[++i];
     } else if (arg == "--seeds" && hasValue) {
-      if (!positive(argv[++i], o.seeds)) return usage();
+      if (!sim::parsePositive(argv[++i], o.seeds)) return usage();
     } else if (arg == "--jobs" && hasValue) {
-      if (!positive(argv[++i], o.jobs)) return usage();
+      if (!sim::parsePositive(argv[++i], o.jobs)) return usage();
     } else if (arg == "--touch-ticks" && hasValue) {
-      if (!positive(argv[++i], o.touchTicks)) return usage();
+      if (!sim::parsePositive(argv[++i], o.touchTicks)) return usage();
     } else {
       return usage();
     }
