@@ -417,6 +417,29 @@ TEST(GameEngine, APauseHoldsPendingWaitsUntilResume) {
   EXPECT_EQ(p.count("removeCardsWithId"), 1);
 }
 
+TEST(GameEngine, AWaitCutShortByAQuickResumeEndsNothingLater) {
+  // A dialog opened and closed within a deal's wait resumes play at once; the wait it cut
+  // short must not, when it runs out, drop a match that waits for its removal.
+  Play p(3);
+  p.ticks(2);
+  p.rig({4, 7}, /*emptyDeck=*/false);
+  p.playToInput();
+  p.game.touchDeck();
+  p.ticks(2);  // dealt, then the dealing step starts its 4-tick wait
+  p.game.engine().setGameMode(State::MODE_WAIT);
+  p.ticks(1);
+  p.game.engine().setGameMode(State::MODE_ENABLE);
+  p.ticks(1);
+  ASSERT_EQ(p.game.engine().getMode(), State::MODE_PLAY);
+  p.game.touchCard(p.idAt(7, 2));
+  p.game.touchCard(p.idAt(7, 6));
+  p.ticks(1);  // the deal's wait would have run out on the next tick
+  ASSERT_EQ(p.game.engine().getMode(), State::MODE_REMOVING_MATCH);
+  p.ticks(1);
+  EXPECT_EQ(p.count("removeCardsWithId"), 1);
+  EXPECT_EQ(p.game.engine().board_handler()->getNumberOfCardsInFormation(), 0);
+}
+
 TEST(GameEngine, ALevelBeyondTheListPlaysTheFallbackLayout) {
   Play p(99);
   ASSERT_NE(p.until("newLayout", 5), nullptr);

@@ -248,13 +248,16 @@ void GameEngine::updateSecondsLeft() {
 
 void GameEngine::waitBeforeEnabling(int ticks) {
   setMode(State::MODE_WAIT);
-  schedule(ticks, [this] { setModeToEnable(); });
+  const unsigned wait = ++waitNumber;
+  schedule(ticks, [this, wait] { setModeToEnable(wait); });
 }
 
-void GameEngine::setModeToEnable() {
+void GameEngine::setModeToEnable(unsigned wait) {
   console::log("GameEngine:setModeToEnable, begin");
-  // A decided game is not decided again; a game the screen holds waits for its resume.
-  if (!decided && !heldByScreen) setMode(State::MODE_ENABLE);
+  // Only the latest wait ends the waiting: an older one that the screen's resume cut short
+  // must not cut a later deal's wait short or drop a match that is about to be removed. A
+  // decided game is not decided again; a game the screen holds waits for its resume.
+  if (wait == waitNumber && mode == State::MODE_WAIT && !decided && !heldByScreen) setMode(State::MODE_ENABLE);
   console::log("GameEngine:setModeToEnable, end");
 }
 

@@ -89,7 +89,7 @@ class GameEngine {
   void updateTimeMatchBonus(int bonus);
   void updateSecondsLeft();
   void waitBeforeEnabling(int ticks);
-  void setModeToEnable();
+  void setModeToEnable(unsigned wait);
   bool boardIsClear() const;
   bool checkForPossibleMoves() const;
 
@@ -117,6 +117,7 @@ class GameEngine {
   bool roundStarted = false;     // doStartRound has run
   bool heldByScreen = false;     // the screen set MODE_WAIT and has not resumed
   std::string interruptedMode;   // a deal or match step the screen's hold cut short
+  unsigned waitNumber = 0;       // counts the waits begun; the latest one may end waiting
   // Tasks hold a weak reference, so a wait that outlives the engine runs nothing.
   std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
