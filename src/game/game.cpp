@@ -94,14 +94,8 @@ void Game::handleCommand(const std::string& command) {
   console::log("NEW SCORE::: action : " + command);
   const auto parsed = parseInputCommand(command);
   if (!parsed) return;
-  if (parsed->kind == InputCommand::Kind::Card) {
-    gameEngine->onClickCard(parsed->id);
-    gameEngine->checkForMatch();
-    playEffect(SoundMaster::SELECT_CARD);
-  } else {
-    gameEngine->onClickDeck();
-    playEffect(SoundMaster::CLICK_STACK);
-  }
+  gameEngine->handleInput(*parsed);
+  playEffect(parsed->kind == InputCommand::Kind::Card ? SoundMaster::SELECT_CARD : SoundMaster::CLICK_STACK);
 }
 
 void Game::addMessageListener(const MsgType& type, Handler listener) {

@@ -214,6 +214,15 @@ void GameEngine::onClickDeck() {
   scores.clickDeck();
 }
 
+void GameEngine::handleInput(const InputCommand& command) {
+  if (command.kind == InputCommand::Kind::Card) {
+    onClickCard(command.id);
+    checkForMatch();
+  } else {
+    onClickDeck();
+  }
+}
+
 int GameEngine::getTotalSelected() const {
   int total = 0;
   if (boardHandler) {

@@ -24,6 +24,7 @@
 #include "data/score_handler.h"
 #include "game/board_handler.h"
 #include "game/game_host.h"
+#include "game/input_command.h"
 
 namespace bw {
 
@@ -45,6 +46,9 @@ class GameEngine {
   void checkForMatch();
   // A touch on the deck: deals one card (nothing when the deck is empty) and waits.
   void onClickDeck();
+  // One command of the view: "card <id>" is onClickCard(id) then checkForMatch(), "deck
+  // <id>" is onClickDeck().
+  void handleInput(const InputCommand& command);
 
   // --- called by the game screen --------------------------------------------------------
   // MODE_WAIT holds the game (dialogs), MODE_ENABLE resumes it, MODE_DEALING follows a

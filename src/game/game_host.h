@@ -9,8 +9,8 @@
 //      the engine ends;
 //   2. the transfer of the input commands the view gathered since the last tick;
 //   3. one engine step (GameEngine::update);
-//   4. the commands, newest first: "card <id>" -> onClickCard(id) then checkForMatch(),
-//      "deck <id>" -> onClickDeck().
+//   4. the commands, newest first, each parsed (parseInputCommand) and handed to
+//      GameEngine::handleInput.
 // The engine is made when the game starts, on the controller's task list, and dropped
 // when the game screen is left; the controller clears the task list then (pending engine
 // tasks become no-ops once the engine is gone, but the list should not outlive the game).

@@ -29,14 +29,7 @@ void HeadlessSession::tick() {
   input.swap(viewInput);
   gameEngine->update(frame);
   for (auto it = input.rbegin(); it != input.rend(); ++it) {
-    const auto command = parseInputCommand(*it);
-    if (!command) continue;
-    if (command->kind == InputCommand::Kind::Card) {
-      gameEngine->onClickCard(command->id);
-      gameEngine->checkForMatch();
-    } else {
-      gameEngine->onClickDeck();
-    }
+    if (const auto command = parseInputCommand(*it)) gameEngine->handleInput(*command);
   }
 }
 
