@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,17 @@ TEST(GameEngine, OutOfTime) {
   EXPECT_EQ(p.game.frameIndex(), overAt + 1 + 101);
   EXPECT_FALSE(p.game.results()->wonGame);
   EXPECT_EQ(p.count("updateTicksLeft"), 1 + 4530);
+
+  // The seconds shown are the ticks left rounded up to whole seconds.
+  std::map<int, int> secondsAt;
+  for (const auto& s : p.sent) {
+    if (s.type != "updateTicksLeft") continue;
+    const auto ticks = static_cast<int>(s.message.get("ticksLeft").asInt());
+    secondsAt[ticks] = static_cast<int>(s.message.get("secondsLeft").asInt());
+  }
+  const std::pair<int, int> shown[] = {{4530, 151}, {4529, 151}, {4501, 151}, {4500, 150},
+                                       {31, 2},     {30, 1},     {1, 1},       {0, 0}};
+  for (const auto& [ticks, seconds] : shown) EXPECT_EQ(secondsAt.at(ticks), seconds) << ticks << " ticks left";
 }
 
 TEST(GameEngine, FrozenTimeHoldsTheClock) {

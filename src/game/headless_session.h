@@ -31,6 +31,9 @@ class HeadlessSession final : public GameHost {
   // stays open until closeHelpDialog().
   HeadlessSession(const LevelList& levels, int level, std::uint64_t seed, GameData gamedata = {},
                   bool showHelp = false);
+  // The session keeps a reference to the level list, so a temporary one is refused.
+  HeadlessSession(const LevelList&& levels, int level, std::uint64_t seed, GameData gamedata = {},
+                  bool showHelp = false) = delete;
   ~HeadlessSession() override;
 
   // Makes the engine (the game's start).
