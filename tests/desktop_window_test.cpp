@@ -80,6 +80,27 @@ TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
   EXPECT_NE(run.output.find("window closed after"), std::string::npos) << run.output;
 }
 
+TEST_F(DesktopWindowTest, FullscreenFillsTheScreenAndF11ComesBack) {
+  // The virtual screen is 1920x1080: full screen, the design screen is scaled by 2.25 with
+  // bars of 60 pixels left and right; back in the 800x480 window, by 1.
+  const std::string script = write("fullscreen.txt",
+                                   "wait 3\n"
+                                   "click 960 540\n"
+                                   "click 285 1035\n"
+                                   "wait 2\n"
+                                   "key f11\n"
+                                   "wait 3\n"
+                                   "click 100 380\n"
+                                   "wait 2\n"
+                                   "close\n");
+  const auto run = test_support::runShell(underXvfb() + " --fullscreen --trace-touches --input-events " + script +
+                                          " --store " + (dir_ / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* line : {"touch ended 400.0 240.0", "touch ended 100.0 20.0", "touch ended 100.0 100.0"}) {
+    EXPECT_TRUE(has(run, line)) << line << "\n" << run.output;
+  }
+}
+
 TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {
   // SDL turns SIGTERM into the same quit event a window manager's close sends.
   const std::string store = (dir_ / "saved.db").string();

@@ -56,6 +56,7 @@ class Desktop {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<SceneRenderer> scene_;
+  int windowedW_ = 800, windowedH_ = 480;  // the size to go back to from full screen
   bool running_ = true;
   bool dirty_ = true;
   bool mouseDown_ = false;
@@ -106,6 +107,8 @@ bool Desktop::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 200, 120);
+  windowedW_ = settings_.windowWidth;
+  windowedH_ = settings_.windowHeight;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                                   SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -152,6 +155,8 @@ void Desktop::back() {
 void Desktop::toggleFullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Not every window manager (or none at all) gives the window its size back.
+  if (full) SDL_SetWindowSize(window_, windowedW_, windowedH_);
   dirty_ = true;
 }
 
@@ -162,6 +167,11 @@ void Desktop::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+          !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        windowedW_ = e.window.data1;
+        windowedH_ = e.window.data2;
+      }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
         // The button may be released elsewhere; the touch cannot finish.
         mouseDown_ = false;
@@ -266,6 +276,8 @@ void Desktop::runScript() {
       case InputStep::Kind::Resize:
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, step.a, step.b);
+        windowedW_ = step.a;
+        windowedH_ = step.b;
         dirty_ = true;
         break;
       case InputStep::Kind::Down: pushMouse(SDL_MOUSEBUTTONDOWN, step.a, step.b); break;
