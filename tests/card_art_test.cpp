@@ -88,7 +88,7 @@ TEST(CardArt, EveryFaceIsDrawnAtTwoPixelsPerPointWithItsSuitColour) {
   }
 }
 
-TEST(CardArt, TheOtherCardImagesExistAtTheirSizes) {
+TEST(CardArt, TheOtherImagesExistAtTheirSizes) {
   struct Case {
     const char* name;
     int w, h;
@@ -98,6 +98,7 @@ TEST(CardArt, TheOtherCardImagesExistAtTheirSizes) {
       {"cards/plate_open.png", 180, 296}, {"cards/plate_covered.png", 180, 296},
       {"DeckBase.png", 148, 252},         {"A.png", 60, 60},
       {"10.png", 60, 60},                 {"bg_table.png", 1600, 960},
+      {"title_en.png", 920, 380},         {"title.png", 920, 380},
   };
   for (const auto& c : cases) {
     Surface s = load(kImages / c.name);

@@ -34,6 +34,7 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addTableArt(registry);
   art::addFontArt(registry);
   art::addIconArt(registry);
+  art::addTitleArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

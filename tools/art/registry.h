@@ -53,5 +53,6 @@ void addCardArt(Registry& images);
 void addTableArt(Registry& images);
 void addFontArt(Registry& images);
 void addIconArt(Registry& images);
+void addTitleArt(Registry& images);
 
 }  // namespace art

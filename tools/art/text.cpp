@@ -104,6 +104,77 @@ Box drawTextCentred(Canvas& c, Face face, const std::string& utf8, float cx, flo
   return drawText(c, face, utf8, cx - size.w / 2, cy - size.h / 2, inkHeight, paint, squeeze);
 }
 
+namespace {
+
+// The whole rendered surface of a text as a mask (not cropped).
+Mask rawText(Face face, const std::string& utf8, int pixelSize, int outline) {
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, pixelSize, outline), utf8.c_str(), white);
+  if (!s) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) throw std::runtime_error(std::string("cannot convert text: ") + SDL_GetError());
+  Mask m;
+  m.w = rgba->w;
+  m.h = rgba->h;
+  m.v.resize(static_cast<std::size_t>(m.w) * m.h);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      m.v[y * m.w + x] = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] / 255.0f;
+  SDL_FreeSurface(rgba);
+  return m;
+}
+
+Mask crop(const Mask& m, int x0, int y0, int w, int h) {
+  Mask out;
+  out.w = w;
+  out.h = h;
+  out.v.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.v[y * w + x] = m.at(x0 + x, y0 + y);
+  return out;
+}
+
+}  // namespace
+
+Box drawOutlinedText(Canvas& c, Face face, const std::string& utf8, float cx, float cy, float maxWidth,
+                     float maxHeight, const Paint& fill, const Paint& edge, float outlinePts) {
+  // Measure at a probe size, then render so the result is oversampled at the fitted size.
+  const Mask probe = textInk(face, utf8, 200);
+  if (probe.h == 0) return {cx, cy, 0, 0};
+  const float aspect = static_cast<float>(probe.w) / probe.h;
+  float inkH = std::min(maxHeight - 2 * outlinePts, (maxWidth - 2 * outlinePts) / aspect);
+  const int size = std::max(8, static_cast<int>(200 * inkH * c.scale() * kOversample / probe.h));
+  const float pxPerPt = size * probe.h / (200.0f * inkH);  // mask pixels per point
+  const int outline = std::max(1, static_cast<int>(outlinePts * pxPerPt));
+  const Mask edgeRaw = rawText(face, utf8, size, outline);
+  const Mask fillRaw = rawText(face, utf8, size, 0);
+  // The outlined surface is the plain one grown by the outline on every side.
+  Mask fillInEdge;
+  fillInEdge.w = edgeRaw.w;
+  fillInEdge.h = edgeRaw.h;
+  fillInEdge.v.assign(static_cast<std::size_t>(edgeRaw.w) * edgeRaw.h, 0.0f);
+  for (int y = 0; y < fillRaw.h; ++y)
+    for (int x = 0; x < fillRaw.w; ++x) {
+      const int tx = x + outline, ty = y + outline;
+      if (tx < fillInEdge.w && ty < fillInEdge.h) fillInEdge.v[ty * fillInEdge.w + tx] = fillRaw.v[y * fillRaw.w + x];
+    }
+  int x0 = edgeRaw.w, y0 = edgeRaw.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < edgeRaw.h; ++y)
+    for (int x = 0; x < edgeRaw.w; ++x)
+      if (edgeRaw.v[y * edgeRaw.w + x] > 0) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < x0) return {cx, cy, 0, 0};
+  const Mask e = crop(edgeRaw, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  const Mask f = crop(fillInEdge, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  const Box b{cx - e.w / pxPerPt / 2, cy - e.h / pxPerPt / 2, e.w / pxPerPt, e.h / pxPerPt};
+  c.drawMask(e, {b.x, b.y + outlinePts * 0.8f, b.w, b.h}, solid(withAlpha(hex(0x000000), 0.35f)));
+  c.drawMask(e, b, edge);
+  c.drawMask(f, b, fill);
+  return b;
+}
+
 void closeFonts() {
   for (auto& [key, f] : fonts()) TTF_CloseFont(f);
   fonts().clear();

@@ -25,6 +25,11 @@ Box measureText(Face face, const std::string& utf8, float inkHeight, float squee
 Box drawTextCentred(Canvas& c, Face face, const std::string& utf8, float cx, float cy, float inkHeight,
                     const Paint& paint, float squeeze = 1.0f);
 
+// Lettering with an outline of `outlinePts` points in `edge`, centred on (cx, cy), fitted
+// into maxWidth x maxHeight points (outline included). Returns the box drawn.
+Box drawOutlinedText(Canvas& c, Face face, const std::string& utf8, float cx, float cy, float maxWidth,
+                     float maxHeight, const Paint& fill, const Paint& edge, float outlinePts);
+
 // Closes the fonts (before TTF_Quit).
 void closeFonts();
 
