@@ -1,6 +1,7 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
+#include "host/assets.h"
 #include "host/back_key.h"
 #include "host/scene_revision.h"
 #include "host/stage.h"
@@ -107,6 +109,12 @@ bool Desktop::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 200, 120);
+  if (const auto icon = assets::find("icon/brindlewick.png")) {
+    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
+      SDL_SetWindowIcon(window_, image);
+      SDL_FreeSurface(image);
+    }
+  }
   windowedW_ = settings_.windowWidth;
   windowedH_ = settings_.windowHeight;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |

@@ -38,15 +38,25 @@ void Resources::reportOnce(const std::string& what) {
   if (reported_.insert(what).second) console::log(what);
 }
 
+namespace {
+
+// An image file as RGBA32 pixels; null when it cannot be found or read.
+SDL_Surface* loadRgba(std::string_view name) {
+  const auto path = assets::imagePath(name);
+  if (!path) return nullptr;
+  SDL_Surface* loaded = IMG_Load(path->string().c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return rgba;
+}
+
+}  // namespace
+
+// Kept only for the images that serve as stencils; textures do not keep their pixels.
 SDL_Surface* Resources::pixels(std::string_view name) {
   if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
-  SDL_Surface* rgba = nullptr;
-  if (const auto path = assets::imagePath(name)) {
-    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
-      rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-      SDL_FreeSurface(loaded);
-    }
-  }
+  SDL_Surface* rgba = loadRgba(name);
   if (!rgba) reportOnce("image not found: " + std::string(name));
   pixels_.emplace(std::string(name), rgba);
   return rgba;
@@ -55,16 +65,19 @@ SDL_Surface* Resources::pixels(std::string_view name) {
 const Image* Resources::image(std::string_view name) {
   if (auto it = images_.find(name); it != images_.end()) return it->second.texture ? &it->second : nullptr;
   Image image;
-  if (SDL_Surface* surface = pixels(name)) {
+  if (SDL_Surface* surface = loadRgba(name)) {
     image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     image.width = surface->w;
     image.height = surface->h;
+    SDL_FreeSurface(surface);
     if (image.texture) {
       SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
     } else {
       reportOnce("cannot make a texture of " + std::string(name) + ": " + SDL_GetError());
     }
+  } else {
+    reportOnce("image not found: " + std::string(name));
   }
   auto [it, added] = images_.emplace(std::string(name), image);
   return it->second.texture ? &it->second : nullptr;
