@@ -64,13 +64,26 @@ double targetWinRate(int level, int levels) {
   return std::clamp(target, 0.05, 0.95);
 }
 
-std::vector<Mask> candidatesFor(int level, std::string* familyName) {
-  const auto& all = families();
+std::size_t familyFor(int level) {
   const int episode = episodeOf(level);
   const int place = (level - 1) % 10;
   // Ten different families per episode, in an order that moves with the episode.
-  const Family& family = all[static_cast<std::size_t>(5 * place + 4 * episode) % all.size()];
-  if (familyName) *familyName = family.name;
+  return static_cast<std::size_t>(5 * place + 4 * episode) % families().size();
+}
+
+std::vector<std::size_t> spareFamilies(int level) {
+  const int first = (episodeOf(level) - 1) * 10 + 1;
+  std::vector<std::size_t> spare;
+  for (std::size_t f = 0; f < families().size(); ++f) {
+    bool used = false;
+    for (int l = first; l < first + 10; ++l) used = used || familyFor(l) == f;
+    if (!used) spare.push_back(f);
+  }
+  return spare;
+}
+
+std::vector<Mask> candidatesFor(int level, std::size_t familyIndex) {
+  const Family& family = families()[familyIndex % families().size()];
   const int rows = rowsFor(level);
   std::vector<Mask> out;
   auto add = [&out](const Mask& m) {
@@ -78,7 +91,7 @@ std::vector<Mask> candidatesFor(int level, std::string* familyName) {
   };
   // The shape as drawn, then drawn a row shorter and lowered by one (for variety when an
   // earlier level took those), then both mirrored. Each in every size of the family,
-  // lightened at the top, deepened by stacks, or laid on a floor.
+  // lightened at the top, deepened by stacks, or laid on one or two floors.
   for (int form = 0; form < 4; ++form)
     for (int step = 0; step < 18; ++step) {
       const bool lowered = form % 2 == 1;
@@ -89,9 +102,9 @@ std::vector<Mask> candidatesFor(int level, std::string* familyName) {
       if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
       for (int thin : {0, 3, 6})
         for (int extra : {0, 4, 8, 12})
-          for (bool floor : {false, true}) {
+          for (int floors : {0, 1, 2}) {
             Mask m = stacked(thinned(base, thin), extra, rows);
-            if (floor) m = withFloor(m, rows);
+            for (int f = 0; f < floors; ++f) m = withFloor(m, rows - f);
             add(m);
           }
     }
@@ -109,30 +122,38 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
       level.family = "hand-drawn";
     } else {
       level.target = targetWinRate(n, options.levels);
-      const std::vector<Mask> candidates = pool(candidatesFor(n, &level.family), levels, n);
-      // Screen every candidate, then play the finalists again, longer.
-      const std::vector<double> screened = judge(n, candidates, options.screenGames);
-      std::vector<std::size_t> order(candidates.size());
-      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
       auto gap = [&](double rate) { return rate <= 0 ? 2.0 : std::abs(rate - level.target); };
-      std::stable_sort(order.begin(), order.end(),
-                       [&](std::size_t a, std::size_t b) { return gap(screened[a]) < gap(screened[b]); });
-      order.resize(std::min(order.size(), options.finalists));
-      std::vector<Mask> finalists;
-      for (std::size_t i : order) finalists.push_back(candidates[i]);
-      const std::vector<double> rates = judge(n, finalists, options.finalGames);
-      double bestGap = 2;
-      for (std::size_t i = 0; i < finalists.size(); ++i) {
-        if (rates[i] <= 0) continue;  // every level must be winnable
-        if (gap(rates[i]) < bestGap) {
-          bestGap = gap(rates[i]);
-          level.mask = finalists[i];
-          level.measured = rates[i];
-        }
-      }
-      if (level.mask.count() == 0 && !candidates.empty()) {
-        // No candidate was won at all: keep the smallest, the tool's table shows it.
-        level.mask = candidates.front();
+      // The nearest candidate of one family: screen them all, then play the finalists
+      // again, longer. Every level must be winnable, so a rate of 0 never wins.
+      auto bestOfFamily = [&](std::size_t familyIndex) {
+        Level best = level;
+        best.family = families()[familyIndex].name;
+        const std::vector<Mask> candidates = pool(candidatesFor(n, familyIndex), levels, n);
+        const std::vector<double> screened = judge(n, candidates, options.screenGames);
+        std::vector<std::size_t> order(candidates.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return gap(screened[a]) < gap(screened[b]); });
+        order.resize(std::min(order.size(), options.finalists));
+        std::vector<Mask> finalists;
+        for (std::size_t i : order) finalists.push_back(candidates[i]);
+        const std::vector<double> rates = judge(n, finalists, options.finalGames);
+        for (std::size_t i = 0; i < finalists.size(); ++i)
+          if (gap(rates[i]) < gap(best.measured)) {
+            best.mask = finalists[i];
+            best.measured = rates[i];
+          }
+        // Never won in the trials: kept so the level exists; the balance table shows it.
+        if (best.mask.count() == 0 && !finalists.empty()) best.mask = finalists.front();
+        return best;
+      };
+      level = bestOfFamily(familyFor(n));
+      // A family that cannot come near the target (towers never get very hard) gives the
+      // level to one of the families the episode does not use yet.
+      for (std::size_t spare : spareFamilies(n)) {
+        if (gap(level.measured) <= options.tolerance) break;
+        Level other = bestOfFamily(spare);
+        if (gap(other.measured) < gap(level.measured)) level = other;
       }
     }
     levels.push_back(level);

@@ -28,8 +28,10 @@ struct DesignOptions {
   // Every candidate is played a few times; the few nearest the target are played again,
   // more often, and the nearest of those is taken.
   int screenGames = 16;
-  int finalGames = 128;
-  std::size_t finalists = 6;
+  int finalGames = 192;
+  std::size_t finalists = 8;
+  // Farther than this from its target, a level tries the episode's unused families.
+  double tolerance = 0.08;
 };
 
 // Wanted win rate of a designed level (1-based): falls from about 0.72 in the second
@@ -37,8 +39,11 @@ struct DesignOptions {
 // little lower towards the end of each episode, with a breather in its middle.
 double targetWinRate(int level, int levels);
 
-// Candidates for one level, easiest first, deduplicated.
-std::vector<Mask> candidatesFor(int level, std::string* familyName);
+// The shape family of a level, and the families its episode leaves unused.
+std::size_t familyFor(int level);
+std::vector<std::size_t> spareFamilies(int level);
+// Candidates for one level drawn with a family, deduplicated.
+std::vector<Mask> candidatesFor(int level, std::size_t familyIndex);
 
 std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge,
                                 const std::function<void(int, const Level&)>& progress);
