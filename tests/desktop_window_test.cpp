@@ -65,6 +65,7 @@ TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
                                    "down 1000 240\n"
                                    "move 1100 140\n"
                                    "up 1100 140\n"
+                                   "tap 400 240\n"     // a touch screen maps the same way
                                    "wait 2\n"
                                    "close\n");
   const auto run = test_support::runShell(underXvfb() +
@@ -73,7 +74,7 @@ TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* line : {"touch began 400.0 240.0", "touch ended 400.0 240.0", "touch began 100.0 100.0",
                            "touch ended 100.0 100.0", "touch began 600.0 240.0", "touch moved 700.0 340.0",
-                           "touch ended 700.0 340.0"}) {
+                           "touch ended 700.0 340.0", "touch began 0.0 240.0", "touch ended 0.0 240.0"}) {
     EXPECT_TRUE(has(run, line)) << line << "\n" << run.output;
   }
   EXPECT_NE(run.output.find("first frame presented after"), std::string::npos) << run.output;
@@ -99,6 +100,17 @@ TEST_F(DesktopWindowTest, FullscreenFillsTheScreenAndF11ComesBack) {
   for (const char* line : {"touch ended 400.0 240.0", "touch ended 100.0 20.0", "touch ended 100.0 100.0"}) {
     EXPECT_TRUE(has(run, line)) << line << "\n" << run.output;
   }
+}
+
+TEST_F(DesktopWindowTest, EscapeClosesTheGameWhenNoScreenTakesIt) {
+  const std::string script = write("escape.txt", "wait 2\nkey escape\nwait 300\nclose\n");
+  const auto run = test_support::runShell(underXvfb() + " --input-events " + script + " --store " +
+                                          (dir_ / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  // Closed by the key within a few frames, long before the script's own close.
+  const auto at = run.output.find("window closed after ");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  EXPECT_LT(std::stol(run.output.substr(at + 20)), 10) << run.output;
 }
 
 TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {

@@ -7,9 +7,9 @@ namespace {
 
 TEST(InputScript, ReadsStepsAndSkipsComments) {
   std::string error;
-  auto script = parseInputScript("# set up\nresize 1000 700\n\nwait 3\nclick 500 350  # middle\nkey f11\nclose\n", &error);
+  auto script = parseInputScript("# set up\nresize 1000 700\n\nwait 3\nclick 500 350  # middle\nkey f11\ntap 1 2\nclose\n", &error);
   ASSERT_TRUE(script) << error;
-  ASSERT_EQ(script->steps.size(), 5u);
+  ASSERT_EQ(script->steps.size(), 6u);
   EXPECT_EQ(script->steps[0].kind, InputStep::Kind::Resize);
   EXPECT_EQ(script->steps[0].a, 1000);
   EXPECT_EQ(script->steps[0].b, 700);
@@ -17,7 +17,8 @@ TEST(InputScript, ReadsStepsAndSkipsComments) {
   EXPECT_EQ(script->steps[1].a, 3);
   EXPECT_EQ(script->steps[2].kind, InputStep::Kind::Click);
   EXPECT_EQ(script->steps[3].key, "f11");
-  EXPECT_EQ(script->steps[4].kind, InputStep::Kind::Close);
+  EXPECT_EQ(script->steps[4].kind, InputStep::Kind::Tap);
+  EXPECT_EQ(script->steps[5].kind, InputStep::Kind::Close);
 }
 
 TEST(InputScript, NamesTheBadLine) {

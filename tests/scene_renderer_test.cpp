@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@
 #include "host/sprite.h"
 #include "host/stage.h"
 #include "platform/sdl/screenshot.h"
+#include "program_run.h"
 
 namespace bw::sdl {
 namespace {
@@ -258,6 +261,35 @@ TEST_F(SceneRendererTest, AMissingImageIsReportedAndTheRestIsDrawn) {
   const SurfacePtr shot = scene.render();
   ASSERT_TRUE(shot);
   EXPECT_GT(std::min({at(shot, 370, 280).r, at(shot, 370, 280).g}), 215);
+}
+
+}  // namespace
+}  // namespace bw::sdl
+
+namespace bw::sdl {
+namespace {
+
+TEST(ScreenshotProgram, WritesThePngWithoutADisplayOrSaysWhyItCannot) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bw_shot_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string store = " --store " + (dir / "saved.db").string();
+  // No DISPLAY at all: the software renderer needs none.
+  const auto run = test_support::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BW_BINARY) +
+                                          " --headless --frames 3 --screenshot " + (dir / "shot.png").string() +
+                                          store);
+  EXPECT_EQ(run.status, 0) << run.output;
+  SDL_Surface* shot = IMG_Load((dir / "shot.png").string().c_str());
+  ASSERT_NE(shot, nullptr) << IMG_GetError();
+  EXPECT_EQ(shot->w, 800);
+  EXPECT_EQ(shot->h, 480);
+  SDL_FreeSurface(shot);
+
+  const auto bad = test_support::runProgram("--headless --frames 1 --screenshot " +
+                                            (dir / "no_such_folder" / "shot.png").string() + store);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("cannot write"), std::string::npos) << bad.output;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ class Desktop {
   void handle(const SDL_Event& e);
   void runScript();
   void pushMouse(Uint32 type, int x, int y);
+  void pushFinger(Uint32 type, int x, int y);
   void pushKey(SDL_Keycode key);
   void toggleFullscreen();
   Viewport viewport() const;
@@ -254,6 +255,20 @@ void Desktop::pushMouse(Uint32 type, int x, int y) {
   SDL_PushEvent(&e);
 }
 
+void Desktop::pushFinger(Uint32 type, int x, int y) {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = 1;
+  e.tfinger.x = static_cast<float>(x) / std::max(w, 1);  // touch positions are fractions of the window
+  e.tfinger.y = static_cast<float>(y) / std::max(h, 1);
+  e.tfinger.pressure = 1;
+  e.tfinger.windowID = SDL_GetWindowID(window_);
+  SDL_PushEvent(&e);
+}
+
 void Desktop::pushKey(SDL_Keycode key) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};
@@ -294,6 +309,10 @@ void Desktop::runScript() {
       case InputStep::Kind::Click:
         pushMouse(SDL_MOUSEBUTTONDOWN, step.a, step.b);
         pushMouse(SDL_MOUSEBUTTONUP, step.a, step.b);
+        break;
+      case InputStep::Kind::Tap:
+        pushFinger(SDL_FINGERDOWN, step.a, step.b);
+        pushFinger(SDL_FINGERUP, step.a, step.b);
         break;
       case InputStep::Kind::Key: pushKey(step.key == "f11" ? SDLK_F11 : SDLK_ESCAPE); break;
       case InputStep::Kind::Close: {

@@ -27,11 +27,12 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
     if (verb == "resize") {
       step.kind = InputStep::Kind::Resize;
       if (!two(1)) return fail("resize needs a width and a height of at least 1");
-    } else if (verb == "down" || verb == "move" || verb == "up" || verb == "click") {
-      step.kind = verb == "down"   ? InputStep::Kind::Down
-                  : verb == "move" ? InputStep::Kind::Move
-                  : verb == "up"   ? InputStep::Kind::Up
-                                   : InputStep::Kind::Click;
+    } else if (verb == "down" || verb == "move" || verb == "up" || verb == "click" || verb == "tap") {
+      step.kind = verb == "down"    ? InputStep::Kind::Down
+                  : verb == "move"  ? InputStep::Kind::Move
+                  : verb == "up"    ? InputStep::Kind::Up
+                  : verb == "click" ? InputStep::Kind::Click
+                                    : InputStep::Kind::Tap;
       if (!two(0)) return fail(verb + " needs a window position X Y");
     } else if (verb == "key") {
       step.kind = InputStep::Kind::Key;

@@ -8,6 +8,7 @@
 //   move X Y       the mouse moves there (with the button held, if pressed)
 //   up X Y         left button released
 //   click X Y      down and up
+//   tap X Y        a finger on a touch screen touches and lifts at (X, Y)
 //   key NAME       a key press and release: escape, f11, back
 //   wait N         N logic frames pass before the next line
 //   close          the window is closed
@@ -18,7 +19,7 @@
 namespace bw::sdl {
 
 struct InputStep {
-  enum class Kind { Resize, Down, Move, Up, Click, Key, Wait, Close } kind;
+  enum class Kind { Resize, Down, Move, Up, Click, Tap, Key, Wait, Close } kind;
   int a = 0, b = 0;  // size, position or frames
   std::string key;
 };
