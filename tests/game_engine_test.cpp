@@ -429,6 +429,26 @@ TEST(GameEngine, APauseHoldsPendingWaitsUntilResume) {
   EXPECT_EQ(p.count("removeCardsWithId"), 1);
 }
 
+TEST(GameEngine, AHammerBlowLandingBehindAPauseWaitsForTheResume) {
+  Play p(3);
+  p.playToInput();
+  p.game.engine().setGameMode(State::MODE_WAIT);     // the pause panel opens
+  p.game.engine().setGameMode(State::MODE_DEALING);  // the hammer's blow lands meanwhile
+  const int held = p.game.engine().getTicksLeft();
+  const int enables = p.count("enableInput");
+  p.ticks(20);
+  EXPECT_EQ(p.game.engine().getMode(), State::MODE_WAIT);
+  EXPECT_EQ(p.game.engine().getTicksLeft(), held);
+  EXPECT_EQ(p.count("enableInput"), enables);
+  p.game.engine().setGameMode(State::MODE_ENABLE);  // resumed: the deal's step and wait follow
+  p.ticks(1);
+  EXPECT_EQ(p.game.engine().getMode(), State::MODE_WAIT);
+  p.ticks(4);
+  EXPECT_EQ(p.count("enableInput"), enables + 1);
+  EXPECT_EQ(p.game.engine().getMode(), State::MODE_PLAY);
+  EXPECT_EQ(p.game.engine().getTicksLeft(), held);
+}
+
 TEST(GameEngine, AWaitCutShortByAQuickResumeEndsNothingLater) {
   // A dialog opened and closed within a deal's wait resumes play at once; the wait it cut
   // short must not, when it runs out, drop a match that waits for its removal.

@@ -46,6 +46,12 @@ void GameEngine::setGameMode(std::string_view next) {
     console::log("GameEngine:setGameMode ignored, the game is decided: " + std::string(next));
     return;
   }
+  if (heldByScreen && next != State::MODE_ENABLE) {
+    // A dialog holds the game: a deal the screen asks for meanwhile (the hammer's blow
+    // landing) runs when the dialog closes, so the clock never runs behind it.
+    if (next != State::MODE_WAIT) interruptedMode = std::string(next);
+    return;
+  }
   if (next == State::MODE_WAIT) {
     if (!heldByScreen && (mode == State::MODE_DEALING || mode == State::MODE_REMOVING_MATCH ||
                           mode == State::MODE_START_ALL || mode == State::MODE_START_ROUND)) {

@@ -10,7 +10,8 @@
 // the screen, pending waits and touches are ignored, and the results are handed over
 // exactly once. While the screen holds the engine in MODE_WAIT (pause and purchase
 // dialogs), a wait that runs out does not resume play; the screen's MODE_ENABLE does,
-// and it picks up a deal, a match or the set-up that the pause interrupted.
+// and it picks up a deal, a match or the set-up that the pause interrupted, or a hammer
+// blow that landed behind the dialog.
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,8 @@ class GameEngine {
 
   // --- called by the game screen --------------------------------------------------------
   // MODE_WAIT holds the game (dialogs), MODE_ENABLE resumes it, MODE_DEALING follows a
-  // hammer blow. Ignored once the game is decided.
+  // hammer blow (while a dialog holds the game, it runs on the resume). Ignored once the
+  // game is decided.
   void setGameMode(std::string_view mode);
   // Clock ticks still to skip; the frozen-time charm adds 5 x tickRate.
   int stopTicksLeft = 0;
