@@ -32,7 +32,7 @@ void AutoPlayDriver::beforeTick() {
     touchCard(cardIds::parse(selected).front());
     return;
   }
-  const AutoMove move = player.suggestMove(*board->getLayout(), board->getNumberOfCardsInDeck());
+  const AutoMove move = player.suggestMove(*board);
   switch (move.kind) {
     case AutoMove::Kind::Match:
       plan.assign(move.ids.begin(), move.ids.end());

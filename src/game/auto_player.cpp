@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/card_layout.h"
+#include "game/board_handler.h"
 
 namespace bw {
 namespace {
@@ -115,5 +116,8 @@ AutoMove AutoPlayer::suggestMove(const CardLayout& layout, int cardsInDeck) cons
   return move;
 }
 
+AutoMove AutoPlayer::suggestMove(const BoardHandler& board) const {
+  return suggestMove(*board.getLayout(), board.getNumberOfCardsInDeck());
+}
 
 }  // namespace bw

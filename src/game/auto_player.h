@@ -10,6 +10,7 @@
 
 namespace bw {
 
+class BoardHandler;
 class CardLayout;
 
 struct AutoMove {
@@ -38,6 +39,8 @@ class AutoPlayer {
   // 11 open, then the one whose cards cover the most others; ties go to the group met
   // first in whole-formation order. Hand cards count like any open card.
   AutoMove suggestMove(const CardLayout& layout, int cardsInDeck) const;
+  // The same for a game's board (its layout and deck), as hints and the demo ask it.
+  AutoMove suggestMove(const BoardHandler& board) const;
 
   // Every group of the cards worth exactly `target` (each a list of indexes into
   // `cards`, ascending), at most `limit` of them, searched in the order of `cards`.
