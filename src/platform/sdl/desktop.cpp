@@ -374,6 +374,8 @@ int Desktop::run() {
         if (settings_.exitAfterFirstFrame) running_ = false;
       }
     }
+    // "--frames 0": the window shows its first frame and closes.
+    if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
   }
   console::log("window closed after " + std::to_string(logicFrames_) + " logic frames");
   return exitCode_;
