@@ -50,9 +50,13 @@ class DesktopWindowTest : public ::testing::Test {
 // own drawing code is leak-checked in-process by the renderer tests.
 const std::string kForeignLeaksAllowed = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
 
+// xvfb-run -a picks a free display number, but two started at the same moment (tests run
+// in parallel) can pick the same one: the window tests take turns.
+const std::string kOneDisplayAtATime = "flock /tmp/brindlewick-xvfb-tests.lock ";
+
 // The program under a virtual display large enough for every window size used here.
 std::string underXvfb() {
-  return kForeignLeaksAllowed + "xvfb-run -a -s '-screen 0 1920x1080x24' " + BW_BINARY;
+  return kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " + BW_BINARY;
 }
 
 TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
@@ -117,7 +121,7 @@ TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {
   // SDL turns SIGTERM into the same quit event a window manager's close sends.
   const std::string store = (dir_ / "saved.db").string();
   const auto run = test_support::runShell(
-      kForeignLeaksAllowed + "xvfb-run -a sh -c '" + BW_BINARY + " --store " + store +
+      kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a sh -c '" + BW_BINARY + " --store " + store +
       " & pid=$!; sleep 2; kill -TERM $pid; wait $pid'");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("window closed after"), std::string::npos) << run.output;

@@ -242,6 +242,7 @@ TEST_F(SceneRendererTest, LetterBoxesIntoAnyOutputSize) {
   SampleScene scene;
   const SurfacePtr wide = scene.render(1000, 700);  // scale 1.25, bars of 50 pixels
   ASSERT_TRUE(wide);
+  IMG_SavePNG(wide.get(), (std::string(BW_BUILD_DIR) + "/sample_scene_1000x700.png").c_str());
   for (int x : {0, 500, 999}) {
     const Px top = pixel(wide.get(), x, 10), bottom = pixel(wide.get(), x, 690);
     EXPECT_EQ(top.r + top.g + top.b, 0);
