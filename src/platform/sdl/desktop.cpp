@@ -69,7 +69,6 @@ class Desktop {
   std::optional<InputScript> script_;
   std::size_t scriptAt_ = 0;
   long scriptWait_ = 0;
-  int exitCode_ = 0;
 };
 
 Desktop::~Desktop() {
@@ -335,10 +334,10 @@ void Desktop::runScript() {
 }
 
 int Desktop::run() {
-  if (!open()) return 1;
-  const Uint64 started = SDL_GetPerformanceCounter();
+  const Uint64 started = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = started;
+  if (!open()) return 1;
+  Uint64 last = SDL_GetPerformanceCounter();
   std::uint64_t drawnRevision = 0;
   bool presented = false;
   while (running_) {
@@ -378,7 +377,7 @@ int Desktop::run() {
     if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
   }
   console::log("window closed after " + std::to_string(logicFrames_) + " logic frames");
-  return exitCode_;
+  return 0;
 }
 
 }  // namespace
