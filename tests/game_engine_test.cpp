@@ -423,6 +423,7 @@ TEST(GameEngine, APauseHoldsPendingWaitsUntilResume) {
   ASSERT_EQ(p.game.engine().getMode(), State::MODE_REMOVING_MATCH);
   p.game.engine().setGameMode(State::MODE_WAIT);
   p.ticks(5);
+  p.game.engine().setGameMode(State::MODE_DEALING);  // a hammer blow lands behind the pause too
   EXPECT_EQ(p.count("removeCardsWithId"), 0);
   p.game.engine().setGameMode(State::MODE_ENABLE);
   p.ticks(1);

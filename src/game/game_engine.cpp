@@ -48,8 +48,9 @@ void GameEngine::setGameMode(std::string_view next) {
   }
   if (heldByScreen && next != State::MODE_ENABLE) {
     // A dialog holds the game: a deal the screen asks for meanwhile (the hammer's blow
-    // landing) runs when the dialog closes, so the clock never runs behind it.
-    if (next != State::MODE_WAIT) interruptedMode = std::string(next);
+    // landing) runs when the dialog closes, so the clock never runs behind it. A deal or
+    // match the dialog already interrupted goes first; it ends in the same re-check.
+    if (next != State::MODE_WAIT && interruptedMode.empty()) interruptedMode = std::string(next);
     return;
   }
   if (next == State::MODE_WAIT) {
