@@ -211,6 +211,17 @@ TEST_F(GameTest, DelayedMessagesReachTheViewThatManyTicksLater) {
   EXPECT_EQ(heardAt, (std::vector<long long>{0, 3}));
 }
 
+TEST_F(GameTest, TasksAddedWhileAGameStartsCountFromItsFirstTick) {
+  Game::frameIndex = 9000;  // where the previous game's ticks ended
+  std::vector<long long> heardAt;
+  game_->addMessageListener(MsgTypes::enableInput, [&] { heardAt.push_back(Game::frameIndex); });
+  game_->addMessageListener(MsgTypes::gameStarted,
+                            [&] { game_->sendMessageToGameview(Message(MsgTypes::enableInput), 3); });
+  game_->start();
+  for (long long n = 0; n <= 4; ++n) game_->tick(n);
+  EXPECT_EQ(heardAt, (std::vector<long long>{3}));
+}
+
 TEST_F(GameTest, StopDropsWaitingTasksAndDestroyTakesTheViewDown) {
   game_->start();
   bool ran = false;

@@ -62,6 +62,9 @@ Game::~Game() {
 }
 
 void Game::start() {
+  // The game's ticks count from 0 again: a task the view or the engine adds while the game
+  // starts is due that many ticks into this game, not into the previous one.
+  frameIndex = 0;
   sendMessage(Message(MsgTypes::gameStarted));
   playEffect(SoundMaster::CURTAINS);
   isInitialised = true;
