@@ -38,13 +38,19 @@ struct Worth {
   int groupsLeft = 0;  // groups worth 11 among the open cards afterwards (capped)
   int blocking = 0;    // cards that the group's grid cards cover now
   auto key() const { return std::array<int, 4>{fewerCards, opened, groupsLeft, blocking}; }
+  auto firstKey() const { return std::array<int, 2>{fewerCards, opened}; }
 };
 
 // Groups counted after a move at most; enough to tell a rich board from a poor one.
 constexpr std::size_t kGroupsLeftLimit = 64;
+// Groups equal on size and cards opened that are told apart by what they leave, at most
+// (the first met); keeps a decision on a board of many open aces within a millisecond.
+constexpr std::size_t kTieLimit = 64;
 
+// The size and the cards opened always; what the move leaves (the costly part) only
+// when `full` is set.
 Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
-              const std::vector<std::size_t>& group) {
+              const std::vector<std::size_t>& group, bool full) {
   Worth w;
   w.fewerCards = -static_cast<int>(group.size());
   std::vector<std::pair<int, int>> gone;
@@ -57,8 +63,9 @@ Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
 
   // The open cards after the move: those left, and those the removal opens.
   std::vector<CardPtr> openAfter;
-  for (std::size_t i = 0; i < open.size(); ++i)
-    if (std::find(group.begin(), group.end(), i) == group.end()) openAfter.push_back(open[i]);
+  if (full)
+    for (std::size_t i = 0; i < open.size(); ++i)
+      if (std::find(group.begin(), group.end(), i) == group.end()) openAfter.push_back(open[i]);
   // Only cards up to two rows above a removed card, in its neighbouring columns, can
   // change; each is looked at once.
   std::vector<std::pair<int, int>> seen;
@@ -73,11 +80,12 @@ Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
         ++w.blocking;
         if (!above->selectable && !layout.coveredWhen(r, c, holdsCardAfter)) {
           ++w.opened;
-          openAfter.push_back(above);
+          if (full) openAfter.push_back(above);
         }
       }
   }
-  w.groupsLeft = static_cast<int>(AutoPlayer::groupsWorth(openAfter, AutoPlayer::kTarget, kGroupsLeftLimit).size());
+  if (full)
+    w.groupsLeft = static_cast<int>(AutoPlayer::groupsWorth(openAfter, AutoPlayer::kTarget, kGroupsLeftLimit).size());
   return w;
 }
 
@@ -102,11 +110,20 @@ AutoMove AutoPlayer::suggestMove(const CardLayout& layout, int cardsInDeck) cons
     move.kind = cardsInDeck > 0 ? AutoMove::Kind::Deal : AutoMove::Kind::None;
     return move;
   }
-  std::size_t best = 0;
-  Worth bestWorth = worthOf(layout, open, groups[0]);
-  for (std::size_t g = 1; g < groups.size(); ++g) {
-    Worth w = worthOf(layout, open, groups[g]);
-    if (w.key() > bestWorth.key()) {
+  // First by size and cards opened, then the leaders by what they leave.
+  std::vector<Worth> worth;
+  worth.reserve(groups.size());
+  for (const auto& group : groups) worth.push_back(worthOf(layout, open, group, false));
+  auto lead = worth[0].firstKey();
+  for (const Worth& w : worth) lead = std::max(lead, w.firstKey());
+  std::size_t best = groups.size();
+  Worth bestWorth;
+  std::size_t compared = 0;
+  for (std::size_t g = 0; g < groups.size() && compared < kTieLimit; ++g) {
+    if (worth[g].firstKey() != lead) continue;
+    ++compared;
+    const Worth w = worthOf(layout, open, groups[g], true);
+    if (best == groups.size() || w.key() > bestWorth.key()) {
       best = g;
       bestWorth = w;
     }

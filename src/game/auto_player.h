@@ -37,7 +37,8 @@ class AutoPlayer {
   // spends big cards and keeps the small ones that fit into most later groups), then the
   // one that opens the most covered cards, then the one that leaves the most groups worth
   // 11 open, then the one whose cards cover the most others; ties go to the group met
-  // first in whole-formation order. Hand cards count like any open card.
+  // first in whole-formation order (and of more than 64 groups equal on size and cards
+  // opened, only the first 64 are told apart). Hand cards count like any open card.
   AutoMove suggestMove(const CardLayout& layout, int cardsInDeck) const;
   // The same for a game's board (its layout and deck), as hints and the demo ask it.
   AutoMove suggestMove(const BoardHandler& board) const;
