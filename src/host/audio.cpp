@@ -1,5 +1,7 @@
 #include "host/audio.h"
 
+#include "host/service_slot.h"
+
 namespace bw {
 
 std::string audioFileFor(const std::string& resourceName) {
@@ -12,18 +14,13 @@ std::string audioFileFor(const std::string& resourceName) {
 }
 
 namespace {
-AudioEngine*& replacementSlot() {
-  static AudioEngine* slot = nullptr;
-  return slot;
+ServiceSlot<AudioEngine, NullAudio>& slot() {
+  static ServiceSlot<AudioEngine, NullAudio> s;
+  return s;
 }
 }  // namespace
 
-AudioEngine& audio() {
-  static NullAudio silent;
-  AudioEngine* a = replacementSlot();
-  return a ? *a : silent;
-}
-
-void setAudio(AudioEngine* replacement) { replacementSlot() = replacement; }
+AudioEngine& audio() { return slot().get(); }
+void setAudio(AudioEngine* replacement) { slot().set(replacement); }
 
 }  // namespace bw

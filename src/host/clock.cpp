@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "host/service_slot.h"
+
 namespace bw {
 namespace {
 
@@ -17,9 +19,9 @@ std::string formatDate(std::time_t t, bool local) {
   return buf;
 }
 
-Clock*& replacementSlot() {
-  static Clock* slot = nullptr;
-  return slot;
+ServiceSlot<Clock, SystemClock>& slot() {
+  static ServiceSlot<Clock, SystemClock> s;
+  return s;
 }
 
 }  // namespace
@@ -32,12 +34,7 @@ std::string ManualClock::localDate() const {
   return date_ ? *date_ : formatDate(static_cast<std::time_t>(seconds_), false);
 }
 
-Clock& clock() {
-  static SystemClock system;
-  Clock* c = replacementSlot();
-  return c ? *c : system;
-}
-
-void setClock(Clock* replacement) { replacementSlot() = replacement; }
+Clock& clock() { return slot().get(); }
+void setClock(Clock* replacement) { slot().set(replacement); }
 
 }  // namespace bw

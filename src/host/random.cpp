@@ -1,5 +1,7 @@
 #include "host/random.h"
 
+#include "host/service_slot.h"
+
 namespace bw {
 
 double MersenneRandom::fraction() {
@@ -20,18 +22,13 @@ int MersenneRandom::integer(int lo, int hi) {
 }
 
 namespace {
-Random*& replacementSlot() {
-  static Random* slot = nullptr;
-  return slot;
+ServiceSlot<Random, MersenneRandom>& slot() {
+  static ServiceSlot<Random, MersenneRandom> s;
+  return s;
 }
 }  // namespace
 
-Random& random() {
-  static MersenneRandom builtIn;
-  Random* r = replacementSlot();
-  return r ? *r : builtIn;
-}
-
-void setRandom(Random* replacement) { replacementSlot() = replacement; }
+Random& random() { return slot().get(); }
+void setRandom(Random* replacement) { slot().set(replacement); }
 
 }  // namespace bw

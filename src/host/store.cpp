@@ -1,5 +1,7 @@
 #include "host/store.h"
 
+#include "host/service_slot.h"
+
 namespace bw {
 
 std::int64_t MemoryStore::getInt(const std::string& key, std::int64_t defaultValue) {
@@ -10,18 +12,13 @@ std::int64_t MemoryStore::getInt(const std::string& key, std::int64_t defaultVal
 void MemoryStore::setInt(const std::string& key, std::int64_t value) { values_[key] = value; }
 
 namespace {
-KeyValueStore*& replacementSlot() {
-  static KeyValueStore* slot = nullptr;
-  return slot;
+ServiceSlot<KeyValueStore, MemoryStore>& slot() {
+  static ServiceSlot<KeyValueStore, MemoryStore> s;
+  return s;
 }
 }  // namespace
 
-KeyValueStore& store() {
-  static MemoryStore builtIn;
-  KeyValueStore* s = replacementSlot();
-  return s ? *s : builtIn;
-}
-
-void setStore(KeyValueStore* replacement) { replacementSlot() = replacement; }
+KeyValueStore& store() { return slot().get(); }
+void setStore(KeyValueStore* replacement) { slot().set(replacement); }
 
 }  // namespace bw
