@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/scene_loaded.h"
 #include "core/console.h"
 #include "core/state_machine.h"
+#include "core/support.h"
 #include "messaging/message.h"
 #include "program_run.h"
+#include "tween/timeline.h"
+#include "tween/tween_lite.h"
 
 namespace bw {
 namespace {
@@ -54,6 +59,40 @@ TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {
   EXPECT_TRUE(capture.contains("PlaceholderStartScreen:tick 0"));
   stateMachine().reset();
   EXPECT_EQ(update.size(), before);
+}
+
+// A screen that, like every real one, owns a timeline with a tween still running.
+class AnimatedScreen : public ScreenState {
+ public:
+  void start() override {
+    timeline_ = Timeline::make();
+    timeline_->append(TweenLite::make(fields_, 1000, {.to = {{"x", 1}}}));
+  }
+  bool stop() override { return true; }
+  void destroy() override {}
+  void tick(long long) override {}
+
+ private:
+  std::shared_ptr<NumericFields> fields_ = std::make_shared<NumericFields>(NumericFields{{"x", 0}});
+  std::shared_ptr<Timeline> timeline_;
+};
+
+TEST(ProcessExit, LeavingWhileAScreenAnimatesIsClean) {
+  // The program quits from its main loop with the current screen and its timeline alive.
+  // The state machine is reached before the engine update, as at start-up, so the exit
+  // must not tear the screen down after the engine update is gone.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StateMachine& machine = stateMachine();
+        machine.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<AnimatedScreen>(); });
+        machine.changeState(GameState::WORLDMAP);
+        machine.attach(engineUpdate());
+        engineUpdate().step(0);
+        engineUpdate().step(0);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

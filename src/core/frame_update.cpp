@@ -55,8 +55,10 @@ void FrameUpdate::reset() {
 }
 
 FrameUpdate& engineUpdate() {
-  static FrameUpdate update;
-  return update;
+  // Never destroyed: timelines and schedulers unregister in their destructors, and some of
+  // them are only released while the process exits, after ordinary statics are gone.
+  static FrameUpdate* const update = new FrameUpdate();
+  return *update;
 }
 
 }  // namespace bw

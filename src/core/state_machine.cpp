@@ -69,8 +69,11 @@ void StateMachine::reset() {
 }
 
 StateMachine& stateMachine() {
-  static StateMachine machine;
-  return machine;
+  // Never destroyed: tearing the screens down at exit would run their destructors after the
+  // services they use (engine update, store, stage) may already be gone. Everything a
+  // screen saves is written through at once, so nothing is lost by not destroying them.
+  static StateMachine* const machine = new StateMachine();
+  return *machine;
 }
 
 }  // namespace bw
