@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace bw {
 
@@ -17,8 +18,13 @@ double Value::asNumber(double fallback) const {
 }
 
 long long Value::asInt(long long fallback) const {
-  if (auto* n = std::get_if<double>(&data_)) return static_cast<long long>(*n);
-  return fallback;
+  auto* n = std::get_if<double>(&data_);
+  if (!n || std::isnan(*n)) return fallback;
+  // Converting a double outside the range of long long is undefined; saturate instead.
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (*n >= kLimit) return std::numeric_limits<long long>::max();
+  if (*n < -kLimit) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(*n);
 }
 
 std::string Value::asString(std::string fallback) const {

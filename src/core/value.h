@@ -57,7 +57,7 @@ class Value {
   // Typed reads; a value of another kind gives the fallback.
   bool asBool(bool fallback = false) const;
   double asNumber(double fallback = 0) const;
-  long long asInt(long long fallback = 0) const;  // rounded toward zero
+  long long asInt(long long fallback = 0) const;  // toward zero, saturating; NaN gives the fallback
   std::string asString(std::string fallback = {}) const;
   TablePtr asTable() const;  // null when not a table
 
