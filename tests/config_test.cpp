@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "core/config.h"
 #include "core/game_config.h"
 #include "core/state.h"
@@ -20,6 +23,42 @@ TEST(GameConfig, EveryShopChannelHasFourTiersAndFreeHasNone) {
   EXPECT_TRUE(GameConfig::productCodes("unknown").empty());
   EXPECT_EQ(GameConfig::productCodes("yz")[2].productCode, "7,10");
   EXPECT_EQ(GameConfig::productCodes("paypal")[3].productCode, "9.99;USD;130000");
+}
+
+TEST(GameConfig, ProductTiersAreWhatTheStoresSell) {
+  // Coins credited, the price shown and the code handed to the store, tier by tier. The
+  // "mm" codes are checked on their own below.
+  struct Tier {
+    long long coin;
+    double price;
+    std::string_view code;
+  };
+  struct Case {
+    std::string_view channel;
+    std::array<Tier, 4> tiers;
+  };
+  const Case cases[] = {
+      {"paypal", {{{10000, 0.99, "0.99;USD;10000"}, {33000, 2.99, "2.99;USD;33000"},
+                   {60000, 4.99, "4.99;USD;60000"}, {130000, 9.99, "9.99;USD;130000"}}}},
+      {"cy", {{{10000, 0.99, "0.99;USD;10000"}, {33000, 2.99, "2.99;USD;33000"},
+               {60000, 4.99, "4.99;USD;60000"}, {130000, 9.99, "9.99;USD;130000"}}}},
+      {"xiaomi", {{{10000, 6, "com.quorvane.brindlewick.s1"}, {33000, 18, "com.quorvane.brindlewick.s2"},
+                   {60000, 30, "com.quorvane.brindlewick.s3"}, {130000, 60, "com.quorvane.brindlewick.s4"}}}},
+      {"mm", {{{1500, 1, ""}, {10000, 6, ""}, {33000, 18, ""}, {60000, 30, ""}}}},
+      {"yz", {{{3000, 2, "7"}, {8000, 5, "10"}, {15000, 7, "7,10"}, {25000, 10, "10,10"}}}},
+  };
+  for (const auto& c : cases) {
+    auto tiers = GameConfig::productCodes(c.channel);
+    ASSERT_EQ(tiers.size(), 4u) << c.channel;
+    for (std::size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(std::string(c.channel) + " tier " + std::to_string(i + 1));
+      EXPECT_EQ(tiers[i].coin, c.tiers[i].coin);
+      EXPECT_EQ(tiers[i].price, c.tiers[i].price);
+      if (!c.tiers[i].code.empty()) {
+        EXPECT_EQ(tiers[i].productCode, c.tiers[i].code);
+      }
+    }
+  }
 }
 
 TEST(GameConfig, MmPayCodesAreFourteenDigitsSharingTwelve) {
