@@ -150,8 +150,13 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
       level = bestOfFamily(familyFor(n));
       // A family that cannot come near the target (towers never get very hard) gives the
       // level to one of the families the episode does not use yet.
+      const int episodeStart = (n - 1) / 10 * 10 + 1;
       for (std::size_t spare : spareFamilies(n)) {
         if (gap(level.measured) <= options.tolerance) break;
+        // A spare already given to an earlier level of this episode stays with it.
+        const bool taken = std::any_of(levels.begin() + (episodeStart - 1), levels.end(),
+                                       [&](const Level& l) { return l.family == families()[spare].name; });
+        if (taken) continue;
         Level other = bestOfFamily(spare);
         if (gap(other.measured) < gap(level.measured)) level = other;
       }
