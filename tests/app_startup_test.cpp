@@ -34,7 +34,8 @@ TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
   const std::string& output = run.output;
 
   const std::vector<std::string> expected = {
-      "-------------------------",    "__sceneLoaded called, begin", "setupStates, begin",
+      "-------------------------",    "__sceneLoaded called, begin", "heart: 5",
+      "last heart recover time: 0",   "setupStates, begin",
       "Message.setTemplates, begin",  "Message.setTemplates, end",   "setupStates, end",
       "__sceneLoaded called, end",    "PlaceholderStartScreen:start", "PlaceholderStartScreen:tick 0"};
   const auto all = run.lines();
