@@ -25,6 +25,12 @@ TEST(Options, ParsesSwitchesAndFrameCounts) {
     EXPECT_EQ(p.options.headless, c.headless);
     EXPECT_EQ(p.options.frames, c.frames);
   }
+  ParsedOptions named = parseOptions({"--store=/tmp/s.db", "--assets", "art", "--screenshot-frame", "3", "--fullscreen"});
+  ASSERT_TRUE(named.ok()) << named.error;
+  EXPECT_EQ(named.options.store, "/tmp/s.db");
+  EXPECT_EQ(named.options.assets, "art");
+  EXPECT_EQ(named.options.screenshotFrame, 3);
+  EXPECT_TRUE(named.options.fullscreen);
   EXPECT_TRUE(parseOptions({"--help"}).options.help);
   EXPECT_TRUE(parseOptions({"--version"}).options.version);
 }
@@ -42,6 +48,10 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
       {{"--frames", "-3"}, "--frames needs a whole number of at least 0, not '-3'"},
       {{"--frames", "5x"}, "--frames needs a whole number of at least 0, not '5x'"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--store="}, "--store needs a file name"},
+      {{"--assets="}, "--assets needs a folder"},
+      {{"--script="}, "--script needs a file"},
+      {{"--screenshot-frame", "0"}, "--screenshot-frame needs a whole number of at least 1, not '0'"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }

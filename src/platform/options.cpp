@@ -8,12 +8,14 @@
 namespace bw {
 namespace {
 
+// Applies an option's value; returns an error text, or "" when the value is fine.
+using Apply = std::function<std::string(Options&, const std::string& value)>;
+
 struct OptionSpec {
   std::string_view name;      // "--frames"
   std::string_view argument;  // "N", or "" for a switch
   std::string_view help;
-  // Applies the option; returns an error text, or "" when the value is fine.
-  std::function<std::string(Options&, const std::string& value)> apply;
+  Apply apply;
 };
 
 // A whole number from min up, or an error naming the option.
@@ -28,33 +30,43 @@ std::string readCount(std::string_view option, const std::string& text, long min
   return "";
 }
 
+// A switch: sets its flag.
+Apply setFlag(bool Options::*flag) {
+  return [flag](Options& o, const std::string&) {
+    o.*flag = true;
+    return std::string();
+  };
+}
+
+// A file or folder name: any text but the empty one; `missing` ends the error text.
+Apply setName(std::optional<std::string> Options::*field, std::string_view option, std::string_view missing) {
+  return [=](Options& o, const std::string& v) {
+    if (v.empty()) return std::string(option) + " needs " + std::string(missing);
+    o.*field = v;
+    return std::string();
+  };
+}
+
+// A whole number from min up.
+Apply setCount(std::optional<long> Options::*field, std::string_view option, long min) {
+  return [=](Options& o, const std::string& v) {
+    long n = 0;
+    std::string err = readCount(option, v, min, n);
+    if (err.empty()) o.*field = n;
+    return err;
+  };
+}
+
 const std::vector<OptionSpec>& specs() {
   static const std::vector<OptionSpec> table = {
-      {"--help", "", "show this help and exit",
-       [](Options& o, const std::string&) { o.help = true; return std::string(); }},
-      {"--version", "", "print the version and exit",
-       [](Options& o, const std::string&) { o.version = true; return std::string(); }},
-      {"--headless", "", "run without a window, printing the console",
-       [](Options& o, const std::string&) { o.headless = true; return std::string(); }},
-      {"--frames", "N", "run N engine frames, then exit",
-       [](Options& o, const std::string& v) {
-         long n = 0;
-         std::string err = readCount("--frames", v, 0, n);
-         if (err.empty()) o.frames = n;
-         return err;
-       }},
+      {"--help", "", "show this help and exit", setFlag(&Options::help)},
+      {"--version", "", "print the version and exit", setFlag(&Options::version)},
+      {"--headless", "", "run without a window, printing the console", setFlag(&Options::headless)},
+      {"--frames", "N", "run N engine frames, then exit", setCount(&Options::frames, "--frames", 0)},
       {"--store", "PATH", "keep the saved game in this file instead of the user's data folder",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return std::string("--store needs a file name");
-         o.store = v;
-         return std::string();
-       }},
+       setName(&Options::store, "--store", "a file name")},
       {"--assets", "DIR", "read layouts, images and sounds from DIR instead of the assets beside the program",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return std::string("--assets needs a folder");
-         o.assets = v;
-         return std::string();
-       }},
+       setName(&Options::assets, "--assets", "a folder")},
       {"--bridge", "NAME", "host bridge: none (default), log (prints each call), sandbox (purchases succeed)",
        [](Options& o, const std::string& v) {
          if (v != "none" && v != "log" && v != "sandbox") {
@@ -64,11 +76,7 @@ const std::vector<OptionSpec>& specs() {
          return std::string();
        }},
       {"--script", "FILE", "with --headless: run the automation script FILE (see docs/automation.md)",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return std::string("--script needs a file");
-         o.script = v;
-         return std::string();
-       }},
+       setName(&Options::script, "--script", "a file")},
       {"--fps", "N", "logic frames per second (default 30; the game clock counts 30 to the second)",
        [](Options& o, const std::string& v) {
          long n = 0;
@@ -77,8 +85,7 @@ const std::vector<OptionSpec>& specs() {
          if (err.empty()) o.fps = static_cast<int>(n);
          return err;
        }},
-      {"--fullscreen", "", "open the window full screen (F11 switches)",
-       [](Options& o, const std::string&) { o.fullscreen = true; return std::string(); }},
+      {"--fullscreen", "", "open the window full screen (F11 switches)", setFlag(&Options::fullscreen)},
       {"--window", "WxH", "open the window at this size in pixels (default 800x480)",
        [](Options& o, const std::string& v) {
          const auto x = v.find('x');
@@ -91,28 +98,14 @@ const std::vector<OptionSpec>& specs() {
          return std::string();
        }},
       {"--screenshot", "FILE", "write the screen as a PNG (rendered by software; works without a display)",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return std::string("--screenshot needs a file name");
-         o.screenshot = v;
-         return std::string();
-       }},
+       setName(&Options::screenshot, "--screenshot", "a file name")},
       {"--screenshot-frame", "N", "take the screenshot after logic frame N instead of at the end",
-       [](Options& o, const std::string& v) {
-         long n = 0;
-         std::string err = readCount("--screenshot-frame", v, 1, n);
-         if (err.empty()) o.screenshotFrame = n;
-         return err;
-       }},
+       setCount(&Options::screenshotFrame, "--screenshot-frame", 1)},
       {"--exit-after-first-frame", "", "quit as soon as the window shows its first frame (start-up timing)",
-       [](Options& o, const std::string&) { o.exitAfterFirstFrame = true; return std::string(); }},
+       setFlag(&Options::exitAfterFirstFrame)},
       {"--input-events", "FILE", "feed the window scripted mouse, key and resize events",
-       [](Options& o, const std::string& v) {
-         if (v.empty()) return std::string("--input-events needs a file name");
-         o.inputEvents = v;
-         return std::string();
-       }},
-      {"--trace-touches", "", "print every touch in screen points",
-       [](Options& o, const std::string&) { o.traceTouches = true; return std::string(); }},
+       setName(&Options::inputEvents, "--input-events", "a file name")},
+      {"--trace-touches", "", "print every touch in screen points", setFlag(&Options::traceTouches)},
   };
   return table;
 }
