@@ -158,6 +158,46 @@ TEST_F(StoreFileTest, FailedWriteIsReportedAndStillSeenThisRunThenSavedOnceWrita
   EXPECT_EQ(reopened.store->getInt("usercoins", 0), 30);
 }
 
+TEST_F(StoreFileTest, ValuesWrittenTogetherAreSavedTogetherOrNotAtAll) {
+  const fs::path path = dir_ / "store.db";
+  auto opened = SqliteStore::open(path, {.busyTimeoutMs = 20});
+  ASSERT_TRUE(opened.store) << opened.error;
+  auto& s = *opened.store;
+  const KeyValueStore::Entry first[] = {{"userheart", 4}, {"last_heart_time", 1000}};
+  s.setInts(first);
+
+  // While another process holds the write lock the pair fails as a whole: the file keeps
+  // the old pair, this run sees the new one.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const KeyValueStore::Entry second[] = {{"userheart", 5}, {"last_heart_time", -1}};
+  {
+    console::Capture capture;
+    s.setInts(second);
+    EXPECT_TRUE(capture.containsSubstring("cannot save \"userheart\" = 5, \"last_heart_time\" = -1"));
+  }
+  EXPECT_EQ(s.getInt("userheart", 0), 5);
+  EXPECT_EQ(s.getInt("last_heart_time", 0), -1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  {
+    auto onDisk = SqliteStore::open(path);
+    ASSERT_TRUE(onDisk.store);
+    EXPECT_EQ(onDisk.store->getInt("userheart", 0), 4);
+    EXPECT_EQ(onDisk.store->getInt("last_heart_time", 0), 1000);
+  }
+
+  // Once writable again the next pair lands whole.
+  s.setInts(second);
+  EXPECT_TRUE(s.unsaved().empty());
+  opened.store.reset();
+  auto reopened = SqliteStore::open(path);
+  ASSERT_TRUE(reopened.store);
+  EXPECT_EQ(reopened.store->getInt("userheart", 0), 5);
+  EXPECT_EQ(reopened.store->getInt("last_heart_time", 0), -1);
+}
+
 TEST(StorePath, FollowsXdgDataHomeThenHome) {
   const char* savedXdg = std::getenv("XDG_DATA_HOME");
   const char* savedHome = std::getenv("HOME");

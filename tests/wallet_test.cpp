@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,28 @@ class RecordingBridge final : public HostBridge {
   void startFeedback(int) override {}
   std::vector<std::string> payments;
   std::vector<int> ads;
+};
+
+// Remembers which keys each write call carried, so a test can see what is saved together.
+class BatchRecordingStore final : public KeyValueStore {
+ public:
+  std::int64_t getInt(const std::string& key, std::int64_t defaultValue) override {
+    return values.getInt(key, defaultValue);
+  }
+  void setInt(const std::string& key, std::int64_t value) override {
+    values.setInt(key, value);
+    writes.push_back({key});
+  }
+  void setInts(std::span<const Entry> entries) override {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : entries) {
+      values.setInt(key, value);
+      keys.push_back(key);
+    }
+    writes.push_back(keys);
+  }
+  MemoryStore values;
+  std::vector<std::vector<std::string>> writes;
 };
 
 class WalletTest : public ::testing::Test {
@@ -217,6 +240,29 @@ TEST_F(WalletTest, TheHostSetsTheStoreChannel) {
   setGameChannel("xiaomi");
   EXPECT_EQ(GameConfig::channel(), "xiaomi");
   setGameChannel(before);
+}
+
+TEST_F(WalletTest, HeartCountAndRecoveryPeriodAreSavedInOneWrite) {
+  // A crash between two separate writes could leave hearts below 5 with no period
+  // running; every change of the count therefore saves both keys together.
+  BatchRecordingStore recording;
+  setStore(&recording);
+  const std::vector<std::string> pair = {"last_heart_time", "userheart"};
+
+  State::USER_DATA.heart = 5;
+  changeHeartNum(-1);
+  ASSERT_EQ(recording.writes.size(), 1u);
+  EXPECT_EQ(recording.writes.back(), pair);
+  EXPECT_EQ(recording.values.getInt("userheart", 0), 4);
+  EXPECT_EQ(recording.values.getInt("last_heart_time", 0), clock_.nowSeconds());
+
+  clock_.advance(GameConfig::heartrecoversecs);
+  updateHeartNumByCurrentTime();
+  ASSERT_EQ(recording.writes.size(), 2u);
+  EXPECT_EQ(recording.writes.back(), pair);
+  EXPECT_EQ(recording.values.getInt("userheart", 0), 5);
+  EXPECT_EQ(recording.values.getInt("last_heart_time", 0), -1);
+  setStore(&store_);
 }
 
 }  // namespace

@@ -19,11 +19,18 @@ Handler& pendingVideoReward() {
   return slot;
 }
 
-void storeHearts() { store().setInt("userheart", State::USER_DATA.heart); }
-
 void setPeriodStart(long long t) {
   State::USER_DATA.last_heart_time = t;
   store().setInt("last_heart_time", t);
+}
+
+// The heart count and its recovery period are saved together: a crash between two
+// separate writes could leave hearts below 5 with no period running, and then they would
+// never come back.
+void setHeartsAndPeriodStart(long long t) {
+  State::USER_DATA.last_heart_time = t;
+  const KeyValueStore::Entry entries[] = {{"last_heart_time", t}, {"userheart", State::USER_DATA.heart}};
+  store().setInts(entries);
 }
 
 }  // namespace
@@ -40,8 +47,7 @@ void readWallet() {
 void changeHeartNum(long long delta) {
   auto& wallet = State::USER_DATA;
   wallet.heart = std::max<long long>(0, wallet.heart + delta);
-  setPeriodStart(wallet.heart < MAX_RECOVERED_HEARTS ? clock().nowSeconds() : -1);
-  storeHearts();
+  setHeartsAndPeriodStart(wallet.heart < MAX_RECOVERED_HEARTS ? clock().nowSeconds() : -1);
 }
 
 void changeCoinNum(long long delta) {
@@ -74,12 +80,10 @@ void updateHeartNumByCurrentTime() {
   wallet.heart += n;
   if (wallet.heart >= MAX_RECOVERED_HEARTS) {
     wallet.heart = MAX_RECOVERED_HEARTS;
-    setPeriodStart(-1);
-    storeHearts();
+    setHeartsAndPeriodStart(-1);
     return;
   }
-  setPeriodStart(start + n * period);
-  storeHearts();
+  setHeartsAndPeriodStart(start + n * period);
 }
 
 void checkShowAds(int placement) {

@@ -144,12 +144,17 @@ std::int64_t SqliteStore::getInt(const std::string& key, std::int64_t defaultVal
   return value;
 }
 
-void SqliteStore::setInt(const std::string& key, std::int64_t value) {
+int SqliteStore::writeOne(const std::string& key, std::int64_t value) {
   sqlite3_bind_text(set_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(set_, 2, value);
   int rc = sqlite3_step(set_);
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
+  return rc;
+}
+
+void SqliteStore::setInt(const std::string& key, std::int64_t value) {
+  int rc = writeOne(key, value);
   if (rc == SQLITE_DONE) {
     unsaved_.erase(key);
     return;
@@ -157,6 +162,28 @@ void SqliteStore::setInt(const std::string& key, std::int64_t value) {
   unsaved_[key] = value;
   console::log("store: cannot save \"" + key + "\" = " + std::to_string(value) + " to " + path_.string() + ": " +
                describe(db_, rc) + "; kept in memory for this run only");
+}
+
+void SqliteStore::setInts(std::span<const Entry> entries) {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+    rc = writeOne(entries[i].first, entries[i].second);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    for (const auto& entry : entries) unsaved_.erase(entry.first);
+    return;
+  }
+  const std::string why = describe(db_, rc);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  std::string keys;
+  for (const auto& [key, value] : entries) {
+    unsaved_[key] = value;
+    keys += (keys.empty() ? "\"" : ", \"") + key + "\" = " + std::to_string(value);
+  }
+  console::log("store: cannot save " + keys + " to " + path_.string() + ": " + why +
+               "; kept in memory for this run only");
 }
 
 std::filesystem::path defaultStorePath() {

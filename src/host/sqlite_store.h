@@ -39,6 +39,9 @@ class SqliteStore final : public KeyValueStore {
   // value in memory, so the rest of the run still sees it.
   std::int64_t getInt(const std::string& key, std::int64_t defaultValue) override;
   void setInt(const std::string& key, std::int64_t value) override;
+  // One transaction for all the entries; on failure none is saved and all are kept in
+  // memory, as for a failed setInt.
+  void setInts(std::span<const Entry> entries) override;
 
   const std::filesystem::path& path() const { return path_; }
   // Values whose write failed and that live only in memory.
@@ -46,6 +49,7 @@ class SqliteStore final : public KeyValueStore {
 
  private:
   SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set);
+  int writeOne(const std::string& key, std::int64_t value);
   std::filesystem::path path_;
   sqlite3* db_;
   sqlite3_stmt* get_;

@@ -5,7 +5,9 @@
 // deleted.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace bw {
 
@@ -15,6 +17,13 @@ class KeyValueStore {
   virtual std::int64_t getInt(const std::string& key, std::int64_t defaultValue) = 0;
   // Durable when the call returns (for stores backed by a file).
   virtual void setInt(const std::string& key, std::int64_t value) = 0;
+
+  using Entry = std::pair<std::string, std::int64_t>;
+  // Writes values that belong together (a heart count and its recovery period): after a
+  // crash either all of them are saved or none is. Stores in memory just write each.
+  virtual void setInts(std::span<const Entry> entries) {
+    for (const auto& [key, value] : entries) setInt(key, value);
+  }
 };
 
 // A store that lives in memory only: tests, and the fallback when no file can be used.
