@@ -81,7 +81,8 @@ class AnimatedScreen : public ScreenState {
 TEST(ProcessExit, LeavingWhileAScreenAnimatesIsClean) {
   // The program quits from its main loop with the current screen and its timeline alive.
   // The state machine is reached before the engine update, as at start-up, so the exit
-  // must not tear the screen down after the engine update is gone.
+  // must not tear the screen down after the engine update is gone (the sanitizer build
+  // reports that use of freed memory and fails the child).
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
