@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "first_levels.h"
 
@@ -100,9 +101,12 @@ std::vector<Mask> candidatesFor(int level, std::size_t familyIndex) {
       if (lowered) base = shiftedDown(base, 1);
       if (base.count() == 0) continue;
       if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
-      for (int thin : {0, 3, 6})
+      // A picture loses its shape when thinned: pictures are only deepened or laid on floors.
+      const bool picture = std::string_view(family.name) == "drawing";
+      for (int thin : {0, 2, 4, 6})
         for (int extra : {0, 4, 8, 12})
           for (int floors : {0, 1, 2}) {
+            if (picture && thin > 0) continue;
             Mask m = stacked(thinned(base, thin), extra, rows);
             for (int f = 0; f < floors; ++f) m = withFloor(m, rows - f);
             add(m);
@@ -158,8 +162,11 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
                                        [&](const Level& l) { return l.family == families()[spare].name; });
         if (taken) continue;
         Level other = bestOfFamily(spare);
-        if (gap(other.measured) < gap(level.measured)) level = other;
+        if (gap(other.measured) < gap(level.measured) || level.mask.count() == 0) level = other;
       }
+      // A family with nothing to draw in these rows (the pictures need seven) and no
+      // spare left: the first family that draws something.
+      for (std::size_t f = 0; f < families().size() && level.mask.count() == 0; ++f) level = bestOfFamily(f);
     }
     levels.push_back(level);
     if (progress) progress(n, levels.back());

@@ -332,8 +332,8 @@ Mask scatter(int step, int rows, int variant) {
   return m;
 }
 
-// Pictures and letters drawn by hand, one size each: the step (with the variant) picks
-// the drawing.
+// Pictures and letters drawn by hand on all seven rows, one size each: the step (with
+// the variant) picks the drawing.
 const std::vector<std::vector<std::string>>& drawings() {
   static const std::vector<std::vector<std::string>> kArt = {
       {"..#.#...#.#..",  // heart
@@ -466,9 +466,10 @@ const std::vector<std::vector<std::string>>& drawings() {
   return kArt;
 }
 
-Mask drawing(int step, int, int variant) {
+Mask drawing(int step, int rows, int variant) {
   const auto& art = drawings();
-  if (step >= static_cast<int>(art.size())) return {};
+  // The drawings need all seven rows; cut short they are no longer pictures.
+  if (rows < kRows || step >= static_cast<int>(art.size())) return {};
   return fromArt(art[static_cast<std::size_t>(variant + step) % art.size()]);
 }
 
