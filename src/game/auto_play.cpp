@@ -19,7 +19,7 @@ void AutoPlayDriver::beforeTick() {
     idleTicks = 0;
   };
   // Finish the group under way while its next card is still there to touch.
-  while (!plan.empty() && !board->cardIsClickable(plan.front())) plan.clear();
+  if (!plan.empty() && !board->cardIsClickable(plan.front())) plan.clear();
   if (!plan.empty()) {
     touchCard(plan.front());
     plan.pop_front();

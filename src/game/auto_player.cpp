@@ -44,7 +44,7 @@ struct Worth {
 // Groups counted after a move at most; enough to tell a rich board from a poor one.
 constexpr std::size_t kGroupsLeftLimit = 64;
 // Groups equal on size and cards opened that are told apart by what they leave, at most
-// (the first met); keeps a decision on a board of many open aces within a millisecond.
+// (the first met); keeps a decision on a board of twenty open aces near two milliseconds.
 constexpr std::size_t kTieLimit = 64;
 
 // The size and the cards opened always; what the move leaves (the costly part) only
