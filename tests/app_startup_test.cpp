@@ -37,7 +37,7 @@ TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
       "-------------------------",    "__sceneLoaded called, begin", "heart: 5",
       "last heart recover time: 0",   "setupStates, begin",
       "Message.setTemplates, begin",  "Message.setTemplates, end",   "setupStates, end",
-      "__sceneLoaded called, end",    "PlaceholderStartScreen:start", "PlaceholderStartScreen:tick 0"};
+      "__sceneLoaded called, end",    "DemoTableScreen:start",       "DemoTableScreen:level 1"};
   const auto all = run.lines();
   EXPECT_EQ(inOrder(all, expected), expected) << output;
   EXPECT_EQ(all.front(), "-------------------------");
@@ -57,7 +57,7 @@ TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {
   EXPECT_EQ(Message::idFromType(MsgTypes::cardIsClicked) > 0, true);
   update.step(0);
   EXPECT_NE(stateMachine().current(), nullptr);
-  EXPECT_TRUE(capture.contains("PlaceholderStartScreen:tick 0"));
+  EXPECT_TRUE(capture.contains("DemoTableScreen:start"));
   stateMachine().reset();
   EXPECT_EQ(update.size(), before);
 }

@@ -20,43 +20,21 @@
 #include "host/stage.h"
 #include "platform/sdl/screenshot.h"
 #include "program_run.h"
+#include "surface_pixels.h"
 
 namespace bw::sdl {
 namespace {
 
-struct Px {
-  int r = 0, g = 0, b = 0;
-};
+using test_support::differing;
+using test_support::distance;
+using test_support::pixel;
+using test_support::Px;
 
-Px pixel(const SDL_Surface* s, int x, int y) {
-  const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-  return {p[0], p[1], p[2]};
-}
-
-// The pixel whose lower-left corner is a design point of an 800x480 render (y points up).
-Px at(const SurfacePtr& s, double x, double y) {
-  return pixel(s.get(), static_cast<int>(x), 479 - static_cast<int>(y));
-}
-
-int distance(Px a, Px b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
-
-// Pixels in a design rect that differ between two renders by more than a tolerance.
+Px at(const SurfacePtr& s, double x, double y) { return test_support::at(s.get(), x, y); }
 int differing(const SurfacePtr& a, const SurfacePtr& b, Rect r, int tolerance = 24) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < r.top(); ++y)
-    for (int x = static_cast<int>(r.x); x < r.right(); ++x)
-      if (distance(at(a, x, y), at(b, x, y)) > tolerance) ++n;
-  return n;
+  return differing(a.get(), b.get(), r, tolerance);
 }
-
-// Pixels in a design rect that are close to a colour.
-int near(const SurfacePtr& s, Rect r, Px colour, int tolerance) {
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < r.top(); ++y)
-    for (int x = static_cast<int>(r.x); x < r.right(); ++x)
-      if (distance(at(s, x, y), colour) <= tolerance) ++n;
-  return n;
-}
+int near(const SurfacePtr& s, Rect r, Px colour, int tolerance) { return test_support::near(s.get(), r, colour, tolerance); }
 
 SpritePtr card(const std::string& image, double left, double top) {
   auto c = Sprite::create("cards/" + image);

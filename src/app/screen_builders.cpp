@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/core_load.h"
-#include "app/placeholder_start_screen.h"
+#include "app/demo_table_screen.h"
 #include "core/state_machine.h"
 #include "game/game.h"
 
@@ -11,8 +11,8 @@ namespace bw {
 
 void installScreenBuilders() {
   StateMachine& machine = stateMachine();
-  // INTRO: the placeholder start screen until the intro screen exists.
-  machine.setBuilder(GameState::INTRO, [] { return std::make_shared<PlaceholderStartScreen>(); });
+  // INTRO: the demonstration table until the intro screen exists.
+  machine.setBuilder(GameState::INTRO, [] { return std::make_shared<DemoTableScreen>(*gameData()); });
   // GAME: the game controller; the game view joins it when the game screen exists.
   machine.setBuilder(GameState::GAME, [] { return std::make_shared<Game>(gameData()); });
   // WORLDMAP is registered here by the world map screen.
