@@ -69,6 +69,9 @@ class Desktop {
   std::optional<InputScript> script_;
   std::size_t scriptAt_ = 0;
   long scriptWait_ = 0;
+  // The script pushed events that the loop has not handled yet. Several logic frames may
+  // be due in one pass of the loop, so this outlives one runScript call.
+  bool scriptPushed_ = false;
 };
 
 Desktop::~Desktop() {
@@ -287,13 +290,13 @@ void Desktop::runScript() {
     --scriptWait_;
     return;
   }
-  bool pushed = false;  // events are queued; a resize takes effect at once
+  // Events are queued; a resize takes effect at once.
   while (scriptAt_ < script_->steps.size()) {
     const InputStep& step = script_->steps[scriptAt_];
     // Events queued before a resize must be handled at the size they were meant for.
-    if (step.kind == InputStep::Kind::Resize && pushed) return;
+    if (step.kind == InputStep::Kind::Resize && scriptPushed_) return;
     ++scriptAt_;
-    pushed = pushed || step.kind != InputStep::Kind::Wait;
+    scriptPushed_ = scriptPushed_ || step.kind != InputStep::Kind::Wait;
     switch (step.kind) {
       case InputStep::Kind::Resize:
         SDL_SetWindowFullscreen(window_, 0);
@@ -348,6 +351,7 @@ int Desktop::run() {
       handle(e);
       while (running_ && SDL_PollEvent(&e)) handle(e);
     }
+    scriptPushed_ = false;  // whatever the script pushed has been handled now
     if (!running_) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
