@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ int findLine(const std::vector<std::string>& lines, const std::string& prefix, i
 }
 
 TEST(DemoTableProgram, PlaysTheFirstLevelsWithMatchesInTheRealProgram) {
-  // Level 1 is the two-card lesson; by frame 420 level 2 is dealt and under way.
-  const auto run = test_support::runProgram("--headless --frames 420");
+  // Level 1 is the two-card lesson; by frame 900 level 2 is dealt and well under way.
+  const auto run = test_support::runProgram("--headless --frames 900");
   ASSERT_EQ(run.status, 0) << run.output;
   const auto lines = run.lines();
 
@@ -65,9 +66,12 @@ TEST(DemoTableProgram, PlaysTheFirstLevelsWithMatchesInTheRealProgram) {
   EXPECT_GE(scored, 0);
   EXPECT_LT(scored, match2);
 
-  // Every match names real cards of the deck, at least two of them, and the score grows.
+  // Every match of level 2 names real cards of the deck, at least two of them, and the
+  // score grows.
+  int level3 = findLine(lines, "DemoTableScreen:level 3", level2);
+  if (level3 < 0) level3 = static_cast<int>(lines.size());
   int previousScore = 0;
-  for (int i = level2; i >= 0 && i < static_cast<int>(lines.size()); ++i) {
+  for (int i = std::max(level2, 0); i < level3; ++i) {
     const std::string& line = lines[static_cast<std::size_t>(i)];
     if (!startsWith(line, "DemoTableScreen:match ")) continue;
     const std::string rest = line.substr(std::string("DemoTableScreen:match ").size());
@@ -88,7 +92,7 @@ TEST(DemoTableProgram, TheScreenshotShowsTheTableTheCardsTheDeckAndTheTitle) {
   std::filesystem::create_directories(dir);
   const std::string shotPath = (dir / "demo.png").string();
   const auto run = test_support::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BW_BINARY) +
-                                          " --headless --frames 420 --screenshot " + shotPath);
+                                          " --headless --frames 25 --screenshot " + shotPath);
   ASSERT_EQ(run.status, 0) << run.output;
   SDL_Surface* loaded = IMG_Load(shotPath.c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -116,19 +120,20 @@ TEST(DemoTableProgram, TheScreenshotShowsTheTableTheCardsTheDeckAndTheTitle) {
   EXPECT_LT(differing(shot.get(), bare.get(), strip), 100);
   const Px felt = at(shot.get(), 760, 300);
   EXPECT_GT(felt.g, felt.r + 30);
-  // Card faces: bright ivory in the formation and on the hand places.
+  // At frame 25 the first level's two cards (its whole fixed deck) lie in the formation:
+  // bright ivory faces.
   int bright = 0;
-  for (Rect r : {Rect{270, 140, 440, 340}, Rect{360, 10, 180, 130}})
+  for (Rect r : {Rect{90, 140, 620, 340}})
     for (int y = static_cast<int>(r.y); y < r.top(); ++y)
       for (int x = static_cast<int>(r.x); x < r.right(); ++x) {
         const Px p = at(shot.get(), x, y);
         bright += std::min({p.r, p.g, p.b}) > 215;
       }
-  EXPECT_GT(bright, 3000);
-  // The deck's back, the title logo and the score panel are drawn over the felt.
-  EXPECT_GT(differing(shot.get(), bare.get(), Rect{285, 20, 64, 110}), 4000);
-  EXPECT_GT(differing(shot.get(), bare.get(), Rect{560, 40, 216, 80}), 3000);
-  EXPECT_GT(differing(shot.get(), bare.get(), Rect{20, 20, 236, 100}), 1500);
+  EXPECT_GT(bright, 8000);
+  // The empty deck's base, the title logo and the score panel are drawn over the felt.
+  EXPECT_GT(differing(shot.get(), bare.get(), Rect{280, 10, 74, 126}, 8), 4000);
+  EXPECT_GT(differing(shot.get(), bare.get(), Rect{560, 40, 216, 80}), 4000);
+  EXPECT_GT(differing(shot.get(), bare.get(), Rect{20, 20, 236, 100}), 8000);
 }
 
 class DemoTableScreenTest : public ::testing::Test {
@@ -156,14 +161,30 @@ TEST_F(DemoTableScreenTest, DealsTheBoardAsCardViewsAndLeavesNothingBehind) {
     EXPECT_EQ(screen.level(), 1);
     EXPECT_GT(engineUpdate().size(), callbacks);  // its timeline
 
-    // Play on until the second level has dealt its formation.
+    // Play on, as the program does (the engine's update runs the tweens), until the third
+    // level, the first large one (27 slots), has dealt its formation.
     const NodePtr cards = screen.root()->findChild("cards");
     ASSERT_TRUE(cards);
     long long frame = 0;
-    while (frame < 3000 && !(screen.level() == 2 && cards->childCount() >= 10)) screen.tick(frame++);
-    EXPECT_EQ(screen.level(), 2);
+    auto step = [&] {
+      screen.tick(frame++);
+      engineUpdate().step(1.0 / 30);
+    };
+    while (frame < 6000 && !(screen.level() == 3 && cards->childCount() >= 20)) step();
+    // The board stands still while the tweens finish: the deal of 27 cards, one every 2
+    // frames, and the fading of whatever left the table.
+    for (int i = 0; i < 90; ++i) engineUpdate().step(1.0 / 30);
+    EXPECT_EQ(screen.level(), 3);
+    // One view per card on the board: the 27 slots and the two hand places at most.
     EXPECT_GE(cards->childCount(), 10u);
-    for (const NodePtr& card : cards->children()) EXPECT_TRUE(startsWith(card->name(), "card")) << card->name();
+    EXPECT_LE(cards->childCount(), 29u);
+    std::set<std::string> names;
+    for (const NodePtr& card : cards->children()) {
+      EXPECT_TRUE(startsWith(card->name(), "card")) << card->name();
+      EXPECT_DOUBLE_EQ(card->alpha(), 1.0) << card->name();
+      names.insert(card->name());
+    }
+    EXPECT_EQ(names.size(), cards->childCount());
     EXPECT_TRUE(quiet_.containsSubstring("DemoTableScreen:level 1 won, score "));
 
     EXPECT_TRUE(screen.stop());
@@ -176,7 +197,10 @@ TEST_F(DemoTableScreenTest, DealsTheBoardAsCardViewsAndLeavesNothingBehind) {
   {
     DemoTableScreen screen{GameData{}};
     screen.start();
-    for (long long f = 0; f < 40; ++f) screen.tick(f);
+    for (long long f = 0; f < 40; ++f) {
+      screen.tick(f);
+      engineUpdate().step(1.0 / 30);
+    }
   }
   EXPECT_EQ(engineUpdate().size(), callbacks);
   EXPECT_EQ(display::currentStage()->childCount(), 0u);
