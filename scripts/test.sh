@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs the whole test suite.
+# runs the whole test suite, and then builds the optimised program that scripts/play.sh
+# runs, so a change that only breaks that build is caught too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh asan
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd build/asan
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+(cd build/asan && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
+echo "test.sh: building the release program"
+scripts/build.sh release >/dev/null
