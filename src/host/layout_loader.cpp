@@ -222,14 +222,14 @@ std::shared_ptr<const AnimationSet> Builder::animations(const json& entry, const
     return nullptr;
   }
   auto set = std::make_shared<AnimationSet>();
-  for (const auto& [name, spec] : it->items()) {
+  for (const auto& [name, definition] : it->items()) {
     Animation anim;
-    const json* steps = &spec;
-    if (spec.is_object()) {
-      if (flag(spec, "loop", path).value_or(false)) anim.times = 0;
-      if (auto t = number(spec, "times", path)) anim.times = std::max(0, static_cast<int>(*t));
-      auto s = spec.find("steps");
-      if (s == spec.end()) {
+    const json* steps = &definition;
+    if (definition.is_object()) {
+      if (flag(definition, "loop", path).value_or(false)) anim.times = 0;
+      if (auto t = number(definition, "times", path)) anim.times = std::max(0, static_cast<int>(*t));
+      auto s = definition.find("steps");
+      if (s == definition.end()) {
         warn(path, "animation \"" + name + "\" has no \"steps\"");
         continue;
       }

@@ -11,7 +11,7 @@ namespace {
 // Applies an option's value; returns an error text, or "" when the value is fine.
 using Apply = std::function<std::string(Options&, const std::string& value)>;
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;      // "--frames"
   std::string_view argument;  // "N", or "" for a switch
   std::string_view help;
@@ -57,8 +57,8 @@ Apply setCount(std::optional<long> Options::*field, std::string_view option, lon
   };
 }
 
-const std::vector<OptionSpec>& specs() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& optionTable() {
+  static const std::vector<OptionEntry> table = {
       {"--help", "", "show this help and exit", setFlag(&Options::help)},
       {"--version", "", "print the version and exit", setFlag(&Options::version)},
       {"--headless", "", "run without a window, printing the console", setFlag(&Options::headless)},
@@ -121,16 +121,16 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       inlineValue = arg.substr(eq + 1);
       arg.resize(eq);
     }
-    const OptionSpec* spec = nullptr;
-    for (const auto& s : specs()) {
-      if (s.name == arg) spec = &s;
+    const OptionEntry* option = nullptr;
+    for (const auto& s : optionTable()) {
+      if (s.name == arg) option = &s;
     }
-    if (!spec) {
+    if (!option) {
       result.error = "unknown option '" + args[i] + "'";
       return result;
     }
     std::string value;
-    if (spec->argument.empty()) {
+    if (option->argument.empty()) {
       if (inlineValue) {
         result.error = arg + " takes no value";
         return result;
@@ -140,10 +140,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      result.error = arg + " needs a value (" + std::string(spec->argument) + ")";
+      result.error = arg + " needs a value (" + std::string(option->argument) + ")";
       return result;
     }
-    if (std::string err = spec->apply(result.options, value); !err.empty()) {
+    if (std::string err = option->apply(result.options, value); !err.empty()) {
       result.error = err;
       return result;
     }
@@ -162,7 +162,7 @@ std::string usage() {
       "Usage: brindlewick [options]\n"
       "A timed card solitaire: clear the board by picking open cards worth 11.\n\n"
       "Options:\n";
-  for (const auto& s : specs()) {
+  for (const auto& s : optionTable()) {
     // Built by appending: GCC 12 gives a false -Wrestrict on "literal" + std::string.
     std::string left("  ");
     left.append(s.name);
