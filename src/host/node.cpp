@@ -105,19 +105,24 @@ void Node::addChild(const NodePtr& child) {
   addChild(child, child->zOrder_);
 }
 
-void Node::addChild(const NodePtr& childRef, int zOrder) {
-  // A copy: the caller's reference may be an entry of a children list that changes here.
-  NodePtr child = childRef;
+bool Node::canAdopt(const NodePtr& child, const char* operation) const {
   if (!child) {
-    console::log("display: addChild with no node");
+    console::log(std::string("display: ") + operation + " with no node");
     console::traceback();
-    return;
+    return false;
   }
   if (child.get() == this || child->isAncestorOf(this)) {
     console::log("display: a node cannot be added below itself: " + child->name());
     console::traceback();
-    return;
+    return false;
   }
+  return true;
+}
+
+void Node::addChild(const NodePtr& childRef, int zOrder) {
+  // A copy: the caller's reference may be an entry of a children list that changes here.
+  NodePtr child = childRef;
+  if (!canAdopt(child, "addChild")) return;
   if (child->parent_ == this) removeChild(child.get());
   child->zOrder_ = zOrder;
   attach(child, insertionIndexFor(zOrder));
@@ -125,16 +130,7 @@ void Node::addChild(const NodePtr& childRef, int zOrder) {
 
 void Node::addChildAt(const NodePtr& childRef, int index) {
   NodePtr child = childRef;  // see addChild
-  if (!child) {
-    console::log("display: addChildAt with no node");
-    console::traceback();
-    return;
-  }
-  if (child.get() == this || child->isAncestorOf(this)) {
-    console::log("display: a node cannot be added below itself: " + child->name());
-    console::traceback();
-    return;
-  }
+  if (!canAdopt(child, "addChildAt")) return;
   NodePtr keep = child;
   if (keep->parent_ == this) removeChild(keep.get());
   auto pos = static_cast<std::size_t>(std::clamp<long>(index, 0, static_cast<long>(children_.size())));

@@ -174,6 +174,9 @@ class Node : public PropertyTarget, public std::enable_shared_from_this<Node> {
 
  private:
   void attach(const NodePtr& child, std::size_t index);
+  // False, with a report naming the operation, for a null child or one that would become
+  // its own ancestor.
+  bool canAdopt(const NodePtr& child, const char* operation) const;
   std::size_t insertionIndexFor(int z) const;
   // Reports a child path that is missing (found == null) or of another kind than asked.
   static void reportChild(std::string_view path, const Node& where, const Node* found, std::string_view wanted);

@@ -13,6 +13,7 @@
 
 #include "registry.h"
 #include "shapes.h"
+#include "text.h"
 
 namespace art {
 
@@ -45,21 +46,6 @@ struct FontAtlas {
 constexpr int kShadowDrop = 3;  // pixels
 constexpr int kPadding = 2;
 
-Mask alphaOf(SDL_Surface* s) {
-  Mask m;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) throw std::runtime_error(std::string("cannot convert glyph: ") + SDL_GetError());
-  m.w = rgba->w;
-  m.h = rgba->h;
-  m.v.resize(static_cast<std::size_t>(m.w) * m.h);
-  for (int y = 0; y < m.h; ++y)
-    for (int x = 0; x < m.w; ++x)
-      m.v[y * m.w + x] = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] / 255.0f;
-  SDL_FreeSurface(rgba);
-  return m;
-}
-
 FontAtlas layout(const FontStyle& style) {
   using FontPtr = std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>;
   FontPtr fill(TTF_OpenFont(style.file, style.pixelSize), TTF_CloseFont);
@@ -82,8 +68,8 @@ FontAtlas layout(const FontStyle& style) {
     TTF_SizeUTF8(fill.get(), text, &advance, nullptr);
     g.xadvance = advance;
     if (ch != ' ') {
-      g.fill = alphaOf(TTF_RenderUTF8_Blended(fill.get(), text, white));
-      g.edge = alphaOf(TTF_RenderUTF8_Blended(edge.get(), text, white));
+      g.fill = maskFromSurface(TTF_RenderUTF8_Blended(fill.get(), text, white), "glyph");
+      g.edge = maskFromSurface(TTF_RenderUTF8_Blended(edge.get(), text, white), "glyph");
       // Cut the empty rows above and below the ink.
       int top = 0, bottom = g.edge.h - 1;
       auto rowEmpty = [&](int y) {

@@ -44,32 +44,52 @@ constexpr int kOversample = 4;
 
 }  // namespace
 
-Mask textInk(Face face, const std::string& utf8, int pixelSize, int outline) {
-  SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, pixelSize, outline), utf8.c_str(), white);
-  if (!s) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) throw std::runtime_error(std::string("cannot convert text: ") + SDL_GetError());
-  int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
-  auto alpha = [&](int x, int y) {
-    return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
-  };
-  for (int y = 0; y < rgba->h; ++y)
-    for (int x = 0; x < rgba->w; ++x)
-      if (alpha(x, y) > 0) {
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
+Mask maskFromSurface(SDL_Surface* rendered, const char* what) {
+  if (!rendered) throw std::runtime_error(std::string("cannot render ") + what + ": " + TTF_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) throw std::runtime_error(std::string("cannot convert ") + what + ": " + SDL_GetError());
   Mask m;
-  if (x1 >= x0) {
-    m.w = x1 - x0 + 1;
-    m.h = y1 - y0 + 1;
-    m.v.resize(static_cast<std::size_t>(m.w) * m.h);
-    for (int y = 0; y < m.h; ++y)
-      for (int x = 0; x < m.w; ++x) m.v[y * m.w + x] = alpha(x0 + x, y0 + y) / 255.0f;
-  }
+  m.w = rgba->w;
+  m.h = rgba->h;
+  m.v.resize(static_cast<std::size_t>(m.w) * m.h);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      m.v[y * m.w + x] = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] / 255.0f;
   SDL_FreeSurface(rgba);
   return m;
+}
+
+namespace {
+
+// The whole rendered surface of a text as a mask (not cropped).
+Mask rawText(Face face, const std::string& utf8, int pixelSize, int outline) {
+  const SDL_Color white{255, 255, 255, 255};
+  return maskFromSurface(TTF_RenderUTF8_Blended(font(face, pixelSize, outline), utf8.c_str(), white), "text");
+}
+
+Mask crop(const Mask& m, int x0, int y0, int w, int h) {
+  Mask out;
+  out.w = w;
+  out.h = h;
+  out.v.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out.v[y * w + x] = m.at(x0 + x, y0 + y);
+  return out;
+}
+
+}  // namespace
+
+Mask textInk(Face face, const std::string& utf8, int pixelSize, int outline) {
+  const Mask whole = rawText(face, utf8, pixelSize, outline);
+  int x0 = whole.w, y0 = whole.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < whole.h; ++y)
+    for (int x = 0; x < whole.w; ++x)
+      if (whole.at(x, y) > 0) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < x0) return {};
+  return crop(whole, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 namespace {
@@ -103,39 +123,6 @@ Box drawTextCentred(Canvas& c, Face face, const std::string& utf8, float cx, flo
   const Box size = measureText(face, utf8, inkHeight, squeeze);
   return drawText(c, face, utf8, cx - size.w / 2, cy - size.h / 2, inkHeight, paint, squeeze);
 }
-
-namespace {
-
-// The whole rendered surface of a text as a mask (not cropped).
-Mask rawText(Face face, const std::string& utf8, int pixelSize, int outline) {
-  SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font(face, pixelSize, outline), utf8.c_str(), white);
-  if (!s) throw std::runtime_error(std::string("cannot render text: ") + TTF_GetError());
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) throw std::runtime_error(std::string("cannot convert text: ") + SDL_GetError());
-  Mask m;
-  m.w = rgba->w;
-  m.h = rgba->h;
-  m.v.resize(static_cast<std::size_t>(m.w) * m.h);
-  for (int y = 0; y < m.h; ++y)
-    for (int x = 0; x < m.w; ++x)
-      m.v[y * m.w + x] = static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3] / 255.0f;
-  SDL_FreeSurface(rgba);
-  return m;
-}
-
-Mask crop(const Mask& m, int x0, int y0, int w, int h) {
-  Mask out;
-  out.w = w;
-  out.h = h;
-  out.v.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.v[y * w + x] = m.at(x0 + x, y0 + y);
-  return out;
-}
-
-}  // namespace
 
 Box drawOutlinedText(Canvas& c, Face face, const std::string& utf8, float cx, float cy, float maxWidth,
                      float maxHeight, const Paint& fill, const Paint& edge, float outlinePts) {

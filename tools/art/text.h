@@ -5,9 +5,15 @@
 
 #include "canvas.h"
 
+struct SDL_Surface;
+
 namespace art {
 
 enum class Face { Sans, SansBold, Serif, SerifBold, Cjk };
+
+// The alpha of a rendered surface as a coverage mask, uncropped; takes ownership of the
+// surface. A null surface (a failed render) throws, naming `what`.
+Mask maskFromSurface(SDL_Surface* rendered, const char* what);
 
 // The ink of a UTF-8 text at a pixel size, cropped tight; an outline > 0 grows the
 // strokes by that many pixels (for outlined lettering).
