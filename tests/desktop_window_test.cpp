@@ -107,23 +107,34 @@ TEST_F(DesktopWindowTest, FullscreenFillsTheScreenAndF11ComesBack) {
 }
 
 TEST_F(DesktopWindowTest, EscapeClosesTheGameWhenNoScreenTakesIt) {
+  // The key is pushed on the third logic frame; it is handled before the fourth runs, however
+  // late the machine wakes the loop, and long before the script's own close.
   const std::string script = write("escape.txt", "wait 2\nkey escape\nwait 300\nclose\n");
   const auto run = test_support::runShell(underXvfb() + " --input-events " + script + " --store " +
                                           (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
-  // Closed by the key within a few frames, long before the script's own close.
-  const auto at = run.output.find("window closed after ");
-  ASSERT_NE(at, std::string::npos) << run.output;
-  EXPECT_LT(std::stol(run.output.substr(at + 20)), 10) << run.output;
+  const auto key = run.output.find("back key at logic frame ");
+  const auto closed = run.output.find("window closed after ");
+  ASSERT_NE(key, std::string::npos) << run.output;
+  ASSERT_NE(closed, std::string::npos) << run.output;
+  const long keyFrame = std::stol(run.output.substr(key + 24));
+  EXPECT_EQ(keyFrame, 3) << run.output;
+  EXPECT_EQ(std::stol(run.output.substr(closed + 20)), keyFrame) << run.output;
 }
 
 TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {
-  // SDL turns SIGTERM into the same quit event a window manager's close sends.
+  // SDL turns SIGTERM into the same quit event a window manager's close sends. The signal
+  // is sent once the program says its first frame is up (so SDL's handler is installed),
+  // however long that takes on a busy machine.
   const std::string store = (dir_ / "saved.db").string();
+  const std::string log = (dir_ / "quit.log").string();
   const auto run = test_support::runShell(
-      kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a sh -c '" + BW_BINARY + " --store " + store +
-      " & pid=$!; sleep 2; kill -TERM $pid; wait $pid'");
+      kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a sh -c '" + BW_BINARY + " --store " + store + " > " +
+      log + " 2>&1 & pid=$!; until grep -q \"first frame presented\" " + log +
+      " || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -TERM $pid; wait $pid; status=$?; cat " + log +
+      "; exit $status'");
   EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("first frame presented after"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("window closed after"), std::string::npos) << run.output;
 }
 

@@ -242,9 +242,7 @@ TEST_F(StoreFileTest, AcknowledgedWritesSurviveKillsAtRandomMoments) {
   std::vector<std::int64_t> lastAcked(kCrashKeys, -1);
   std::int64_t next = 0;
   long acknowledged = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-
-  for (int round = 0; round < 60 && std::chrono::steady_clock::now() < deadline; ++round) {
+  for (int round = 0; round < 60; ++round) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -267,6 +265,9 @@ TEST_F(StoreFileTest, AcknowledgedWritesSurviveKillsAtRandomMoments) {
         timeoutMs = 0;
       }
     };
+    // The first round waits for a write to be acknowledged however slow the machine is, so
+    // the check below always has something to find; the others kill at any moment.
+    if (round == 0) readAcks(60'000);
     const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
     while (std::chrono::steady_clock::now() < killAt) readAcks(1);
     kill(pid, SIGKILL);

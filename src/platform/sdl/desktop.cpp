@@ -41,6 +41,8 @@ class Desktop {
  private:
   bool open();
   void handle(const SDL_Event& e);
+  // Handles every event waiting in the queue.
+  void pumpEvents();
   void runScript();
   void pushMouse(Uint32 type, int x, int y);
   void pushFinger(Uint32 type, int x, int y);
@@ -160,7 +162,9 @@ void Desktop::touch(TouchPhase phase, Point p, int id) {
 
 void Desktop::back() {
   // A screen may take the back key; otherwise it closes the game, as on a phone.
-  if (!handleBackKey()) running_ = false;
+  if (handleBackKey()) return;
+  console::log("back key at logic frame " + std::to_string(logicFrames_) + ": nothing took it, closing");
+  running_ = false;
 }
 
 void Desktop::toggleFullscreen() {
@@ -283,6 +287,12 @@ void Desktop::pushKey(SDL_Keycode key) {
   }
 }
 
+void Desktop::pumpEvents() {
+  SDL_Event e;
+  while (running_ && SDL_PollEvent(&e)) handle(e);
+  scriptPushed_ = false;  // whatever the script pushed has been handled now
+}
+
 // Runs the script's steps that are due at this logic frame.
 void Desktop::runScript() {
   if (!script_) return;
@@ -347,17 +357,18 @@ int Desktop::run() {
     // Sleep until an event arrives or the next logic frame is due.
     SDL_Event e;
     const int waitMs = dirty_ ? 0 : static_cast<int>(std::ceil(pacer_.untilNextStep() * 1000.0));
-    if (waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e)) {
-      handle(e);
-      while (running_ && SDL_PollEvent(&e)) handle(e);
-    }
-    scriptPushed_ = false;  // whatever the script pushed has been handled now
+    if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+    pumpEvents();
     if (!running_) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const int steps = pacer_.advance((now - last) * tick);
     last = now;
     for (int i = 0; i < steps && running_; ++i) {
+      // Input that came in during a catch-up (or that the script pushed for the previous
+      // frame) lands on the next logic frame, not after every owed frame has run.
+      if (i > 0) pumpEvents();
+      if (!running_) break;
       runScript();
       engineUpdate().step(pacer_.step());
       ++logicFrames_;
