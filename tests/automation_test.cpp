@@ -6,7 +6,7 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "core/host_entry.h"
+#include "wallet/host_entry.h"
 #include "host/bridges.h"
 #include "host/button.h"
 #include "host/stage.h"

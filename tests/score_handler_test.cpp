@@ -50,21 +50,21 @@ TEST(ScoreHandler, CardScoresByRow) {
 
 TEST(ScoreHandler, MatchScoresGradesAndHeight) {
   Scored s({1, 4}, 5);
-  const std::string scores = s.scores.getScoresFromIds("101,104,1", *s.board);
+  const std::string scores = s.scores.getScoresFromIds("101,104,1", *s.board->getLayout());
   EXPECT_EQ(scores, "500,200,500");
   const int total = ScoreHandler::arrayToScore(scores);
   EXPECT_EQ(total, 1200);
-  EXPECT_EQ(s.scores.matchMade(*s.board, "101,104,1", total), 2);
-  EXPECT_EQ(s.scores.getHighestRowFromIds("101,104,1", *s.board), 6);
+  EXPECT_EQ(s.scores.matchMade(*s.board->getLayout(), "101,104,1", total), 2);
+  EXPECT_EQ(s.scores.getHighestRowFromIds("101,104,1", *s.board->getLayout()), 6);
 
-  EXPECT_EQ(s.scores.getScoresFromIds("1,2", *s.board), "50,50");
-  EXPECT_EQ(s.scores.matchMade(*s.board, "1,2", 100), 0);
-  EXPECT_EQ(s.scores.getHighestRowFromIds("1,2", *s.board), 1);
+  EXPECT_EQ(s.scores.getScoresFromIds("1,2", *s.board->getLayout()), "50,50");
+  EXPECT_EQ(s.scores.matchMade(*s.board->getLayout(), "1,2", 100), 0);
+  EXPECT_EQ(s.scores.getHighestRowFromIds("1,2", *s.board->getLayout()), 1);
   EXPECT_EQ(s.scores.getMatchesMade(), 2);
 
-  EXPECT_EQ(s.scores.getScoresFromIds("", *s.board), "");
+  EXPECT_EQ(s.scores.getScoresFromIds("", *s.board->getLayout()), "");
   EXPECT_EQ(ScoreHandler::arrayToScore(""), 0);
-  EXPECT_EQ(s.scores.matchMade(*s.board, "", 0), 0);
+  EXPECT_EQ(s.scores.matchMade(*s.board->getLayout(), "", 0), 0);
   EXPECT_EQ(s.scores.getMatchesMade(), 2);
 }
 
@@ -77,7 +77,7 @@ TEST(ScoreHandler, JewelGrades) {
   Scored s({7}, 7);
   for (const auto& c : cases) {
     s.quiet.clear();
-    EXPECT_EQ(s.scores.matchMade(*s.board, "107", c.total), c.grade) << c.total;
+    EXPECT_EQ(s.scores.matchMade(*s.board->getLayout(), "107", c.total), c.grade) << c.total;
     if (c.line) {
       EXPECT_TRUE(s.quiet.contains(c.line)) << c.total;
     }

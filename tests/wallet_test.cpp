@@ -1,4 +1,4 @@
-#include "core/wallet.h"
+#include "wallet/wallet.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/host_entry.h"
+#include "wallet/host_entry.h"
 #include "core/state.h"
 #include "host/audio.h"
 #include "host/bridge.h"

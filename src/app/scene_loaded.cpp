@@ -4,7 +4,7 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/state_machine.h"
-#include "core/wallet.h"
+#include "wallet/wallet.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 #include "sound/sound_master.h"

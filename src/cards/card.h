@@ -78,6 +78,8 @@ class Card {
   int position = -1;  // grid column from 1 at the left; -1 while not in the grid
   bool isInHand1 = false;
   bool isInHand2 = false;
+  // In one of the two hand places beside the deck (not in the grid).
+  bool inHandPlace() const { return isInHand1 || isInHand2; }
   bool selected = false;
   bool selectable = false;  // open: may be touched and selected
 };

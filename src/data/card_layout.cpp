@@ -147,6 +147,13 @@ void CardLayout::nullHand2() {
   hand2Card = nullptr;
 }
 
+CardPtr CardLayout::findCard(int id) const {
+  for (const auto& card : getWholeFormation()) {
+    if (card->id == id) return card;
+  }
+  return nullptr;
+}
+
 CardList CardLayout::getWholeFormation() const {
   CardList cards;
   for (const auto& row : formation) {

@@ -99,6 +99,8 @@ class CardLayout {
   // --- whole board ---------------------------------------------------------------------
   static bool cardExists(const CardPtr& cell) { return cell != nullptr; }
   CardList getWholeFormation() const;
+  // The first card with the id in whole-formation order, or null.
+  CardPtr findCard(int id) const;
   int getNumberOfCardsInFormation() const;  // grid only, hand places not counted
   // Removes the first card with the id in whole-formation order; false when none has it.
   bool removeCardUsingId(int id);

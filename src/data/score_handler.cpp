@@ -7,23 +7,23 @@
 #include "core/console.h"
 #include "core/list_helpers.h"
 #include "core/state.h"
-#include "game/board_handler.h"
+#include "data/card_layout.h"
 
 namespace bw {
 
 namespace {
 
 // The cards of an id list that lie on the board, in list order.
-CardList cardsOf(std::string_view ids, const BoardHandler& board) {
+CardList cardsOf(std::string_view ids, const CardLayout& board) {
   CardList cards;
   for (int id : cardIds::parse(ids)) {
-    if (auto card = board.getCardFromId(id)) cards.push_back(card);
+    if (auto card = board.findCard(id)) cards.push_back(card);
   }
   return cards;
 }
 
 bool twoHandCards(const CardList& cards) {
-  return cards.size() == 2 && BoardHandler::isHandCard(*cards[0]) && BoardHandler::isHandCard(*cards[1]);
+  return cards.size() == 2 && cards[0]->inHandPlace() && cards[1]->inHandPlace();
 }
 
 }  // namespace
@@ -31,11 +31,11 @@ bool twoHandCards(const CardList& cards) {
 ScoreHandler::ScoreHandler(const GameData& data) : gamedata(data) {}
 
 int ScoreHandler::getMatchScore(const Card& card) const {
-  if (BoardHandler::isHandCard(card)) return gamedata.SCORE_MATCH_HAND;
+  if (card.inHandPlace()) return gamedata.SCORE_MATCH_HAND;
   return gamedata.scoreForRowIndex(card.row + (State::LAYOUT_ROWS - 1 - lowestRow));
 }
 
-std::string ScoreHandler::getScoresFromIds(std::string_view ids, const BoardHandler& board) const {
+std::string ScoreHandler::getScoresFromIds(std::string_view ids, const CardLayout& board) const {
   const CardList cards = cardsOf(ids, board);
   std::vector<int> scores;
   if (twoHandCards(cards)) {
@@ -47,7 +47,7 @@ std::string ScoreHandler::getScoresFromIds(std::string_view ids, const BoardHand
       best = std::max(best, scores.back());
     }
     for (std::size_t i = 0; i < cards.size(); ++i) {
-      if (BoardHandler::isHandCard(*cards[i])) scores[i] = best;
+      if (cards[i]->inHandPlace()) scores[i] = best;
     }
   }
   return cardIds::join(scores);
@@ -59,12 +59,12 @@ int ScoreHandler::arrayToScore(std::string_view scores) {
   return static_cast<int>(sum);
 }
 
-int ScoreHandler::getHighestRowFromIds(std::string_view ids, const BoardHandler& board) const {
+int ScoreHandler::getHighestRowFromIds(std::string_view ids, const CardLayout& board) const {
   const CardList cards = cardsOf(ids, board);
   if (twoHandCards(cards)) return 1;
   int grade = 0;
   for (const auto& card : cards) {
-    if (!BoardHandler::isHandCard(*card)) grade = std::max(grade, lowestRow + 2 - card->row);
+    if (!card->inHandPlace()) grade = std::max(grade, lowestRow + 2 - card->row);
   }
   return grade;
 }
@@ -103,7 +103,7 @@ int ScoreHandler::getTimeMatchBonus() {
   return bonus;
 }
 
-int ScoreHandler::matchMade(const BoardHandler&, std::string_view ids, int matchTotal) {
+int ScoreHandler::matchMade(const CardLayout&, std::string_view ids, int matchTotal) {
   if (ids.empty()) return 0;
   ++matchesMade;
   ++matchesMadeSinceDeckClick;

@@ -12,7 +12,7 @@
 
 namespace bw {
 
-class BoardHandler;
+class CardLayout;
 
 class ScoreHandler {
  public:
@@ -28,11 +28,11 @@ class ScoreHandler {
   // Per-card scores of a match, in the order of the id list, joined by ",". Hand cards
   // matched with grid cards score as much as the best grid card of the match; ids on no
   // card are skipped.
-  std::string getScoresFromIds(std::string_view ids, const BoardHandler& board) const;
+  std::string getScoresFromIds(std::string_view ids, const CardLayout& board) const;
   static int arrayToScore(std::string_view scores);
   // The height grade that picks the match sound: 1 for two hand cards, else the largest
   // lowestRow + 2 - row over the grid cards (0 without any).
-  int getHighestRowFromIds(std::string_view ids, const BoardHandler& board) const;
+  int getHighestRowFromIds(std::string_view ids, const CardLayout& board) const;
 
   void increaseScore(int amount);
   void increaseClearanceBonus(int amount) { clearanceBonus += amount; }
@@ -47,7 +47,7 @@ class ScoreHandler {
   int getTimeMatchBonus();
 
   // Counts a match and grades it by its total: 3 from 1500, 2 from 1000, 1 from 800, else 0.
-  int matchMade(const BoardHandler& board, std::string_view ids, int matchTotal);
+  int matchMade(const CardLayout& board, std::string_view ids, int matchTotal);
   void clickDeck() { matchesMadeSinceDeckClick = 0; }
 
   void setWonFlag() { won = true; }

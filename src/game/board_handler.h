@@ -55,7 +55,7 @@ class BoardHandler {
   void unselectAllCards();
   void sendUnselectAllCards();
   std::string getAllSelectedCardIds() const;
-  static bool isHandCard(const Card& card) { return card.isInHand1 || card.isInHand2; }
+  static bool isHandCard(const Card& card) { return card.inHandPlace(); }
 
   void updateOpenCards();
   // Ids of the open cards, hand and selected cards included.

@@ -1,7 +1,7 @@
 #include "game/game.h"
 
 #include "core/console.h"
-#include "core/wallet.h"
+#include "wallet/wallet.h"
 #include "data/game_data.h"
 #include "data/results_vo.h"
 #include "data/level_list.h"

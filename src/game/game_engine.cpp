@@ -158,13 +158,13 @@ void GameEngine::handleTicks() {
 void GameEngine::stepRemovingMatch() {
   disableInput();
   const std::string ids = toRemoveInMatch;
-  const std::string cardScores = scores.getScoresFromIds(ids, *boardHandler);
+  const std::string cardScores = scores.getScoresFromIds(ids, *boardHandler->getLayout());
   const int bonus = scores.getTimeMatchBonus();
   const int total = ScoreHandler::arrayToScore(cardScores);
   scores.increaseScore(total);
   scores.increaseScore(bonus);
-  const int jewel = scores.matchMade(*boardHandler, ids, total);
-  const int highestRow = scores.getHighestRowFromIds(ids, *boardHandler);
+  const int jewel = scores.matchMade(*boardHandler->getLayout(), ids, total);
+  const int highestRow = scores.getHighestRowFromIds(ids, *boardHandler->getLayout());
   const std::string removed = boardHandler->removeCardsFromId(ids);
   boardHandler->updateOpenCards();
   toRemoveInMatch.clear();

@@ -10,7 +10,7 @@ class HostBridge {
  public:
   virtual ~HostBridge() = default;
   // "payment": product code, 1, and the handle of the callback to run once per successful
-  // purchase (see completePayment of the host entry points).
+  // purchase (see host/payments.h).
   virtual void payment(const std::string& productCode, int quantity, int callbackHandle) = 0;
   // "showAds": the placement number.
   virtual void showAds(int placement) = 0;

@@ -4,7 +4,7 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "core/host_entry.h"
+#include "host/payments.h"
 
 namespace bw {
 

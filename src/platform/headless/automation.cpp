@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "core/host_entry.h"
+#include "wallet/host_entry.h"
 #include "core/value.h"
 #include "host/bridges.h"
 #include "host/button.h"

@@ -1,10 +1,9 @@
-#include "core/host_entry.h"
+#include "host/payments.h"
 
 #include <map>
+#include <string>
 
 #include "core/console.h"
-#include "core/game_config.h"
-#include "core/wallet.h"
 
 namespace bw {
 namespace {
@@ -20,17 +19,6 @@ Payments& payments() {
 }
 
 }  // namespace
-
-void setGameChannel(const std::string& channel) { GameConfig::setChannel(channel); }
-
-void rewardVideoCoin(const Value& /*argument*/) {
-  if (hasPendingVideoReward()) {
-    // Cleared before it runs, so a reward arriving during the callback credits normally.
-    execute_handler(takePendingVideoReward(), Value(REWARD_VIDEO_COINS));
-    return;
-  }
-  changeCoinNum(REWARD_VIDEO_COINS);
-}
 
 void completePayment(int callbackHandle) {
   auto& p = payments();

@@ -1,4 +1,4 @@
-#include "core/wallet.h"
+#include "wallet/wallet.h"
 
 #include <algorithm>
 #include <string>
