@@ -16,6 +16,7 @@
 #include "host/back_key.h"
 #include "host/scene_revision.h"
 #include "host/stage.h"
+#include "host/text_file.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input_script.h"
 #include "platform/sdl/renderer.h"
@@ -86,15 +87,14 @@ Desktop::~Desktop() {
 
 bool Desktop::open() {
   if (settings_.inputScript) {
-    std::ifstream file(*settings_.inputScript);
-    std::stringstream text;
-    text << file.rdbuf();
     std::string why;
-    if (!file) {
-      std::fprintf(stderr, "brindlewick: cannot read the input script %s\n", settings_.inputScript->c_str());
+    const auto text = readTextFile(*settings_.inputScript, kMaxInputScriptBytes, &why);
+    if (!text) {
+      std::fprintf(stderr, "brindlewick: cannot read the input script %s: %s\n", settings_.inputScript->c_str(),
+                   why.c_str());
       return false;
     }
-    script_ = parseInputScript(text.str(), &why);
+    script_ = parseInputScript(*text, &why);
     if (!script_) {
       std::fprintf(stderr, "brindlewick: %s: %s\n", settings_.inputScript->c_str(), why.c_str());
       return false;

@@ -26,7 +26,10 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
     };
     if (verb == "resize") {
       step.kind = InputStep::Kind::Resize;
-      if (!two(1)) return fail("resize needs a width and a height of at least 1");
+      // The same bound as --window: a larger window is refused by the graphics stack, or
+      // worse.
+      if (!two(1) || step.a > kMaxWindowSide || step.b > kMaxWindowSide)
+        return fail("resize needs a width and a height from 1 to " + std::to_string(kMaxWindowSide));
     } else if (verb == "down" || verb == "move" || verb == "up" || verb == "click" || verb == "tap") {
       step.kind = verb == "down"    ? InputStep::Kind::Down
                   : verb == "move"  ? InputStep::Kind::Move

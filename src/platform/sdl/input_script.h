@@ -12,11 +12,17 @@
 //   key NAME       a key press and release: escape, f11, back
 //   wait N         N logic frames pass before the next line
 //   close          the window is closed
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace bw::sdl {
+
+// The largest window side a script may ask for (as --window allows).
+inline constexpr int kMaxWindowSide = 16384;
+// A longer input script is not one (a device, a wrong file).
+inline constexpr std::size_t kMaxInputScriptBytes = 1u << 20;
 
 struct InputStep {
   enum class Kind { Resize, Down, Move, Up, Click, Tap, Key, Wait, Close } kind;
