@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include <string>
 
 #include "platform/options.h"
@@ -54,6 +57,62 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
       {{"--screenshot-frame", "0"}, "--screenshot-frame needs a whole number of at least 1, not '0'"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
+}
+
+// Every option of the table meets hostile values here: negative, NaN, overflowing, empty,
+// a value for a switch. A new option adds its lines; the check below fails while one of
+// the options --help lists has none.
+TEST(Options, EveryOptionRefusesHostileValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::string huge = "99999999999999999999";
+  const Case cases[] = {
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"--headless="}, "--headless takes no value"},
+      {{"--fullscreen=1"}, "--fullscreen takes no value"},
+      {{"--exit-after-first-frame=1"}, "--exit-after-first-frame takes no value"},
+      {{"--trace-touches=no"}, "--trace-touches takes no value"},
+      {{"--frames", "-1"}, "--frames needs a whole number of at least 0, not '-1'"},
+      {{"--frames", "nan"}, "--frames needs a whole number of at least 0, not 'nan'"},
+      {{"--frames", huge}, "--frames needs a whole number of at least 0, not '" + huge + "'"},
+      {{"--frames="}, "--frames needs a whole number of at least 0, not ''"},
+      {{"--store", ""}, "--store needs a file name"},
+      {{"--assets", ""}, "--assets needs a folder"},
+      {{"--bridge", ""}, "--bridge is none, log or sandbox, not ''"},
+      {{"--bridge", "paypal"}, "--bridge is none, log or sandbox, not 'paypal'"},
+      {{"--script", ""}, "--script needs a file"},
+      {{"--fps", "0"}, "--fps needs a whole number of at least 1, not '0'"},
+      {{"--fps", "-30"}, "--fps needs a whole number of at least 1, not '-30'"},
+      {{"--fps", "1001"}, "--fps must be 1000 or less"},
+      {{"--fps", "inf"}, "--fps needs a whole number of at least 1, not 'inf'"},
+      {{"--fps", huge}, "--fps needs a whole number of at least 1, not '" + huge + "'"},
+      {{"--window", "0x100"}, "--window needs a size like 1024x614, not '0x100'"},
+      {{"--window", "16385x100"}, "--window needs a size like 1024x614, not '16385x100'"},
+      {{"--window", "-5x5"}, "--window needs a size like 1024x614, not '-5x5'"},
+      {{"--window", "800x"}, "--window needs a size like 1024x614, not '800x'"},
+      {{"--window", "nanxnan"}, "--window needs a size like 1024x614, not 'nanxnan'"},
+      {{"--window", huge + "x1"}, "--window needs a size like 1024x614, not '" + huge + "x1'"},
+      {{"--window", ""}, "--window needs a size like 1024x614, not ''"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--screenshot-frame", "-1"}, "--screenshot-frame needs a whole number of at least 1, not '-1'"},
+      {{"--screenshot-frame", huge}, "--screenshot-frame needs a whole number of at least 1, not '" + huge + "'"},
+      {{"--input-events", ""}, "--input-events needs a file name"},
+  };
+  std::set<std::string> covered;
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseOptions(c.args).error, c.error) << c.args[0];
+    covered.insert(c.args[0].substr(0, c.args[0].find('=')));
+  }
+  std::istringstream help(usage());
+  std::string line;
+  while (std::getline(help, line)) {
+    if (line.rfind("  --", 0) != 0) continue;
+    const std::string option = line.substr(2, line.find(' ', 2) - 2);
+    EXPECT_TRUE(covered.count(option)) << option << " has no hostile value in this table";
+  }
 }
 
 using test_support::ProgramRun;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,6 +27,14 @@
 namespace bw::sdl {
 
 namespace {
+
+// Set while the window is up. When the display goes away the X library ends the process
+// itself (exit status 1) from inside an SDL call; this says why on the way out. Every
+// value was saved when it changed, so nothing is lost.
+bool windowUp = false;
+void sayTheDisplayWentAway() {
+  if (windowUp) std::fputs("brindlewick: the display went away; the game ends here (its saved data is kept)\n", stderr);
+}
 
 std::string fixed1(double v) {
   char text[32];
@@ -103,6 +112,14 @@ bool Desktop::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to a driver that shows nothing: the game would run on
+  // unseen for good. Unless that driver was asked for, say so instead.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "brindlewick: cannot open a window: no display found (SDL could only use its \"%s\" driver); "
+                 "--headless runs the game without one\n", driver.c_str());
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -350,6 +367,9 @@ int Desktop::run() {
   const Uint64 started = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   if (!open()) return 1;
+  static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;
+  (void)noted;
+  windowUp = true;
   Uint64 last = SDL_GetPerformanceCounter();
   std::uint64_t drawnRevision = 0;
   bool presented = false;
@@ -391,6 +411,7 @@ int Desktop::run() {
     // "--frames 0": the window shows its first frame and closes.
     if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
   }
+  windowUp = false;
   console::log("window closed after " + std::to_string(logicFrames_) + " logic frames");
   return 0;
 }

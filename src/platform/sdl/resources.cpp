@@ -28,7 +28,9 @@ Resources::Resources(SDL_Renderer* renderer) : renderer_(renderer) {
 Resources::~Resources() {
   for (auto& [name, image] : images_) SDL_DestroyTexture(image.texture);
   for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
-  for (auto& [name, font] : bitmapFonts_) SDL_DestroyTexture(font->atlas.texture);
+  for (auto& [name, font] : bitmapFonts_) {
+    if (font) SDL_DestroyTexture(font->atlas.texture);  // a font that was not found is kept as null
+  }
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.image.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (ttfStarted_) TTF_Quit();
