@@ -361,7 +361,12 @@ NodePtr Builder::build(const json& e, const std::string& path, int depth) {
       if (parseVerticalAlign(*a, align)) t->setVerticalAlignment(align);
       else warn(path, "valign should be top, middle or bottom");
     }
-    t->setString(text(e, "text", path).value_or(""));
+    // A text key names the text in the string table, so one layout serves every language.
+    if (auto key = text(e, "textKey", path)) {
+      t->setTextKey(*key);
+    } else {
+      t->setString(text(e, "text", path).value_or(""));
+    }
     node = t;
   } else if (kind == "button") {
     auto b = std::make_shared<Button>();
