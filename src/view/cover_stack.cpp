@@ -62,6 +62,11 @@ void CoverStack::closeAll() {
   }
 }
 
+bool CoverStack::holds(const Node* node) const {
+  return std::any_of(open_.begin(), open_.end(),
+                     [node](const Entry& e) { return e.cover.get() == node || e.dialog.panel.get() == node; });
+}
+
 std::size_t CoverStack::detached() const {
   return static_cast<std::size_t>(std::count_if(open_.begin(), open_.end(), [](const Entry& e) {
     const bool coverGone = e.cover && e.cover->parent() != e.dialog.parent.get();

@@ -55,6 +55,8 @@ class CoverStack {
   bool empty() const { return open_.empty(); }
   // Open dialogs whose cover or panel is no longer where it was put (for checks).
   std::size_t detached() const;
+  // Whether the node is the cover or the panel of an open dialog (for checks).
+  bool holds(const Node* node) const;
 
  private:
   struct Entry {
