@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      bw::openStoreFile(options.store ? std::filesystem::path(*options.store) : bw::defaultStorePath());
+      options.store ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
+                    : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
   // Sound on the desktop; the headless program stays silent. Without an audio device the
   // game plays on without sound.
