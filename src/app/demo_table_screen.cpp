@@ -29,7 +29,6 @@ namespace {
 constexpr double kCardW = 82;
 constexpr double kCardH = 140;
 constexpr double kPlateMargin = 4;
-constexpr double kGlowMargin = 8;
 constexpr double kSelectedLift = 6;
 
 // Drawing order in the card layer: grid rows by their number (a lower row covers the one

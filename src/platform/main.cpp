@@ -88,9 +88,9 @@ int main(int argc, char** argv) {
   // cannot be used leaves the game playable on a store in memory.
   // The monkey never touches the player's saved game unless told to with --store.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      options.monkey && !options.store ? std::make_unique<bw::MemoryStore>()
-                                       : bw::openStoreFile(options.store ? std::filesystem::path(*options.store)
-                                                                         : bw::defaultStorePath());
+      options.store        ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
+      : options.monkey     ? std::make_unique<bw::MemoryStore>()
+                           : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
   // Sound on the desktop; the headless program stays silent. Without an audio device the
   // game plays on without sound.
