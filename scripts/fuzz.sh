@@ -26,6 +26,7 @@ seed() {
   if [ -d "fuzz/corpus/$name" ]; then cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true; fi
   case "$name" in
     levels) cp -n assets/data/Levels.json "$corpus/shipped-Levels.json" ;;
+    strings) for f in assets/locales/*/*.json; do cp -n "$f" "$corpus/shipped-$(basename "$(dirname "$f")")-$(basename "$f")"; done ;;
     bitmap_font) for f in "$out"/assets/fonts/*.fnt; do cp -n "$f" "$corpus/shipped-$(basename "$f")"; done ;;
     store)
       # A saved game as the program writes it; the first byte says "the data folder's file".
@@ -59,10 +60,12 @@ done
 failed=0
 for i in "${!pids[@]}"; do
   name="${harnesses[$i]}"
+  status=0
+  wait "${pids[$i]}" || status=$?
   # The last status line counts every run (of all workers, in fork mode): "#123456: cov: ..."
-  runs="$(grep -oE '^#[0-9]+' "$out/fuzz-$name.log" | tail -n 1 | tr -d '#')"
+  runs="$( (grep -oE '^#[0-9]+' "$out/fuzz-$name.log" || true) | tail -n 1 | tr -d '#')"
   crashes="$(find "$out" -maxdepth 1 -name "crash-$name-*" | wc -l)"
-  if wait "${pids[$i]}" && [ "$crashes" -eq 0 ]; then
+  if [ "$status" -eq 0 ] && [ "$crashes" -eq 0 ]; then
     echo "fuzz.sh: $name: ${runs:-?} runs, no failure"
   else
     failed=1

@@ -55,6 +55,11 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
       {{"--assets="}, "--assets needs a folder"},
       {{"--script="}, "--script needs a file"},
       {{"--screenshot-frame", "0"}, "--screenshot-frame needs a whole number of at least 1, not '0'"},
+      {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+      {{"--seed", "nan"}, "--seed needs a whole number of at least 0, not 'nan'"},
+      {{"--seed", "99999999999999999999"}, "--seed needs a whole number of at least 0, not '99999999999999999999'"},
+      {{"--monkey", "-5"}, "--monkey needs a whole number of at least 0, not '-5'"},
+      {{"--monkey="}, "--monkey needs a whole number of at least 0, not ''"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
@@ -100,6 +105,13 @@ TEST(Options, EveryOptionRefusesHostileValues) {
       {{"--screenshot-frame", "-1"}, "--screenshot-frame needs a whole number of at least 1, not '-1'"},
       {{"--screenshot-frame", huge}, "--screenshot-frame needs a whole number of at least 1, not '" + huge + "'"},
       {{"--input-events", ""}, "--input-events needs a file name"},
+      {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+      {{"--seed", "nan"}, "--seed needs a whole number of at least 0, not 'nan'"},
+      {{"--seed", huge}, "--seed needs a whole number of at least 0, not '" + huge + "'"},
+      {{"--seed="}, "--seed needs a whole number of at least 0, not ''"},
+      {{"--monkey", "-5"}, "--monkey needs a whole number of at least 0, not '-5'"},
+      {{"--monkey", "1e6"}, "--monkey needs a whole number of at least 0, not '1e6'"},
+      {{"--monkey", huge}, "--monkey needs a whole number of at least 0, not '" + huge + "'"},
   };
   std::set<std::string> covered;
   for (const auto& c : cases) {

@@ -217,6 +217,8 @@ const std::vector<Property>& properties() {
       {"align", kLabels, Type::Text, {}, setAlign},
       {"valign", kLabels, Type::Text, {}, setVerticalAlign},
       {"text", kLabels, Type::Text, {}, [](Node& n, Arg& v) { as<TextNode>(n)->setString(v.text); }},
+      // A key of the string table instead of a literal, so one layout serves every language.
+      {"textKey", kLabels, Type::Text, {}, [](Node& n, Arg& v) { as<TextNode>(n)->setTextKey(v.text); }},
       {"image", kButton, Type::Text, {}, nullptr},
       {"pressedImage", kButton, Type::Text, {}, nullptr},
       {"disabledImage", kButton, Type::Text, {}, nullptr},
