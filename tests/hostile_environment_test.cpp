@@ -61,6 +61,21 @@ TEST(HostileEnvironment, AnEmptyAssetFolderIsReportedAndTheGameStillRuns) {
   fs::remove_all(dir);
 }
 
+// An input-event file that is a device that never ends or a folder: refused before the
+// window opens (once the whole of /dev/zero was read into memory).
+TEST(HostileEnvironment, AnInputEventFileThatIsNoTextFileIsRefused) {
+  struct Case {
+    std::string file;
+    const char* why;
+  };
+  const Case cases[] = {{"/dev/zero", "it is longer than 1048576 bytes"}, {"/tmp", "it is a folder, not a file"}};
+  for (const Case& c : cases) {
+    const auto run = test_support::runProgram("--frames 1 --input-events " + c.file);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(has(run, "brindlewick: cannot read the input script " + c.file + ": " + c.why)) << run.output;
+  }
+}
+
 // Labels in fonts that are not there (a missing file, a missing bitmap font): reported,
 // drawn as nothing, and the rest of the screen is still drawn.
 TEST(HostileEnvironment, AMissingFontIsReportedAndTheRestIsDrawn) {
