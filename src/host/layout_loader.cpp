@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/console.h"
 #include "core/value.h"
@@ -23,7 +24,52 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kMaxDepth = 32;  // layouts that include each other in a circle stop here
+constexpr int kMaxDepth = 32;  // entries nested deeper than this (through includes too) stop here
+
+// One build of a resource with every layout and clip it includes. The files being built,
+// one inside the other: including one of them again would never end, so it is refused.
+// The nodes made so far: files that include others several times over multiply, so a
+// few small files could otherwise ask for more nodes than any memory holds.
+constexpr std::size_t kMaxNodes = 20000;
+struct BuildContext {
+  std::vector<std::string> open;  // "layouts/A.json", the outermost first
+  std::size_t nodes = 0;
+  bool full = false;  // the node limit was reached (and said)
+};
+BuildContext* building = nullptr;
+
+// Makes `context` the one of the builds below it for its lifetime.
+class BuildScope {
+ public:
+  explicit BuildScope(BuildContext& context) : previous_(building) { building = &context; }
+  ~BuildScope() { building = previous_; }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+
+ private:
+  BuildContext* previous_;
+};
+
+// Marks a file as being built for the lifetime of the guard.
+class OpenFile {
+ public:
+  explicit OpenFile(std::string file) {
+    if (building) building->open.push_back(std::move(file));
+  }
+  ~OpenFile() {
+    if (building) building->open.pop_back();
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+};
+
+// "layouts/A.json > layouts/B.json" when the file is being built already, else "".
+std::string openChain(const std::string& file) {
+  if (!building || std::find(building->open.begin(), building->open.end(), file) == building->open.end()) return "";
+  std::string chain;
+  for (const auto& f : building->open) chain += f + " > ";
+  return chain + file;
+}
 
 struct Cache {
   std::filesystem::path root;
@@ -570,7 +616,14 @@ void Builder::addChildren(Node& into, const json& e, const std::string& path, in
 
 NodePtr Builder::build(const json& e, const std::string& path, int depth) {
   if (depth > kMaxDepth) {
-    warn(path, "layouts nest too deep (does a layout include itself?)");
+    warn(path, "layouts nest too deep (more than " + std::to_string(kMaxDepth) + " levels)");
+    return nullptr;
+  }
+  if (building && building->full) return nullptr;
+  if (building && ++building->nodes > kMaxNodes) {
+    building->full = true;
+    warn(path, "more than " + std::to_string(kMaxNodes) +
+                   " nodes with what it includes; the rest of the layout is left out");
     return nullptr;
   }
   std::string kind = text(e, "kind", path).value_or("node");
@@ -604,7 +657,13 @@ NodePtr Builder::build(const json& e, const std::string& path, int depth) {
     node = std::make_shared<ScrollView>();
   } else if (kind == "clip") {
     if (field(e, "clip", kClip, path, a)) {
-      node = buildClipNamed(a.text, path, depth + 1);
+      if (const std::string chain = openChain(fileOf("clips", a.text)); !chain.empty()) {
+        warn(path, "the clip \"" + a.text + "\" includes itself (" + chain + "); an empty clip is used");
+        node = std::make_shared<SpriteObject>();
+      } else {
+        node = buildClipNamed(a.text, path, depth + 1);
+        if (!node && building && building->full) return nullptr;
+      }
       if (!node) {
         warn(path, "no clip named \"" + a.text + "\"");
         console::traceback();
@@ -621,7 +680,13 @@ NodePtr Builder::build(const json& e, const std::string& path, int depth) {
     }
   } else if (kind == "layout") {
     if (field(e, "layout", kLayout, path, a)) {
-      node = buildLayoutNamed(a.text, path, depth + 1);
+      if (const std::string chain = openChain(fileOf("layouts", a.text)); !chain.empty()) {
+        warn(path, "the layout \"" + a.text + "\" includes itself (" + chain + "); an empty node is used");
+        node = Node::create();
+      } else {
+        node = buildLayoutNamed(a.text, path, depth + 1);
+        if (!node && building && building->full) return nullptr;
+      }
       if (!node) {
         warn(path, "no layout named \"" + a.text + "\"");
         console::traceback();
@@ -654,6 +719,7 @@ std::shared_ptr<const ClipData> clipFromFile(std::string_view name) {
 NodePtr buildClipNamed(std::string_view name, const std::string& path, int depth) {
   auto doc = parsed("clips", name);
   if (!doc) return nullptr;
+  OpenFile open(fileOf("clips", name));
   Builder b(fileOf("clips", name));
   auto clip = std::make_shared<SpriteObject>();
   clip->setName(std::string(name));
@@ -668,6 +734,7 @@ NodePtr buildClipNamed(std::string_view name, const std::string& path, int depth
 NodePtr buildLayoutNamed(std::string_view name, const std::string& path, int depth) {
   auto doc = parsed("layouts", name);
   if (!doc) return nullptr;
+  OpenFile open(fileOf("layouts", name));
   Builder b(fileOf("layouts", name));
   NodePtr root = b.build(*doc, path, depth);
   if (root && !doc->contains("name")) root->setName(std::string(name));
@@ -683,6 +750,8 @@ ResourceKind resourceKind(std::string_view name) {
 }
 
 NodePtr buildResource(std::string_view name) {
+  BuildContext context;
+  BuildScope scope(context);
   switch (resourceKind(name)) {
     case ResourceKind::Layout: return buildLayoutNamed(name, std::string(name), 0);
     case ResourceKind::Clip: return buildClipNamed(name, std::string(name), 0);
