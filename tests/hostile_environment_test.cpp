@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/console.h"
@@ -87,6 +88,43 @@ TEST(HostileEnvironment, AMissingLevelListIsReportedAndNoOtherFolderIsRead) {
   EXPECT_TRUE(has(run, "DemoTableScreen:level 1")) << run.output;
   EXPECT_FALSE(has(run, "cannot use data/Levels.json")) << run.output;
   fs::remove_all(dir);
+}
+
+// Names too long for the file system (NAME_MAX) where the program looks a file up: an
+// asset folder, a damaged saved game whose name leaves no room for the ".corrupt-" suffix,
+// a font style in a layout. Each once ended the program with an uncaught filesystem error
+// (found by the layout fuzzer); now each is said and the game goes on or stops cleanly.
+TEST(HostileEnvironment, NamesTooLongForTheFileSystemAreSaidNotThrown) {
+  const fs::path dir = fs::temp_directory_path() / ("bw_long_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string folder = (dir / std::string(300, 'b')).string();
+  const auto assets = test_support::runProgram("--headless --frames 1 --assets " + folder);
+  EXPECT_EQ(assets.status, 2) << assets.output;
+  EXPECT_TRUE(has(assets, "brindlewick: --assets: " + folder + " is not a folder")) << assets.output;
+
+  const fs::path store = dir / (std::string(245, 'a') + ".db");
+  std::string damaged = "SQLite format 3";
+  damaged.push_back('\0');
+  damaged += std::string(4000, 'x');
+  std::ofstream(store, std::ios::binary) << damaged;
+  const auto saved = test_support::runProgram("--headless --frames 2 --store " + store.string());
+  EXPECT_EQ(saved.status, 0) << saved.output;
+  EXPECT_TRUE(has(saved, "store: cannot move " + store.string() + " aside: File name too long")) << saved.output;
+  EXPECT_TRUE(has(saved, "the damaged file stays where it is, untouched")) << saved.output;
+  std::ifstream kept(store, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged);
+  fs::remove_all(dir);
+
+  const fs::path previous = assets::root();
+  assets::setRoot(fs::path(BW_BUILD_DIR) / "assets");
+  auto stage = std::make_shared<Stage>();
+  const std::string style(300, 'f');
+  stage->addChild(Label::create("long", style, 30));
+  console::Capture out;
+  std::string error;
+  EXPECT_TRUE(sdl::renderToSurface(*stage, 200, 120, &error)) << error;
+  EXPECT_TRUE(out.containsSubstring("font style not found, using the default: " + style));
+  assets::setRoot(previous);
 }
 
 // An input-event file that is a device that never ends or a folder: refused before the

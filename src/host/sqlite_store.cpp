@@ -319,10 +319,12 @@ namespace {
 std::filesystem::path moveAside(const std::filesystem::path& path) {
   std::string stamp = ".corrupt-" + std::to_string(clock().nowSeconds());
   std::filesystem::path target = withSuffix(path, stamp);
-  for (int n = 1; std::filesystem::exists(target); ++n) {
+  // The non-throwing forms: a name made too long by the suffix is an error of the rename
+  // below, said on the console, not an exception.
+  std::error_code ec;
+  for (int n = 1; std::filesystem::exists(target, ec); ++n) {
     target = withSuffix(path, stamp + "-" + std::to_string(n));
   }
-  std::error_code ec;
   std::filesystem::rename(path, target, ec);
   if (ec) {
     console::log("store: cannot move " + path.string() + " aside: " + ec.message());

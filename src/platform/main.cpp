@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  std::error_code noFolder;  // the non-throwing form: the name may be too long to look up
   if (options.assets) {
-    if (!std::filesystem::is_directory(*options.assets)) {
+    if (!std::filesystem::is_directory(*options.assets, noFolder)) {
       std::fprintf(stderr, "brindlewick: --assets: %s is not a folder\n", options.assets->c_str());
       return bw::kUsageExitCode;
     }
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     runner->install();
   }
   bw::loadCore();
-  if (!std::filesystem::is_directory(bw::assets::root())) {
+  if (!std::filesystem::is_directory(bw::assets::root(), noFolder)) {
     bw::console::log("assets: no asset folder at " + bw::assets::root().string());
   }
   // Saved data: the file named by --store, else the user's data folder. A file that

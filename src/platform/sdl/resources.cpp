@@ -143,7 +143,9 @@ std::string Resources::fontFileFor(std::string_view style, std::string_view text
       file = own->string();
     } else {
       for (const char* dir : kSystemFontDirs) {
-        if (std::filesystem::exists(std::string(dir) + std::string(style))) file = std::string(dir) + std::string(style);
+        // A style from a layout may be any text (a name too long for the file system too).
+        std::error_code ec;
+        if (std::filesystem::exists(std::string(dir) + std::string(style), ec)) file = std::string(dir) + std::string(style);
       }
     }
   }
