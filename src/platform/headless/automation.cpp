@@ -12,6 +12,7 @@
 
 #include "wallet/host_entry.h"
 #include "core/value.h"
+#include "host/back_key.h"
 #include "host/bridges.h"
 #include "host/button.h"
 #include "host/color_layer.h"
@@ -21,6 +22,7 @@
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
 #include "platform/headless/headless_loop.h"
+#include "view/dialogs.h"
 
 namespace bw::automation {
 namespace {
@@ -108,6 +110,8 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
       {"start", {0, 0, "start"}},
       {"show", {1, 2, "show LAYOUT [X,Y]"}},
       {"animate", {2, 2, "animate PATH ANIMATION"}},
+      {"back", {0, 0, "back"}},
+      {"dialog", {1, 2, "dialog help | dialog toast TEXT | dialog shop [TIP]"}},
   };
   return table;
 }
@@ -153,6 +157,9 @@ std::string checkArgs(const Command& c) {
     if (a[2] != "==" && a[2] != "!=" && !parseNumber(a[3], v)) return "an order comparison needs a number";
   }
   if (c.verb == "show" && a.size() == 2 && !parsePoint(a[1])) return "the position is X,Y";
+  if (c.verb == "dialog" && !((a[0] == "help" && a.size() == 1) || (a[0] == "toast" && a.size() == 2) || a[0] == "shop")) {
+    return "the dialog is help, toast TEXT or shop [TIP]";
+  }
   if (c.verb == "seed" && (!parseInteger(a[0], n) || n < 0)) return "N must be a whole number of at least 0";
   return "";
 }
@@ -513,6 +520,12 @@ bool ScriptRunner::execute(const Command& c) {
       transition::action(found->shared_from_this(), "animation:" + name,
                          [name] { console::log("animation " + name + " finished"); });
     }
+  } else if (c.verb == "back") {
+    console::log(handleBackKey() ? "back key: taken" : "back key: not taken (the game would close)");
+  } else if (c.verb == "dialog") {
+    if (a[0] == "help") openHelpDialog();
+    if (a[0] == "toast") showMessageDialog(a[1]);
+    if (a[0] == "shop") openCoinShop({}, a.size() == 2 ? std::optional<std::string>(a[1]) : std::nullopt);
   } else if (c.verb == "start") {
     // Only reached when a script has it twice, which parse() refuses.
   } else if (c.verb == "quit") {
