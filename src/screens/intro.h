@@ -22,6 +22,8 @@ class Intro : public Screen {
   // of it.
   explicit Intro(std::shared_ptr<const GameData> gamedata);
 
+  void destroy() override;
+
   // The loaded layout IntroClip (after start).
   const NodePtr& intro_screen() const { return introScreen_; }
 
@@ -31,7 +33,6 @@ class Intro : public Screen {
 
  protected:
   void build() override;
-  void destroy() override;
 
  private:
   std::shared_ptr<const GameData> gamedata_;
