@@ -1,11 +1,7 @@
-// The demonstration table that holds the start slot: the real program plays levels on it
-// headless and draws it by software; in-process it keeps the screen contract (what it puts
-// on the stage and registers with the engine goes again when it is left).
-#include <SDL.h>
-#include <SDL_image.h>
+// The demonstration table: in-process it keeps the screen contract (what it puts on the
+// stage and registers with the engine goes again when it is left). The title screen now
+// holds the start slot; the demonstration comes back as the game screen's own mode.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,120 +19,13 @@
 #include "host/image_info.h"
 #include "host/sprite.h"
 #include "host/stage.h"
-#include "platform/sdl/screenshot.h"
-#include "program_run.h"
 #include "screen_footprint.h"
-#include "surface_pixels.h"
 #include "temp_assets.h"
 
 namespace bw {
 namespace {
 
-using test_support::at;
-using test_support::differing;
-using test_support::Px;
-
 bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
-
-// Index of the first line from `from` on that starts with the prefix, or -1.
-int findLine(const std::vector<std::string>& lines, const std::string& prefix, int from = 0) {
-  for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
-    if (startsWith(lines[static_cast<std::size_t>(i)], prefix)) return i;
-  return -1;
-}
-
-TEST(DemoTableProgram, PlaysTheFirstLevelsWithMatchesInTheRealProgram) {
-  // Level 1 is the two-card lesson; by frame 900 level 2 is dealt and well under way.
-  const auto run = test_support::runProgram("--headless --frames 900");
-  ASSERT_EQ(run.status, 0) << run.output;
-  const auto lines = run.lines();
-
-  const int started = findLine(lines, "DemoTableScreen:start");
-  const int level1 = findLine(lines, "DemoTableScreen:level 1", started);
-  const int match1 = findLine(lines, "DemoTableScreen:match ", level1);
-  const int won1 = findLine(lines, "DemoTableScreen:level 1 won, score ", match1);
-  const int level2 = findLine(lines, "DemoTableScreen:level 2", won1);
-  const int match2 = findLine(lines, "DemoTableScreen:match ", level2);
-  ASSERT_GE(started, 0) << run.output;
-  EXPECT_GT(level1, started);
-  EXPECT_GT(match1, level1) << run.output;
-  EXPECT_GT(won1, match1) << run.output;
-  EXPECT_GT(level2, won1) << run.output;
-  EXPECT_GT(match2, level2) << run.output;
-  // The rules scored the match before the table took its cards off.
-  const int scored = findLine(lines, "increaseScore to score=", level2);
-  EXPECT_GE(scored, 0);
-  EXPECT_LT(scored, match2);
-
-  // Every match of level 2 names real cards of the deck, at least two of them, and the
-  // score grows.
-  int level3 = findLine(lines, "DemoTableScreen:level 3", level2);
-  if (level3 < 0) level3 = static_cast<int>(lines.size());
-  int previousScore = 0;
-  for (int i = std::max(level2, 0); i < level3; ++i) {
-    const std::string& line = lines[static_cast<std::size_t>(i)];
-    if (!startsWith(line, "DemoTableScreen:match ")) continue;
-    const std::string rest = line.substr(std::string("DemoTableScreen:match ").size());
-    const std::size_t comma = rest.find(", score ");
-    ASSERT_NE(comma, std::string::npos) << line;
-    const std::vector<int> ids = cardIds::parse(rest.substr(0, comma));
-    EXPECT_GE(ids.size(), 2u) << line;
-    for (int id : ids) EXPECT_TRUE(id >= 1 && id <= 52) << line;
-    const int score = std::stoi(rest.substr(comma + 8));
-    EXPECT_GT(score, previousScore) << line;
-    previousScore = score;
-  }
-}
-
-TEST(DemoTableProgram, TheScreenshotShowsTheTableTheCardsTheDeckAndTheTitle) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("bw_demo_shot_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string shotPath = (dir / "demo.png").string();
-  const auto run = test_support::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(BW_BINARY) +
-                                          " --headless --frames 25 --screenshot " + shotPath);
-  ASSERT_EQ(run.status, 0) << run.output;
-  SDL_Surface* loaded = IMG_Load(shotPath.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  sdl::SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-  SDL_FreeSurface(loaded);
-  std::filesystem::remove_all(dir);
-  ASSERT_TRUE(shot);
-  ASSERT_EQ(shot->w, 800);
-  ASSERT_EQ(shot->h, 480);
-
-  // The bare table, drawn by the same renderer from the same art.
-  const std::filesystem::path previous = assets::root();
-  assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
-  Stage bareStage;
-  auto table = Sprite::create("bg_table.png");
-  table->setPosition(400, 240);
-  bareStage.addChild(table);
-  std::string error;
-  const sdl::SurfacePtr bare = sdl::renderToSurface(bareStage, 800, 480, &error);
-  assets::setRoot(previous);
-  ASSERT_TRUE(bare) << error;
-
-  // The felt shows untouched right of the formation, above the title.
-  const Rect strip{716, 150, 84, 320};
-  EXPECT_LT(differing(shot.get(), bare.get(), strip), 100);
-  const Px felt = at(shot.get(), 760, 300);
-  EXPECT_GT(felt.g, felt.r + 30);
-  // At frame 25 the first level's two cards (its whole fixed deck) lie in the formation:
-  // bright ivory faces.
-  int bright = 0;
-  for (Rect r : {Rect{90, 140, 620, 340}})
-    for (int y = static_cast<int>(r.y); y < r.top(); ++y)
-      for (int x = static_cast<int>(r.x); x < r.right(); ++x) {
-        const Px p = at(shot.get(), x, y);
-        bright += std::min({p.r, p.g, p.b}) > 215;
-      }
-  EXPECT_GT(bright, 8000);
-  // The empty deck's base, the title logo and the score panel are drawn over the felt.
-  EXPECT_GT(differing(shot.get(), bare.get(), Rect{280, 10, 74, 126}, 8), 4000);
-  EXPECT_GT(differing(shot.get(), bare.get(), Rect{560, 40, 216, 80}), 4000);
-  EXPECT_GT(differing(shot.get(), bare.get(), Rect{20, 20, 236, 100}), 8000);
-}
 
 class DemoTableScreenTest : public ::testing::Test {
  protected:

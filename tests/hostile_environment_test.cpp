@@ -56,7 +56,7 @@ TEST(HostileEnvironment, AnEmptyAssetFolderIsReportedAndTheGameStillRuns) {
   const auto run = test_support::runProgram("--headless --frames 5 --assets " + (dir / "assets").string() +
                                             " --screenshot " + (dir / "shot.png").string());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(has(run, "DemoTableScreen: the table art is missing from the asset folder")) << run.output;
+  EXPECT_TRUE(has(run, "assets: the game's layouts are missing from the asset folder")) << run.output;
   EXPECT_TRUE(fs::file_size(dir / "shot.png") > 0);
   fs::remove_all(dir);
 }

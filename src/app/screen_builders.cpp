@@ -6,13 +6,14 @@
 #include "app/demo_table_screen.h"
 #include "core/state_machine.h"
 #include "game/game.h"
+#include "screens/intro.h"
 
 namespace bw {
 
 void installScreenBuilders() {
   StateMachine& machine = stateMachine();
-  // INTRO: the demonstration table until the intro screen exists.
-  machine.setBuilder(GameState::INTRO, [] { return std::make_shared<DemoTableScreen>(*gameData()); });
+  // INTRO: the title screen.
+  machine.setBuilder(GameState::INTRO, [] { return std::make_shared<Intro>(gameData()); });
   // GAME: the game controller; the game view joins it when the game screen exists.
   machine.setBuilder(GameState::GAME, [] { return std::make_shared<Game>(gameData()); });
   // WORLDMAP is registered here by the world map screen.

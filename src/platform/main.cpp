@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,10 +12,12 @@
 #include "app/core_load.h"
 #include "app/scene_loaded.h"
 #include "core/console.h"
+#include "core/game_config.h"
 #include "host/assets.h"
 #include "host/bridges.h"
 #include "host/display.h"
 #include "host/sqlite_store.h"
+#include "locales/system_language.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
 #include "host/clock.h"
@@ -24,6 +27,7 @@
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/mixer_audio.h"
 #include "platform/sdl/screenshot.h"
+#include "wallet/host_entry.h"
 
 namespace {
 
@@ -70,9 +74,22 @@ int main(int argc, char** argv) {
     bw::assets::setRoot(*options.assets);
   }
   // The host bridge: none unless asked for; an automation script logs the host calls.
-  const std::unique_ptr<bw::HostBridge> hostBridge =
-      bw::makeBridge(options.bridge.value_or(options.script ? "log" : "none"));
+  const std::string bridgeName = bw::effectiveBridge(options);
+  const std::unique_ptr<bw::HostBridge> hostBridge = bw::makeBridge(bridgeName);
   bw::setBridge(hostBridge.get());
+  // The store channel, set as a phone's host sets it: the one asked for, else "free" when
+  // no one takes payments, so that no button starts a purchase that cannot complete.
+  if (options.channel) {
+    bw::setGameChannel(*options.channel);
+  } else if (bridgeName == "none") {
+    bw::setGameChannel("free");
+  }
+  // The language: --lang, else the player's environment, else the configured default.
+  if (options.language) {
+    bw::GameConfig::setLanguage(*options.language);
+  } else if (auto fromEnvironment = bw::strings::systemLanguage([](const char* name) { return std::getenv(name); })) {
+    bw::GameConfig::setLanguage(std::string(*fromEnvironment));
+  }
   // A script is read and checked before anything starts, and watches the start-up too.
   std::unique_ptr<bw::automation::ScriptRunner> runner;
   if (options.script) {

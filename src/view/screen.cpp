@@ -1,6 +1,7 @@
 #include "view/screen.h"
 
 #include "core/console.h"
+#include "host/assets.h"
 #include "host/display.h"
 
 namespace bw {
@@ -39,6 +40,14 @@ void Screen::start() {
   if (!timeline_ || timeline_->destroyed()) timeline_ = Timeline::make();
   root_ = Sprite::create();
   root_->setName(name_);
+  if (!layout_.empty() && !assets::find("layouts/" + layout_ + ".json")) {
+    // Without its layout a screen has nothing to wire: one clear line instead of a report
+    // for every node the build would look for, and an empty screen.
+    console::log(name_ + ": the layout " + layout_ + " is missing from the asset folder " + assets::root().string() +
+                 "; the screen stays empty");
+    show();
+    return;
+  }
   if (!layout_.empty()) display::newSprite(root_, layout_);
   build();
   show();

@@ -54,5 +54,7 @@ void addTableArt(Registry& images);
 void addFontArt(Registry& images);
 void addIconArt(Registry& images);
 void addTitleArt(Registry& images);
+void addIntroArt(Registry& images);
+void addDialogArt(Registry& images);
 
 }  // namespace art

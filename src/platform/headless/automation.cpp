@@ -9,6 +9,7 @@
 
 #include "wallet/host_entry.h"
 #include "core/value.h"
+#include "host/back_key.h"
 #include "host/bridges.h"
 #include "host/button.h"
 #include "host/color_layer.h"
@@ -19,6 +20,7 @@
 #include "host/sprite_object.h"
 #include "host/text_file.h"
 #include "platform/headless/headless_loop.h"
+#include "view/dialogs.h"
 
 namespace bw::automation {
 namespace {
@@ -239,6 +241,11 @@ std::string checkClock(const Args& a) {
   if (a[0] != "set" && a[0] != "advance") return "clock set SECONDS or clock advance SECONDS";
   const long long lo = a[0] == "set" ? kEarliestSeconds : -kLatestSeconds;
   return wholeIn(a[1], lo, kLatestSeconds, n) ? "" : range("SECONDS", lo, kLatestSeconds);
+}
+
+std::string checkDialog(const Args& a) {
+  if ((a[0] == "help" && a.size() == 1) || (a[0] == "toast" && a.size() == 2) || a[0] == "shop") return "";
+  return "the dialog is help, toast TEXT or shop [TIP]";
 }
 
 std::string checkDate(const Args& a) {
@@ -471,6 +478,19 @@ const std::vector<CommandSpec>& commandTable() {
          std::string text;
          for (const auto& w : c.args) text += (text.empty() ? "" : " ") + w;
          console::log(text);
+         return true;
+       }},
+      {"back", "", "presses the back key (Escape); prints `back key: taken`, or `back key: not taken (the game would close)`", 0, 0, nullptr,
+       [](ScriptRunner&, const Command&) {
+         console::log(handleBackKey() ? "back key: taken" : "back key: not taken (the game would close)");
+         return true;
+       }},
+      {"dialog", "help | toast TEXT | shop [TIP]", "opens a shared dialog on the current screen, as a screen's button would: the help dialog, a message toast, or the coin shop of the current store channel (its purchases credit the wallet), with TIP in place of the shop's tip", 1, 2, checkDialog,
+       [](ScriptRunner&, const Command& c) {
+         const auto& a = c.args;
+         if (a[0] == "help") openHelpDialog();
+         if (a[0] == "toast") showMessageDialog(a[1]);
+         if (a[0] == "shop") openCoinShop({}, a.size() == 2 ? std::optional<std::string>(a[1]) : std::nullopt);
          return true;
        }},
       {"start", "", "starts the game here (at most once; see above)", 0, 0, nullptr,

@@ -172,6 +172,9 @@ const TextImage* Resources::text(const TextRequest& r) {
   TextImage image;
   const std::string file = fontFileFor(r.style, r.text, r.pixelSize);
   if (TTF_Font* font = ttf(file, r.pixelSize)) {
+    // The Chinese face has no bold of its own: a bold label in Chinese is emboldened.
+    const int style = r.style == "bold" && file == kCjk ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);
     TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
