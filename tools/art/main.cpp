@@ -35,6 +35,8 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addFontArt(registry);
   art::addIconArt(registry);
   art::addTitleArt(registry);
+  art::addMapArt(registry);
+  art::addSceneryArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

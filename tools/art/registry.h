@@ -54,5 +54,7 @@ void addTableArt(Registry& images);
 void addFontArt(Registry& images);
 void addIconArt(Registry& images);
 void addTitleArt(Registry& images);
+void addMapArt(Registry& images);
+void addSceneryArt(Registry& images);
 
 }  // namespace art
