@@ -11,6 +11,7 @@
 #include "app/core_load.h"
 #include "app/scene_loaded.h"
 #include "core/console.h"
+#include "core/state_machine.h"
 #include "host/assets.h"
 #include "host/bridges.h"
 #include "host/display.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   }
   if (runner && !runner->runBeforeStart()) return runner->run();
   bw::sceneLoaded();
+  if (options.map) bw::changeState(bw::GameState::WORLDMAP);
   if (runner) {
     int status = runner->run();
     if (status == 0 && !takeScreenshot(options)) status = 1;

@@ -17,6 +17,7 @@ struct Options {
   std::optional<std::string> assets;  // the asset root instead of the folder beside the program
   std::optional<std::string> bridge;  // host bridge: "none", "log" or "sandbox"
   std::optional<std::string> script;  // automation script to run headless
+  bool map = false;                   // start on the world map instead of the title screen
   // Desktop window and rendering.
   int fps = 30;                           // logic frames per second
   bool fullscreen = false;

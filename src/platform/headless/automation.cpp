@@ -101,6 +101,7 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
       {"tree", {0, 1, "tree [PATH]"}},
       {"expect", {3, 4, "expect PATH FIELD [==|!=|<|<=|>|>=] VALUE"}},
       {"expect-console", {1, 1, "expect-console TEXT"}},
+      {"expect-sound", {1, 1, "expect-sound FILE"}},
       {"exists", {1, 1, "exists PATH"}},
       {"missing", {1, 1, "missing PATH"}},
       {"echo", {0, 99, "echo TEXT"}},
@@ -254,6 +255,7 @@ ScriptRunner::~ScriptRunner() {
   if (!installed_) return;
   console::setSink(std::move(previousSink_));
   setClock(nullptr);
+  setAudio(nullptr);
 }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
@@ -316,6 +318,7 @@ void ScriptRunner::install() {
   if (installed_) return;
   installed_ = true;
   setClock(&clock_);
+  setAudio(&audio_);
   // Lines still go to standard output at once; the runner also keeps them for checks.
   previousSink_ = console::setSink([this](std::string_view line) {
     seen_.emplace_back(line);
@@ -495,6 +498,15 @@ bool ScriptRunner::execute(const Command& c) {
       }
     }
     if (!found) fail(c, "no console line with \"" + a[0] + "\"");
+  } else if (c.verb == "expect-sound") {
+    const auto& calls = audio_.calls;
+    std::size_t i = heardFrom_;
+    while (i < calls.size() && !(calls[i].op == "playEffect" && calls[i].file == a[0])) ++i;
+    if (i < calls.size()) {
+      heardFrom_ = i + 1;  // the next check listens after this effect
+    } else {
+      fail(c, "no effect \"" + a[0] + "\" was played");
+    }
   } else if (c.verb == "exists") {
     node(c, a[0]);
   } else if (c.verb == "missing") {

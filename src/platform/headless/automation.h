@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "host/audio.h"
 #include "host/clock.h"
 #include "host/geometry.h"
 
@@ -64,6 +65,8 @@ class ScriptRunner {
   int failures_ = 0;
   std::vector<std::string> seen_;  // console lines, for expect-console
   std::size_t seenFrom_ = 0;       // expect-console looks from here on
+  RecordingAudio audio_;           // the effects played, for expect-sound
+  std::size_t heardFrom_ = 0;      // expect-sound looks from here on
   console::Sink previousSink_;
 };
 
