@@ -266,6 +266,11 @@ void WorldMap::onTick(long long /*frameIndex*/) {
     }
   }
   showCountdown();
+  // Coins that came in without a count-up (a reward video no map asked for) show at once.
+  if (countUps_ == 0 && static_cast<long long>(std::floor(runningCoin())) != State::USER_DATA.coin) {
+    coins_->setProperty("runningCoin", static_cast<double>(State::USER_DATA.coin));
+    updateCoin();
+  }
   cullEpisodes();
 }
 
@@ -294,9 +299,11 @@ void WorldMap::onStop() {
 void WorldMap::countCoinsUp(double from, int frames) {
   coins_->setProperty("runningCoin", from);
   updateCoin();
+  ++countUps_;
   timeline().append(TweenLite::make(coins_, frames,
                                     {.to = {{"runningCoin", static_cast<double>(State::USER_DATA.coin)}},
-                                     .onUpdate = Handler([this] { updateCoin(); })}));
+                                     .onUpdate = Handler([this] { updateCoin(); }),
+                                     .onComplete = Handler([this] { --countUps_; })}));
 }
 
 }  // namespace bw

@@ -98,6 +98,7 @@ class WorldMap : public Screen {
   std::vector<Episode> episodes_;
   std::shared_ptr<TextNode> heartTxt_, timerTxt_, coinTxt_, starTxt_;
   int starTotal_ = 0;
+  int countUps_ = 0;  // coin count-ups running
   NodePtr dailyPanel_;
 };
 
