@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "host/display.h"
@@ -17,13 +18,14 @@ namespace {
 constexpr std::array<EpisodeTheme, 4> kThemes = {{
     {"SceneryMeadow", {250, 236, 200}},
     {"SceneryAutumn", {255, 222, 170}},
-    {"SceneryWinter", {214, 232, 255}},
+    {"SceneryWinter", {150, 178, 214}},
     {"SceneryDesert", {255, 236, 214}},
 }};
 
 constexpr const char* kTrailStone = "map/trail_stone.png";
 constexpr double kStoneSpacing = 19;  // points of trail between two stones
 constexpr double kButtonClearance = 30;  // no stone closer than this to a button's centre
+constexpr double kBridgeHalfWidth = 40;  // the bridge over the river between two episodes
 
 Point centreOf(const Node& node) {
   const Rect box = node.boundingBox();
@@ -39,9 +41,13 @@ Point catmullRom(const Point& p0, const Point& p1, const Point& p2, const Point&
 }
 
 // Stones along a smooth curve through the buttons, from the last button of the episode
-// before to the first of the episode after; only those on this episode's ground are kept.
-void layTrail(const NodePtr& trail, const std::vector<Point>& buttons, bool before, bool after, Color3 tint) {
-  if (buttons.empty()) return;
+// before to the first of the episode after; only those on this episode's ground are kept,
+// and none on the bridges at its ends. Returns the height at which the trail crosses the
+// episode's left edge (where its bridge goes), when it comes from the episode before.
+std::optional<double> layTrail(const NodePtr& trail, const std::vector<Point>& buttons, bool before, bool after,
+                               Color3 tint) {
+  std::optional<double> crossing;
+  if (buttons.empty()) return crossing;
   std::vector<Point> points;
   if (before) points.push_back({buttons.back().x - WorldMap::EPISODE_WIDTH, buttons.back().y});
   points.insert(points.end(), buttons.begin(), buttons.end());
@@ -60,17 +66,20 @@ void layTrail(const NodePtr& trail, const std::vector<Point>& buttons, bool befo
     constexpr int kSteps = 48;
     for (int s = 1; s <= kSteps; ++s) {
       const Point p = catmullRom(p0, points[k], points[k + 1], p3, static_cast<double>(s) / kSteps);
+      if (before && !crossing && previous.x < 0 && p.x >= 0) crossing = p.y;
       untilNext -= std::hypot(p.x - previous.x, p.y - previous.y);
       previous = p;
       if (untilNext > 0) continue;
       untilNext += kStoneSpacing;
-      if (p.x < 0 || p.x >= WorldMap::EPISODE_WIDTH || !clearOfButtons(p)) continue;
+      const bool onBridge = (before && p.x < kBridgeHalfWidth) || (after && p.x > WorldMap::EPISODE_WIDTH - kBridgeHalfWidth);
+      if (p.x < 0 || p.x >= WorldMap::EPISODE_WIDTH || onBridge || !clearOfButtons(p)) continue;
       auto stone = Sprite::create(kTrailStone);
       stone->setPosition(p);
       stone->setColor(tint);
       trail->addChild(stone);
     }
   }
+  return crossing;
 }
 
 }  // namespace
@@ -87,9 +96,11 @@ EpisodeView makeEpisode(int episode, int episodeCount) {
   view.root = display::newSprite("Episode");
   view.episode = view.root->getChildByName("episode");
   view.episode->getChildByName("activityBtn")->setVisible(false);
-  // The mist that softens the change of theme stands at the start of every episode but
-  // the first.
-  if (NodePtr seam = view.episode->findChild("seam")) seam->setVisible(episode > 1);
+  // A river (with mist above it) parts two episodes' lands; the first has none on its left.
+  NodePtr border = view.episode->findChild("border");
+  NodePtr bridge = view.episode->findChild("bridge");
+  if (border) border->setVisible(episode > 1);
+  if (bridge) bridge->setVisible(episode > 1);
 
   const EpisodeTheme& theme = episodeTheme(episode);
   if (NodePtr scenery = view.episode->findChild("scenery")) display::newSprite(scenery, theme.scenery);
@@ -99,7 +110,8 @@ EpisodeView makeEpisode(int episode, int episodeCount) {
     if (NodePtr b = view.episode->findChild("btn" + std::to_string(i))) buttons.push_back(centreOf(*b));
   }
   if (NodePtr trail = view.episode->findChild("trail")) {
-    layTrail(trail, buttons, episode > 1, episode < episodeCount, theme.trail);
+    const auto crossing = layTrail(trail, buttons, episode > 1, episode < episodeCount, theme.trail);
+    if (bridge && crossing) bridge->setY(*crossing);
   }
   textChild(view.episode, "sign/title")->setString(strings::replace("EPISODE_N", {episode}));
   return view;

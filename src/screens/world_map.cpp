@@ -188,9 +188,11 @@ void WorldMap::buildControls() {
   heartBtn->onTouchUpInside([this] { doBuyHeart(); });
   heartTxt_ = textChild(heartBtn, "heartTxt");
   timerTxt_ = textChild(heartBtn, "timerTxt");
+  fullTxt_ = heartBtn->findChild("fullTxt");
   heartTxt_->setString(std::to_string(wallet.heart));
   if (wallet.heart >= MAX_RECOVERED_HEARTS) {
     timerTxt_->setVisible(false);
+    if (fullTxt_) fullTxt_->setVisible(true);
     wallet.last_heart_time = -1;
   } else {
     wallet.last_heart_time = store().getInt("last_heart_time", 0);
@@ -240,6 +242,8 @@ void WorldMap::updateNumbers() {
   if (heartTxt_) heartTxt_->setString(std::to_string(wallet.heart));
   if (timerTxt_) {
     timerTxt_->setVisible(wallet.heart < MAX_RECOVERED_HEARTS && wallet.last_heart_time > 0);
+    // In the countdown's place while no heart is coming: the hearts are full.
+    if (fullTxt_) fullTxt_->setVisible(!timerTxt_->visible());
     showCountdown();
   }
 }

@@ -97,6 +97,7 @@ class WorldMap : public Screen {
   ScrollViewPtr scrollView_;
   std::vector<Episode> episodes_;
   std::shared_ptr<TextNode> heartTxt_, timerTxt_, coinTxt_, starTxt_;
+  NodePtr fullTxt_;  // "Full" where the countdown stands while no heart is coming
   int starTotal_ = 0;
   int countUps_ = 0;  // coin count-ups running
   NodePtr dailyPanel_;

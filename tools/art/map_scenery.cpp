@@ -253,13 +253,18 @@ void drawPalm(Canvas& c) {
     auto at = [&](float t) { return Pt{w * 0.46f + (top.x - w * 0.46f) * t + 4 * std::sin(t * kPi), (h - 4) + (top.y - (h - 4)) * t}; };
     c.fill(segment(at(t0), at(t1), 3.4f - t0 * 1.0f), (i % 2) ? hex(0x9a6a3a) : hex(0x7e522a));
   }
-  for (int k = 0; k < 6; ++k) {
-    const float a = -kPi + k * kPi / 5 + 0.1f;
-    const float len = w * 0.42f;
-    const Pt tip{top.x + len * std::cos(a), top.y + len * 0.55f * std::sin(a) + len * 0.25f};
-    const Sdf frond = smoothUnite(segment(top, {(top.x + tip.x) / 2, std::min(top.y, tip.y) - 4}, 4.5f),
-                                  segment({(top.x + tip.x) / 2, std::min(top.y, tip.y) - 4}, tip, 2.5f), 2);
-    c.fill(frond, linear({0, top.y - 10}, hex(0x6ccf5a), {0, top.y + 20}, hex(0x2e7d34)));
+  for (int k = 0; k < 7; ++k) {
+    // Each frond arcs out from the crown and droops at its tip.
+    const float a = -kPi + 0.15f + k * (kPi - 0.3f) / 6;
+    const float len = w * (k == 3 ? 0.34f : 0.44f);
+    Sdf frond = circle(top.x, top.y, 0);
+    for (int b = 1; b <= 12; ++b) {
+      const float t = b / 12.0f;
+      const float x = top.x + len * t * std::cos(a);
+      const float y = top.y + len * t * std::sin(a) * 0.7f + len * 0.45f * t * t;
+      frond = smoothUnite(frond, circle(x, y, 4.2f * (1 - t * 0.75f)), 1.5f);
+    }
+    c.fill(frond, linear({0, top.y - 12}, hex(0x7ad860), {0, top.y + 26}, hex(0x2a7a30)));
   }
   c.fill(circle(top.x - 2, top.y + 3, 3), hex(0x6a4020));
   c.fill(circle(top.x + 3, top.y + 4, 3), hex(0x5a3418));

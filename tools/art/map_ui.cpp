@@ -290,11 +290,50 @@ void drawSign(Canvas& c) {
   for (float x : {10.0f, 110.0f}) c.fill(circle(x, 18, 1.6f), hex(0xd6c3a0));
 }
 
+// Mist over the meeting of two episodes' hills and skies: strongest in the middle and at
+// the top, gone at its sides and its foot.
 void drawSeamFog(Canvas& c) {
-  c.fill(roundRect(-1, -1, 92, 6, 0), [](float x, float) {
-    const float t = 1 - std::abs(x - 45) / 45;
-    return withAlpha(hex(0xffffff), 0.32f * t * t * (3 - 2 * t));
+  const float w = c.widthPts(), h = c.heightPts();
+  c.fill(roundRect(-1, -1, w + 2, h + 2, 0), [w, h](float x, float y) {
+    const float t = std::max(0.0f, 1 - std::abs(x - w / 2) / (w / 2));
+    const float v = std::clamp((h - y) / (h * 0.55f), 0.0f, 1.0f);
+    return withAlpha(hex(0xffffff), 0.55f * t * t * (3 - 2 * t) * v * v * (3 - 2 * v));
   });
+}
+
+// The river between two episodes, narrowing into the distance; its top fades into the
+// haze at the foot of the hills.
+void drawRiver(Canvas& c) {
+  const float h = c.heightPts();
+  auto halfWidth = [h](float y) { return 10 + 28 * (y / h); };
+  auto centre = [h](float y) { return 50 + 6 * std::sin(y * 0.025f) * (y / h); };
+  const Sdf water = [=](float x, float y) { return std::abs(x - centre(y)) - halfWidth(y); };
+  const auto fade = [](float y) { return std::clamp(y / 40, 0.0f, 1.0f); };
+  c.fill(grow(water, 3.5f), [=](float, float y) { return withAlpha(hex(0x5c4a2e), 0.55f * fade(y)); });
+  c.fill(water, [=](float x, float y) {
+    const float t = std::clamp(std::abs(x - centre(y)) / halfWidth(y), 0.0f, 1.0f);
+    return withAlpha(mix(hex(0x67c2f2), hex(0x2a73b8), t * t), fade(y));
+  });
+  for (int i = 0; i < 9; ++i) {
+    const float y = 60 + i * 40.0f, x = centre(y) + ((i * 37) % 9 - 4) * halfWidth(y) * 0.12f;
+    c.fill(segment({x, y}, {x + 1.5f, y + 8 + y * 0.02f}, 0.7f + y * 0.002f), withAlpha(hex(0xffffff), 0.45f * fade(y)));
+  }
+}
+
+// A plank bridge for the trail over the river.
+void drawBridge(Canvas& c) {
+  const Rgba wood = hex(0xb07840), woodDark = hex(0x5e3716);
+  c.shadow(roundRect(4, 12, 76, 18, 3), 2, 0, 2, black(0.4f));
+  const Sdf deck = roundRect(4, 12, 76, 18, 3);
+  c.fill(deck, linear({0, 12}, lighter(wood, 0.1f), {0, 30}, darker(wood, 0.15f)));
+  for (int i = 1; i < 8; ++i) {
+    const float x = 4 + i * 9.5f;
+    c.fill(segment({x, 13}, {x, 29}, 0.45f), withAlpha(woodDark, 0.7f));
+  }
+  // The far rail on its posts, and the front beam.
+  for (float x : {8.0f, 42.0f, 76.0f}) c.fill(roundRect(x - 1.8f, 3, 3.6f, 12, 1), linear({0, 3}, wood, {0, 15}, woodDark));
+  c.fill(roundRect(5, 4, 74, 3.4f, 1.5f), linear({0, 4}, lighter(wood, 0.2f), {0, 7.4f}, woodDark));
+  c.fill(roundRect(3, 28, 78, 4, 1.5f), linear({0, 28}, wood, {0, 32}, woodDark));
 }
 
 void drawCloud(Canvas& c) {
@@ -347,7 +386,9 @@ void addMapArt(Registry& images) {
   images.add("map/daily_btn.png", 124, 46, drawDailyButton);
   images.add("map/coin_pile.png", 70, 56, drawCoinPile);
   images.add("map/sign.png", 120, 44, drawSign);
-  images.add("map/seam_fog.png", 90, 4, drawSeamFog);
+  images.add("map/seam_fog.png", 140, 100, drawSeamFog);
+  images.add("map/river.png", 100, 410, drawRiver);
+  images.add("map/bridge.png", 84, 36, drawBridge);
   images.add("map/cloud.png", 110, 44, drawCloud);
   images.add("map/sun.png", 70, 70, drawSun);
 }
