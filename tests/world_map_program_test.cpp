@@ -229,7 +229,9 @@ TEST(WorldMapProgram, TheDailyRewardTakenJustAfterMidnightCountsForTheNewDay) {
   ASSERT_NE(before, after);
 
   MapRunFolder folder;
-  folder.save({{"first_open", 1}, {"usercoins", 100}});
+  // A day far ahead marked as collected (a clock that was set forward once) is no reason
+  // to keep today's reward back.
+  folder.save({{"first_open", 1}, {"usercoins", 100}, {"login20991231", 1}});
   const auto run = folder.runMap(startAt(draw.time) +
                                  "expect-console \"today: " + before + " 0\"\n"
                                  "expect-console \"Intro:openDailyReward, end\"\n"
