@@ -73,8 +73,8 @@ expect gameStartBtn scaleX <= 1.05
 tap gameStartBtn
 expect-console "Intro State done"
 wait 2
-# The world map is not there yet: the program says so and the title screen stays.
-expect gameStartBtn shown true
+expect-console "WorldMap Start, end"
+missing gameStartBtn
 )";
   run(script);
   EXPECT_EQ(last_.status, 0) << last_.output;
@@ -85,7 +85,6 @@ expect gameStartBtn shown true
   for (int render = 0; render <= 20; ++render) EXPECT_EQ(ys[render + 1], std::to_string(480 - 8 * render));
   EXPECT_EQ(ys[22], "320");
   EXPECT_EQ(field("logoShort", "alpha").back(), "1");
-  EXPECT_TRUE(printed("changeState: no screen state for value 3"));
   EXPECT_TRUE(printed("bridge: showAds 2"));
 }
 

@@ -85,6 +85,7 @@ TEST(Options, EveryOptionRefusesHostileValues) {
       {{"--fullscreen=1"}, "--fullscreen takes no value"},
       {{"--exit-after-first-frame=1"}, "--exit-after-first-frame takes no value"},
       {{"--trace-touches=no"}, "--trace-touches takes no value"},
+      {{"--map=yes"}, "--map takes no value"},
       {{"--frames", "-1"}, "--frames needs a whole number of at least 0, not '-1'"},
       {{"--frames", "nan"}, "--frames needs a whole number of at least 0, not 'nan'"},
       {{"--frames", huge}, "--frames needs a whole number of at least 0, not '" + huge + "'"},

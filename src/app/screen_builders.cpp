@@ -7,6 +7,7 @@
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "screens/intro.h"
+#include "screens/world_map.h"
 
 namespace bw {
 
@@ -16,7 +17,8 @@ void installScreenBuilders() {
   machine.setBuilder(GameState::INTRO, [] { return std::make_shared<Intro>(gameData()); });
   // GAME: the game controller; the game view joins it when the game screen exists.
   machine.setBuilder(GameState::GAME, [] { return std::make_shared<Game>(gameData()); });
-  // WORLDMAP is registered here by the world map screen.
+  // WORLDMAP: the world map of the episodes.
+  machine.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<WorldMap>(); });
 }
 
 }  // namespace bw

@@ -13,6 +13,7 @@
 #include "app/scene_loaded.h"
 #include "core/console.h"
 #include "core/game_config.h"
+#include "core/state_machine.h"
 #include "host/assets.h"
 #include "host/bridges.h"
 #include "host/display.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     return result.failure.empty() ? 0 : 1;
   }
   bw::sceneLoaded();
+  if (options.map) bw::changeState(bw::GameState::WORLDMAP);
   if (runner) {
     int status = runner->run();
     if (status == 0 && !takeScreenshot(options)) status = 1;

@@ -115,6 +115,7 @@ const std::vector<OptionEntry>& optionTable() {
        setOneOf(&Options::channel, "--channel", GameConfig::channels)},
       {"--script", "FILE", "with --headless: run the automation script FILE (see docs/automation.md)",
        setName(&Options::script, "--script", "a file")},
+      {"--map", "", "start on the world map instead of the title screen", setFlag(&Options::map)},
       {"--fps", "N", "logic frames per second (default 30; the game clock counts 30 to the second)",
        [](Options& o, const std::string& v) {
          long n = 0;

@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::string> script;  // automation script to run headless
   std::optional<std::string> language;  // "en" or "zh-CN"; else the environment's, else "en"
   std::optional<std::string> channel;   // store channel set at start-up, as a host does
+  bool map = false;                   // start on the world map instead of the title screen
   // Desktop window and rendering.
   int fps = 30;                           // logic frames per second
   bool fullscreen = false;

@@ -23,6 +23,9 @@ inline constexpr double TOAST_OUT_SECONDS = 0.1;     // ... and slides back up
 // --- title screen --------------------------------------------------------------------
 inline constexpr int LOGO_DROP_FRAMES = 20;  // the logo drops in
 
+// --- world map -----------------------------------------------------------------------
+inline constexpr int DAILY_REWARD_SLIDE_FRAMES = 5;  // the daily reward panel slides into its corner
+
 // --- game screen ---------------------------------------------------------------------
 inline constexpr int CARD_FLIP_FRAMES = State::SPAN_ANIMATE_FLIP;  // 13 to 15 with the draw
 inline constexpr int CARD_DEAL_FRAMES = State::SPAN_DEAL_CARD;

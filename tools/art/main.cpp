@@ -37,6 +37,8 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addTitleArt(registry);
   art::addIntroArt(registry);
   art::addDialogArt(registry);
+  art::addMapArt(registry);
+  art::addSceneryArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

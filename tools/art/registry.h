@@ -56,5 +56,7 @@ void addIconArt(Registry& images);
 void addTitleArt(Registry& images);
 void addIntroArt(Registry& images);
 void addDialogArt(Registry& images);
+void addMapArt(Registry& images);
+void addSceneryArt(Registry& images);
 
 }  // namespace art

@@ -262,10 +262,36 @@ std::string checkSeed(const Args& a) {
   return parseInteger(a[0], n) && n >= 0 ? "" : "N must be a whole number of at least 0";
 }
 
+// "HAVE OP WANTED": numbers compare as numbers, texts only with == and !=.
+bool compare(const std::string& have, const std::string& op, const std::string& wanted) {
+  double want = 0, got = 0;
+  const bool numbers = parseNumber(wanted, want) && parseNumber(have, got);
+  const bool equal = have == wanted || (numbers && std::abs(want - got) < 1e-6);
+  return op == "==" ? equal
+         : op == "!=" ? !equal
+         : !numbers   ? false
+         : op == "<"  ? got < want && !equal
+         : op == "<=" ? got < want || equal
+         : op == ">"  ? got > want && !equal
+                      : got > want || equal;
+}
+
+bool isComparison(const std::string& op) {
+  static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+  return std::find(std::begin(ops), std::end(ops), op) != std::end(ops);
+}
+
+std::string checkExpectSound(const Args& a) {
+  long long n = 0;
+  if (a.size() == 2) return "a count needs its comparison: expect-sound FILE OP COUNT";
+  if (a.size() == 3 && !isComparison(a[1])) return "the comparison is ==, !=, <, <=, > or >=";
+  if (a.size() == 3 && !wholeIn(a[2], 0, kMaxWaitFrames, n)) return range("COUNT", 0, kMaxWaitFrames);
+  return "";
+}
+
 std::string checkExpect(const Args& a) {
   if (a.size() != 4) return "";
-  static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
-  if (std::find(std::begin(ops), std::end(ops), a[2]) == std::end(ops)) return "the comparison is ==, !=, <, <=, > or >=";
+  if (!isComparison(a[2])) return "the comparison is ==, !=, <, <=, > or >=";
   double v = 0;
   if (a[2] != "==" && a[2] != "!=" && !parseNumber(a[3], v)) return "an order comparison needs a number";
   return "";
@@ -294,17 +320,7 @@ bool runExpect(ScriptRunner& r, const Command& c) {
   }
   const std::string op = a.size() == 4 ? a[2] : "==";
   const std::string& wanted = a.back();
-  double want = 0, have = 0;
-  const bool numbers = parseNumber(wanted, want) && parseNumber(it->second, have);
-  bool equal = it->second == wanted || (numbers && std::abs(want - have) < 1e-6);
-  bool holds = op == "==" ? equal
-               : op == "!=" ? !equal
-               : !numbers   ? false
-               : op == "<"  ? have < want && !equal
-               : op == "<=" ? have < want || equal
-               : op == ">"  ? have > want && !equal
-                            : have > want || equal;
-  if (!holds) r.fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
+  if (!compare(it->second, op, wanted)) r.fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
   return true;
 }
 
@@ -463,6 +479,20 @@ const std::vector<CommandSpec>& commandTable() {
          if (!r.consoleSeen(c.args[0])) r.fail(c, "no console line with \"" + c.args[0] + "\"");
          return true;
        }},
+      {"expect-sound", "FILE [OP COUNT]",
+       "checks that the effect FILE (\"fx/unlock.mp3\") was played since the start (or since the effect the previous "
+       "`expect-sound FILE` matched); with OP COUNT, checks how many times it was played since the start; the headless "
+       "program plays no sound but remembers each one",
+       1, 3, checkExpectSound,
+       [](ScriptRunner& r, const Command& c) {
+         const auto& a = c.args;
+         if (a.size() == 1) {
+           if (!r.effectHeard(a[0])) r.fail(c, "no effect \"" + a[0] + "\" was played");
+         } else if (const std::string times = std::to_string(r.effectCount(a[0])); !compare(times, a[1], a[2])) {
+           r.fail(c, "expected effect " + a[0] + " played " + a[1] + " " + a[2] + " times, it was played " + times);
+         }
+         return true;
+       }},
       {"exists", "PATH", "checks that a node is there", 1, 1, nullptr,
        [](ScriptRunner& r, const Command& c) {
          r.node(c, c.args[0]);
@@ -533,6 +563,7 @@ ScriptRunner::~ScriptRunner() {
   if (!installed_) return;
   console::setSink(std::move(previousSink_));
   setClock(nullptr);
+  setAudio(nullptr);
 }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
@@ -602,6 +633,7 @@ void ScriptRunner::install() {
   if (installed_) return;
   installed_ = true;
   setClock(&clock_);
+  setAudio(&audio_);
   // Lines still go to standard output at once; the runner also keeps them for checks.
   previousSink_ = console::setSink([this](std::string_view line) {
     seen_.emplace_back(line);
@@ -666,6 +698,22 @@ bool ScriptRunner::runFrames(const Command& c, long long frames) {
   if (allowed == frames) return true;
   fail(c, "the script has used up its frames; it ends here");
   return false;
+}
+
+bool ScriptRunner::effectHeard(std::string_view file) {
+  const auto& calls = audio_.calls;
+  for (std::size_t i = heardFrom_; i < calls.size(); ++i) {
+    if (calls[i].op == "playEffect" && calls[i].file == file) {
+      heardFrom_ = i + 1;  // the next check listens after this effect
+      return true;
+    }
+  }
+  return false;
+}
+
+long long ScriptRunner::effectCount(std::string_view file) const {
+  return std::count_if(audio_.calls.begin(), audio_.calls.end(),
+                       [&](const RecordingAudio::Call& call) { return call.op == "playEffect" && call.file == file; });
 }
 
 bool ScriptRunner::consoleSeen(std::string_view text) {
