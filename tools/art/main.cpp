@@ -35,6 +35,9 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addFontArt(registry);
   art::addIconArt(registry);
   art::addTitleArt(registry);
+  art::addCardFrameArt(registry);
+  art::addEffectArt(registry);
+  art::addGameScreenArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

@@ -54,5 +54,8 @@ void addTableArt(Registry& images);
 void addFontArt(Registry& images);
 void addIconArt(Registry& images);
 void addTitleArt(Registry& images);
+void addCardFrameArt(Registry& images);
+void addEffectArt(Registry& images);
+void addGameScreenArt(Registry& images);
 
 }  // namespace art
