@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -37,10 +38,14 @@ TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
       "-------------------------",    "__sceneLoaded called, begin", "heart: 5",
       "last heart recover time: 0",   "setupStates, begin",
       "Message.setTemplates, begin",  "Message.setTemplates, end",   "setupStates, end",
-      "__sceneLoaded called, end",    "DemoTableScreen:start",       "DemoTableScreen:level 1"};
+      "__sceneLoaded called, end",    "GameView:start"};
   const auto all = run.lines();
   EXPECT_EQ(inOrder(all, expected), expected) << output;
   EXPECT_EQ(all.front(), "-------------------------");
+  // The start screen is a game (until the title screen takes the slot): it says which
+  // level and seed it deals.
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const std::string& l) { return l.rfind("Game: level 1, seed ", 0) == 0; }))
+      << output;
   int typeLines = 0;
   for (const auto& l : all) typeLines += l.rfind("add message Type: ", 0) == 0;
   EXPECT_EQ(typeLines, 18);
@@ -57,7 +62,7 @@ TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {
   EXPECT_EQ(Message::idFromType(MsgTypes::cardIsClicked) > 0, true);
   update.step(0);
   EXPECT_NE(stateMachine().current(), nullptr);
-  EXPECT_TRUE(capture.contains("DemoTableScreen:start"));
+  EXPECT_TRUE(capture.contains("GameView:start"));
   stateMachine().reset();
   EXPECT_EQ(update.size(), before);
 }

@@ -31,7 +31,7 @@ TEST(InputScript, NamesTheBadLine) {
       {"wait 1\nclick 5", "line 2: click needs a window position X Y"},
       {"resize 0 10", "line 1: resize needs a width and a height of at least 1"},
       {"down 1 2 3", "line 1: down needs a window position X Y"},
-      {"key space", "line 1: key needs one of escape, back, f11"},
+      {"key tab", "line 1: key needs one of escape, back, f11, left, right, up, down, space, enter, d, p"},
       {"wait -2", "line 1: wait needs a number of frames"},
   };
   for (const auto& c : cases) {

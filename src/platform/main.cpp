@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/core_load.h"
+#include "app/game_start.h"
+#include "data/level_list.h"
 #include "app/scene_loaded.h"
 #include "core/console.h"
 #include "host/assets.h"
@@ -84,14 +86,25 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(bw::assets::root())) {
     bw::console::log("assets: no asset folder at " + bw::assets::root().string());
   }
+  if (options.level && *options.level > bw::Game::shippedLevels().size()) {
+    std::fprintf(stderr, "brindlewick: --level %ld is not a level of this game: the levels are 1 to %d\n",
+                 *options.level, bw::Game::shippedLevels().size());
+    return bw::kUsageExitCode;
+  }
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
-  // The monkey never touches the player's saved game unless told to with --store.
+  // The monkey never touches the player's saved game unless told to with --store; the
+  // demonstration never does.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      options.monkey && !options.store ? std::make_unique<bw::MemoryStore>()
-                                       : bw::openStoreFile(options.store ? std::filesystem::path(*options.store)
-                                                                         : bw::defaultStorePath());
+      options.demo || (options.monkey && !options.store)
+          ? std::make_unique<bw::MemoryStore>()
+          : bw::openStoreFile(options.store ? std::filesystem::path(*options.store) : bw::defaultStorePath());
   bw::setStore(savedData.get());
+  if (options.demo) {
+    // The first level's help is for players; the demonstration plays straight on.
+    savedData->setInt("tipshow", 1);
+    bw::setDemoMode(true);
+  }
   // Sound on the desktop; the headless program stays silent. Without an audio device the
   // game plays on without sound.
   std::unique_ptr<bw::MixerAudio> sound;
@@ -120,6 +133,7 @@ int main(int argc, char** argv) {
     return result.failure.empty() ? 0 : 1;
   }
   bw::sceneLoaded();
+  if (options.level || options.demo) bw::startGameAt(static_cast<int>(options.level.value_or(1)));
   if (runner) {
     int status = runner->run();
     if (status == 0 && !takeScreenshot(options)) status = 1;
