@@ -20,7 +20,12 @@
 #include "host/random.h"
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
+#include "host/audio.h"
+#include "host/back_key.h"
+#include "host/key_input.h"
 #include "platform/headless/headless_loop.h"
+#include "sound/sound_master.h"
+#include "view/game_view_state.h"
 
 namespace bw::automation {
 namespace {
@@ -108,6 +113,11 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
       {"start", {0, 0, "start"}},
       {"show", {1, 2, "show LAYOUT [X,Y]"}},
       {"animate", {2, 2, "animate PATH ANIMATION"}},
+      {"key", {1, 1, "key left|right|up|down|space|enter|d|p|escape"}},
+      {"focus-lost", {0, 0, "focus-lost"}},
+      {"game", {0, 0, "game"}},
+      {"expect-game", {2, 3, "expect-game FIELD [==|!=|<|<=|>|>=] VALUE"}},
+      {"expect-sound", {2, 3, "expect-sound EFFECT [==|!=|<|<=|>|>=] COUNT"}},
   };
   return table;
 }
@@ -153,6 +163,12 @@ std::string checkArgs(const Command& c) {
     if (a[2] != "==" && a[2] != "!=" && !parseNumber(a[3], v)) return "an order comparison needs a number";
   }
   if (c.verb == "show" && a.size() == 2 && !parsePoint(a[1])) return "the position is X,Y";
+  if (c.verb == "key" && a[0] != "escape" && !gameKeyNamed(a[0])) return "unknown key '" + a[0] + "'";
+  if ((c.verb == "expect-game" || c.verb == "expect-sound") && a.size() == 3) {
+    static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+    if (std::find(std::begin(ops), std::end(ops), a[1]) == std::end(ops)) return "the comparison is ==, !=, <, <=, > or >=";
+  }
+  if (c.verb == "expect-sound" && !parseInteger(a.back(), n)) return "COUNT must be a whole number";
   if (c.verb == "seed" && (!parseInteger(a[0], n) || n < 0)) return "N must be a whole number of at least 0";
   return "";
 }
@@ -183,6 +199,45 @@ bool shownOnStage(const Node& n) {
     if (!p->visible()) return false;
   }
   return n.isOnStage();
+}
+
+// Counts every effect played (by file) and passes each call on to the engine it wraps.
+class CountingAudio final : public AudioEngine {
+ public:
+  void wrap(AudioEngine& inner) { inner_ = &inner; }
+  void playMusic(const std::string& f, bool loop) override { inner_->playMusic(f, loop); }
+  void stopMusic() override { inner_->stopMusic(); }
+  void setMusicVolume(double l) override { inner_->setMusicVolume(l); }
+  void playEffect(const std::string& f, bool loop, double v) override {
+    ++played[f];
+    inner_->playEffect(f, loop, v);
+  }
+  void preloadEffect(const std::string& f) override { inner_->preloadEffect(f); }
+  void setEffectsVolume(double l) override { inner_->setEffectsVolume(l); }
+  std::map<std::string, long long> played;
+
+ private:
+  NullAudio silent_;
+  AudioEngine* inner_ = &silent_;
+};
+
+CountingAudio& soundLog() {
+  static CountingAudio counting;
+  return counting;
+}
+
+// "a OP b" for numbers, or == / != for texts.
+bool compare(const std::string& have, const std::string& op, const std::string& wanted) {
+  double want = 0, got = 0;
+  const bool numbers = parseNumber(wanted, want) && parseNumber(have, got);
+  const bool equal = have == wanted || (numbers && std::abs(want - got) < 1e-6);
+  return op == "==" ? equal
+         : op == "!=" ? !equal
+         : !numbers   ? false
+         : op == "<"  ? got < want && !equal
+         : op == "<=" ? got < want || equal
+         : op == ">"  ? got > want && !equal
+                      : got > want || equal;
 }
 
 std::string num(double v) { return formatNumber(std::abs(v) < 1e-9 ? 0.0 : std::round(v * 1e6) / 1e6); }
@@ -254,6 +309,7 @@ ScriptRunner::~ScriptRunner() {
   if (!installed_) return;
   console::setSink(std::move(previousSink_));
   setClock(nullptr);
+  if (&audio() == &soundLog()) setAudio(nullptr);
 }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
@@ -316,6 +372,11 @@ void ScriptRunner::install() {
   if (installed_) return;
   installed_ = true;
   setClock(&clock_);
+  // Every effect the game plays is counted for expect-sound.
+  if (&audio() != &soundLog()) {
+    soundLog().wrap(audio());
+    setAudio(&soundLog());
+  }
   // Lines still go to standard output at once; the runner also keeps them for checks.
   previousSink_ = console::setSink([this](std::string_view line) {
     seen_.emplace_back(line);
@@ -470,17 +531,7 @@ bool ScriptRunner::execute(const Command& c) {
       } else {
         const std::string op = a.size() == 4 ? a[2] : "==";
         const std::string& wanted = a.back();
-        double want = 0, have = 0;
-        const bool numbers = parseNumber(wanted, want) && parseNumber(it->second, have);
-        bool equal = it->second == wanted || (numbers && std::abs(want - have) < 1e-6);
-        bool holds = op == "==" ? equal
-                     : op == "!=" ? !equal
-                     : !numbers   ? false
-                     : op == "<"  ? have < want && !equal
-                     : op == "<=" ? have < want || equal
-                     : op == ">"  ? have > want && !equal
-                                  : have > want || equal;
-        if (!holds) {
+        if (!compare(it->second, op, wanted)) {
           fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
         }
       }
@@ -512,6 +563,39 @@ bool ScriptRunner::execute(const Command& c) {
       std::string name = a[1];
       transition::action(found->shared_from_this(), "animation:" + name,
                          [name] { console::log("animation " + name + " finished"); });
+    }
+  } else if (c.verb == "key") {
+    if (a[0] == "escape") {
+      if (!handleBackKey()) console::log("key escape: nothing took it");
+    } else if (!handleKey(*gameKeyNamed(a[0]))) {
+      console::log("key " + a[0] + ": nothing took it");
+    }
+  } else if (c.verb == "focus-lost") {
+    handleFocusLost();
+  } else if (c.verb == "game" || c.verb == "expect-game") {
+    GameView* view = currentGameView();
+    if (!view) {
+      fail(c, "no game on show");
+    } else if (c.verb == "game") {
+      std::string line = "game:";
+      for (const auto& [k, v] : describeGameScreen(*view)) line += " " + k + "=" + v;
+      console::log(line);
+    } else {
+      auto state = describeGameScreen(*view);
+      auto it = std::find_if(state.begin(), state.end(), [&](const auto& kv) { return kv.first == a[0]; });
+      const std::string op = a.size() == 3 ? a[1] : "==";
+      if (it == state.end()) {
+        fail(c, "the game has no field " + a[0]);
+      } else if (!compare(it->second, op, a.back())) {
+        fail(c, "expected the game's " + a[0] + " " + op + " \"" + a.back() + "\", it is \"" + it->second + "\"");
+      }
+    }
+  } else if (c.verb == "expect-sound") {
+    const std::string file = SoundMaster::resolveEffect(a[0]);
+    const std::string op = a.size() == 3 ? a[1] : "==";
+    const std::string count = std::to_string(soundLog().played[file]);
+    if (!compare(count, op, a.back())) {
+      fail(c, "expected " + file + " played " + op + " " + a.back() + " times, it played " + count);
     }
   } else if (c.verb == "start") {
     // Only reached when a script has it twice, which parse() refuses.
