@@ -10,6 +10,8 @@
 #include <string>
 
 #include "app/core_load.h"
+#include "app/game_start.h"
+#include "data/level_list.h"
 #include "app/scene_loaded.h"
 #include "core/console.h"
 #include "core/game_config.h"
@@ -102,14 +104,25 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(bw::assets::root())) {
     bw::console::log("assets: no asset folder at " + bw::assets::root().string());
   }
+  if (options.level && *options.level > bw::Game::shippedLevels().size()) {
+    std::fprintf(stderr, "brindlewick: --level %ld is not a level of this game: the levels are 1 to %d\n",
+                 *options.level, bw::Game::shippedLevels().size());
+    return bw::kUsageExitCode;
+  }
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
-  // The monkey never touches the player's saved game unless told to with --store.
+  // The monkey never touches the player's saved game unless told to with --store; the
+  // demonstration never does.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      options.store        ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
-      : options.monkey     ? std::make_unique<bw::MemoryStore>()
-                           : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
+      options.store                    ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
+      : options.demo || options.monkey ? std::make_unique<bw::MemoryStore>()
+                                       : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
+  if (options.demo) {
+    // The first level's help is for players; the demonstration plays straight on.
+    savedData->setInt("tipshow", 1);
+    bw::setDemoMode(true);
+  }
   // Sound on the desktop; the headless program stays silent. Without an audio device the
   // game plays on without sound.
   std::unique_ptr<bw::MixerAudio> sound;
@@ -138,7 +151,11 @@ int main(int argc, char** argv) {
     return result.failure.empty() ? 0 : 1;
   }
   bw::sceneLoaded();
-  if (options.map) bw::changeState(bw::GameState::WORLDMAP);
+  if (options.level || options.demo) {
+    bw::startGameAt(static_cast<int>(options.level.value_or(1)));
+  } else if (options.map) {
+    bw::changeState(bw::GameState::WORLDMAP);
+  }
   if (runner) {
     int status = runner->run();
     if (status == 0 && !takeScreenshot(options)) status = 1;

@@ -147,6 +147,10 @@ const std::vector<OptionEntry>& optionTable() {
       {"--trace-touches", "", "print every touch in screen points", setFlag(&Options::traceTouches)},
       {"--seed", "S", "deal every game from seed S (0 or more), so a game can be replayed; the seed in use is printed",
        setCount(&Options::seed, "--seed", 0)},
+      {"--level", "N", "start straight into level N (1 to the number of levels)",
+       setCount(&Options::level, "--level", 1)},
+      {"--demo", "", "the automatic player plays the game screen, level after level (from --level N); nothing is saved",
+       setFlag(&Options::demo)},
       {"--monkey", "N", "with --headless: send N random touches, keys and host calls, checking the game after each",
        setCount(&Options::monkey, "--monkey", 0)},
   };

@@ -29,6 +29,9 @@ struct Options {
   bool exitAfterFirstFrame = false;       // quit once the window shows its first frame
   std::optional<std::string> inputEvents; // scripted window input, for automation
   bool traceTouches = false;              // print each touch in design points
+  // Straight into play.
+  std::optional<long> level;              // start on this level of the shipped list
+  bool demo = false;                      // the automatic player plays, on a store in memory
   // Testing.
   std::optional<long> monkey;             // with --headless: this many random events
   std::optional<long> seed;               // the seed of every game's deals (and of the monkey)

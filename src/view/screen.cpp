@@ -74,7 +74,8 @@ void Screen::destroy() {
 
 void Screen::tick(long long frameIndex) {
   frameIndex_ = frameIndex;
-  tasks_->update();
+  // A borrowed list (the game's) is run by its owner, at its own place in the tick.
+  if (tasks_ == &ownTasks_) tasks_->update();
   onTick(frameIndex);
 }
 

@@ -49,12 +49,11 @@ inline constexpr int BONUS_HAND_FLIGHT_FRAMES = 22;
 inline constexpr int STAR_SHOW_DELAY_TICKS = 11;  // after the result popup opens
 inline constexpr int CLOUD_PUFF_FRAMES = 15;      // over a re-rolled card
 
-// --- demonstration table (until the demo plays on the game screen) -------------------
-inline constexpr int DEMO_TOUCH_TICKS = 24;    // the automatic player's pace
-inline constexpr int DEMO_RESULT_FRAMES = 75;  // a finished level's result stays up
-inline constexpr int DEMO_DEAL_STAGGER_FRAMES = 2;
-inline constexpr int DEMO_CLEAR_FRAMES = 10;
-inline constexpr int DEMO_BANNER_FRAMES = 10;
-inline constexpr int DEMO_SCORE_POP_FRAMES = 40;
-
+inline constexpr int CARD_TAKE_OFF_TICKS = State::SPAN_REMOVE_CARD + 1;  // a matched card leaves the board
+inline constexpr int JEWEL_SPARKLE_LEAD_TICKS = 5;  // the diamond sparkles this long before a jewel lands
+inline constexpr int RESULT_BANNER_TICKS_BEFORE_TAP = 30;  // the result banner takes taps after this
+// The demonstration: the automatic player's pace, and how long a finished level's result
+// stays up before the next level is dealt.
+inline constexpr int DEMO_TOUCH_TICKS = 24;
+inline constexpr int DEMO_RESULT_TICKS = 100;
 }  // namespace bw::Timing

@@ -39,6 +39,9 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addDialogArt(registry);
   art::addMapArt(registry);
   art::addSceneryArt(registry);
+  art::addCardFrameArt(registry);
+  art::addEffectArt(registry);
+  art::addGameScreenArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

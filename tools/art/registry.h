@@ -58,5 +58,8 @@ void addIntroArt(Registry& images);
 void addDialogArt(Registry& images);
 void addMapArt(Registry& images);
 void addSceneryArt(Registry& images);
+void addCardFrameArt(Registry& images);
+void addEffectArt(Registry& images);
+void addGameScreenArt(Registry& images);
 
 }  // namespace art

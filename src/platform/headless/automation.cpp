@@ -18,9 +18,12 @@
 #include "host/random.h"
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
+#include "host/key_input.h"
 #include "host/text_file.h"
 #include "platform/headless/headless_loop.h"
+#include "sound/sound_master.h"
 #include "view/dialogs.h"
+#include "view/game_view_state.h"
 
 namespace bw::automation {
 namespace {
@@ -283,10 +286,17 @@ bool isComparison(const std::string& op) {
 
 std::string checkExpectSound(const Args& a) {
   long long n = 0;
-  if (a.size() == 2) return "a count needs its comparison: expect-sound FILE OP COUNT";
   if (a.size() == 3 && !isComparison(a[1])) return "the comparison is ==, !=, <, <=, > or >=";
-  if (a.size() == 3 && !wholeIn(a[2], 0, kMaxWaitFrames, n)) return range("COUNT", 0, kMaxWaitFrames);
+  if (a.size() > 1 && !wholeIn(a.back(), 0, kMaxWaitFrames, n)) return range("COUNT", 0, kMaxWaitFrames);
   return "";
+}
+
+std::string checkKey(const Args& a) {
+  return a[0] == "escape" || gameKeyNamed(a[0]) ? "" : "unknown key '" + a[0] + "' (left, right, up, down, space, enter, d, p, escape)";
+}
+
+std::string checkExpectGame(const Args& a) {
+  return a.size() == 3 && !isComparison(a[1]) ? "the comparison is ==, !=, <, <=, > or >=" : "";
 }
 
 std::string checkExpect(const Args& a) {
@@ -479,17 +489,66 @@ const std::vector<CommandSpec>& commandTable() {
          if (!r.consoleSeen(c.args[0])) r.fail(c, "no console line with \"" + c.args[0] + "\"");
          return true;
        }},
-      {"expect-sound", "FILE [OP COUNT]",
-       "checks that the effect FILE (\"fx/unlock.mp3\") was played since the start (or since the effect the previous "
-       "`expect-sound FILE` matched); with OP COUNT, checks how many times it was played since the start; the headless "
-       "program plays no sound but remembers each one",
+      {"expect-sound", "EFFECT [[OP] COUNT]",
+       "checks that the effect (a file such as \"fx/unlock.mp3\", or an effect's name) was played since the start (or "
+       "since the effect the previous `expect-sound EFFECT` matched); with COUNT, checks how many times it was played "
+       "since the start (OP as for `expect`); the headless program plays no sound but remembers each one",
        1, 3, checkExpectSound,
        [](ScriptRunner& r, const Command& c) {
          const auto& a = c.args;
+         const std::string file = SoundMaster::resolveEffect(a[0]);
          if (a.size() == 1) {
-           if (!r.effectHeard(a[0])) r.fail(c, "no effect \"" + a[0] + "\" was played");
-         } else if (const std::string times = std::to_string(r.effectCount(a[0])); !compare(times, a[1], a[2])) {
-           r.fail(c, "expected effect " + a[0] + " played " + a[1] + " " + a[2] + " times, it was played " + times);
+           if (!r.effectHeard(file)) r.fail(c, "no effect \"" + file + "\" was played");
+           return true;
+         }
+         const std::string op = a.size() == 3 ? a[1] : "==";
+         if (const std::string times = std::to_string(r.effectCount(file)); !compare(times, op, a.back())) {
+           r.fail(c, "expected " + file + " played " + op + " " + a.back() + " times, it was played " + times);
+         }
+         return true;
+       }},
+      {"key", "left|right|up|down|space|enter|d|p|escape",
+       "a key of keyboard play (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
+       checkKey,
+       [](ScriptRunner&, const Command& c) {
+         const std::string& k = c.args[0];
+         const bool taken = k == "escape" ? handleBackKey() : handleKey(*gameKeyNamed(k));
+         if (!taken) console::log("key " + k + ": nothing took it");
+         return true;
+       }},
+      {"focus-lost", "", "the window loses the focus (the game pauses)", 0, 0, nullptr,
+       [](ScriptRunner&, const Command&) {
+         handleFocusLost();
+         return true;
+       }},
+      {"game", "", "prints the game screen's state: mode, clock, score, wallet and board", 0, 0, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         GameView* view = currentGameView();
+         if (!view) {
+           r.fail(c, "no game on show");
+           return true;
+         }
+         std::string line = "game:";
+         for (const auto& [k, v] : describeGameScreen(*view)) line += " " + k + "=" + v;
+         console::log(line);
+         return true;
+       }},
+      {"expect-game", "FIELD [OP] VALUE", "checks a field of the game screen's state (as `game` prints it)", 2, 3,
+       checkExpectGame,
+       [](ScriptRunner& r, const Command& c) {
+         const auto& a = c.args;
+         GameView* view = currentGameView();
+         if (!view) {
+           r.fail(c, "no game on show");
+           return true;
+         }
+         auto state = describeGameScreen(*view);
+         auto it = std::find_if(state.begin(), state.end(), [&](const auto& kv) { return kv.first == a[0]; });
+         const std::string op = a.size() == 3 ? a[1] : "==";
+         if (it == state.end()) {
+           r.fail(c, "the game has no field " + a[0]);
+         } else if (!compare(it->second, op, a.back())) {
+           r.fail(c, "expected the game's " + a[0] + " " + op + " \"" + a.back() + "\", it is \"" + it->second + "\"");
          }
          return true;
        }},

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "host/assets.h"
 #include "host/back_key.h"
+#include "host/key_input.h"
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "host/text_file.h"
@@ -34,6 +36,32 @@ namespace {
 bool windowUp = false;
 void sayTheDisplayWentAway() {
   if (windowUp) std::fputs("brindlewick: the display went away; the game ends here (its saved data is kept)\n", stderr);
+}
+
+// The keys an input script names.
+SDL_Keycode keycodeNamed(const std::string& name) {
+  static const std::map<std::string, SDL_Keycode> keys = {
+      {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK}, {"f11", SDLK_F11},   {"left", SDLK_LEFT},
+      {"right", SDLK_RIGHT},   {"up", SDLK_UP},        {"down", SDLK_DOWN}, {"space", SDLK_SPACE},
+      {"enter", SDLK_RETURN},  {"d", SDLK_d},          {"p", SDLK_p}};
+  auto it = keys.find(name);
+  return it == keys.end() ? SDLK_UNKNOWN : it->second;
+}
+
+// The keys of keyboard play.
+std::optional<GameKey> gameKeyFor(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return GameKey::Left;
+    case SDLK_RIGHT: return GameKey::Right;
+    case SDLK_UP: return GameKey::Up;
+    case SDLK_DOWN: return GameKey::Down;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return GameKey::Activate;
+    case SDLK_d: return GameKey::Deal;
+    case SDLK_p: return GameKey::Pause;
+    default: return std::nullopt;
+  }
 }
 
 std::string fixed1(double v) {
@@ -209,6 +237,10 @@ void Desktop::handle(const SDL_Event& e) {
         mouseDown_ = false;
         touch(TouchPhase::Cancelled, {}, 0);
       }
+      // Left for another window, or minimised: as a phone's app is left.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        handleFocusLost();
+      }
       dirty_ = true;  // resized, exposed, shown: draw again
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -222,6 +254,8 @@ void Desktop::handle(const SDL_Event& e) {
         toggleFullscreen();
       } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         back();
+      } else if (auto key = gameKeyFor(e.key.keysym.sym)) {
+        handleKey(*key);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -343,7 +377,17 @@ void Desktop::runScript() {
         pushFinger(SDL_FINGERDOWN, step.a, step.b);
         pushFinger(SDL_FINGERUP, step.a, step.b);
         break;
-      case InputStep::Kind::Key: pushKey(step.key == "f11" ? SDLK_F11 : SDLK_ESCAPE); break;
+      case InputStep::Kind::Key: pushKey(keycodeNamed(step.key)); break;
+      case InputStep::Kind::FocusLost:
+      case InputStep::Kind::Minimize: {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event =
+            step.kind == InputStep::Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_MINIMIZED;
+        e.window.windowID = SDL_GetWindowID(window_);
+        SDL_PushEvent(&e);
+        break;
+      }
       case InputStep::Kind::Close: {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
