@@ -3,6 +3,9 @@
 // program cleanly.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 
@@ -146,6 +150,48 @@ TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::exists(shot)) << run.output;
   EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+// Processes whose parent is this test process, with their command names.
+std::vector<std::pair<pid_t, std::string>> childrenOfThisProcess() {
+  std::vector<std::pair<pid_t, std::string>> out;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const pid_t pid = std::atoi(entry.path().filename().c_str());
+    if (pid <= 0) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > text.size()) continue;
+    const char state = text[close + 2];
+    const pid_t parent = std::atoi(text.c_str() + close + 4);
+    if (parent == ::getpid() && state != 'Z') out.emplace_back(pid, text.substr(open + 1, close - open - 1));
+  }
+  return out;
+}
+
+TEST_F(DesktopWindowTest, LeavesNoProcessRunningAfterItExits) {
+  // This process adopts every process orphaned below it, so whatever the game starts and
+  // leaves behind (a session bus daemon when none runs, say) turns up as its child. The
+  // game finds no session bus: none in the environment, no user runtime folder.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const auto run = test_support::runShell("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR " + underXvfb() +
+                                          " --frames 5 --store " + (dir_ / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("window closed after 5 logic frames"), std::string::npos) << run.output;
+  std::vector<std::string> left;
+  for (const auto& [pid, name] : childrenOfThisProcess()) {
+    if (name == "Xvfb") {
+      // The virtual display is being stopped by xvfb-run; it is not the game's.
+      ::waitpid(pid, nullptr, 0);
+      continue;
+    }
+    left.push_back(name);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(left.empty()) << "left running: " << ::testing::PrintToString(left) << "\n" << run.output;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "platform/headless/headless_loop.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
-#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
 
 namespace {
@@ -86,17 +86,13 @@ int main(int argc, char** argv) {
   const std::unique_ptr<bw::KeyValueStore> savedData =
       bw::openStoreFile(options.store ? std::filesystem::path(*options.store) : bw::defaultStorePath());
   bw::setStore(savedData.get());
-  // Sound on the desktop; the headless program stays silent. Without an audio device the
-  // game plays on without sound.
-  std::unique_ptr<bw::MixerAudio> sound;
+  // Sound on the desktop, its device opened once the window shows its first frame (until
+  // then the music and levels asked for are remembered); the headless program stays silent.
+  // Without an audio device the game plays on without sound.
+  std::unique_ptr<bw::LateAudio> sound;
   if (!options.headless) {
-    std::string why;
-    sound = bw::MixerAudio::open(&why);
-    if (sound) {
-      bw::setAudio(sound.get());
-    } else {
-      bw::console::log("audio: " + why + "; playing without sound");
-    }
+    sound = std::make_unique<bw::LateAudio>();
+    bw::setAudio(sound.get());
   }
   if (runner && !runner->runBeforeStart()) return runner->run();
   bw::sceneLoaded();
@@ -117,6 +113,7 @@ int main(int argc, char** argv) {
     window.exitAfterFirstFrame = options.exitAfterFirstFrame;
     window.inputScript = options.inputEvents;
     window.traceTouches = options.traceTouches;
+    window.sound = sound.get();
     int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
     if (status == 0 && !takeScreenshot(options)) status = 1;
     // Close the audio device and the rest of SDL (its system connections) before exit.

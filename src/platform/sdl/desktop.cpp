@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -18,7 +20,9 @@
 #include "host/stage.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/input_script.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
 
@@ -32,6 +36,27 @@ std::string fixed1(double v) {
   return text;
 }
 
+// SDL asks the session bus about input methods and the screen saver. With no bus running,
+// libdbus would start a bus daemon of its own for the game (autolaunch), and that daemon
+// outlives it; an address that names no bus makes the question fail at once instead.
+void keepOffAnAbsentSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;  // the user's bus
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// The name the current OpenGL context's driver gives itself ("" when there is none).
+std::string glRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 class Desktop {
  public:
   Desktop(Stage& stage, const DesktopSettings& settings) : stage_(stage), settings_(settings), pacer_(settings.fps) {}
@@ -39,7 +64,9 @@ class Desktop {
   int run();
 
  private:
+  bool readScript();
   bool open();
+  bool makeRenderer(const RendererChoice& choice);
   void handle(const SDL_Event& e);
   // Handles every event waiting in the queue.
   void pumpEvents();
@@ -77,6 +104,8 @@ class Desktop {
 };
 
 Desktop::~Desktop() {
+  // The audio device may still be opening on its thread: SDL must not shut down under it.
+  if (settings_.sound) settings_.sound->finishOpening();
   scene_.reset();
   resources_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -84,7 +113,7 @@ Desktop::~Desktop() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Desktop::open() {
+bool Desktop::readScript() {
   if (settings_.inputScript) {
     std::ifstream file(*settings_.inputScript);
     std::stringstream text;
@@ -100,12 +129,22 @@ bool Desktop::open() {
       return false;
     }
   }
+  return true;
+}
+
+bool Desktop::open() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
+  keepOffAnAbsentSessionBus();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
+  // The renderer is chosen first, so that the window is made once with what it needs.
+  const RendererChoice choice = chooseRenderer(probeDisplay());
+  // SDL would otherwise present a software-drawn window through OpenGL.
+  if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (choice.openGlWindow) flags |= SDL_WINDOW_OPENGL;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Brindlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
                              settings_.windowHeight, flags);
@@ -122,16 +161,42 @@ bool Desktop::open() {
   }
   windowedW_ = settings_.windowWidth;
   windowedH_ = settings_.windowHeight;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                  SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
+  if (!makeRenderer(choice)) {
     std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
   resources_ = std::make_unique<Resources>(renderer_);
   scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
   return true;
+}
+
+bool Desktop::makeRenderer(const RendererChoice& choice) {
+  if (choice.kind == RendererKind::Accelerated) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
+      // A GPU was expected; should OpenGL still turn out to be a software rasteriser, the
+      // plain software renderer draws the same picture for less.
+      const std::string gl = glRendererName();
+      if (isSoftwareRasteriser(gl)) {
+        console::log("renderer: OpenGL is " + gl + " here; drawing by software instead");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
+    }
+    if (renderer_) {
+      console::log("renderer: " + std::string(info.name) + " (" + choice.why + ")");
+      return true;
+    }
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_) {
+    console::log("renderer: software (" +
+                 (choice.kind == RendererKind::Software ? choice.why : std::string("the accelerated one failed")) + ")");
+  }
+  return renderer_ != nullptr;
 }
 
 Viewport Desktop::viewport() const {
@@ -349,7 +414,20 @@ void Desktop::runScript() {
 int Desktop::run() {
   const Uint64 started = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  if (!readScript()) return 1;
+  // The first logic frame runs at once, so the first screen is built before the window
+  // opens and the first frame drawn shows it ("--frames 0" runs none).
+  const bool firstStep = !settings_.frames || *settings_.frames > 0;
+  if (firstStep) {
+    engineUpdate().step(pacer_.step());
+    ++logicFrames_;
+  }
   if (!open()) return 1;
+  if (firstStep) {
+    // The script's steps of that first frame: what they push lands before the second.
+    runScript();
+    if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+  }
   Uint64 last = SDL_GetPerformanceCounter();
   std::uint64_t drawnRevision = 0;
   bool presented = false;
@@ -360,6 +438,7 @@ int Desktop::run() {
     if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
     pumpEvents();
     if (!running_) break;
+    if (settings_.sound && presented) settings_.sound->poll();
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const int steps = pacer_.advance((now - last) * tick);
@@ -386,6 +465,8 @@ int Desktop::run() {
         const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;
         console::log("first frame presented after " + fixed1(ms) + " ms");
         if (settings_.exitAfterFirstFrame) running_ = false;
+        // Sound comes second: the device is opened off this thread from now on.
+        if (settings_.sound && running_) settings_.sound->startOpening();
       }
     }
     // "--frames 0": the window shows its first frame and closes.
