@@ -65,7 +65,7 @@ struct Software {
   }
 };
 
-// Everything already loaded: the cost of one frame of a still board.
+// Everything already loaded: the cost of drawing every pixel of a still board.
 void BM_SoftwareFrame(benchmark::State& state) {
   Board board;
   Software sw;
@@ -73,7 +73,9 @@ void BM_SoftwareFrame(benchmark::State& state) {
   sdl::SceneRenderer renderer(sw.renderer, resources);
   const auto viewport = sdl::Viewport::fit(800, 480);
   renderer.renderFrame(*board.stage, viewport);
+  renderer.renderFrame(*board.stage, viewport);
   for (auto _ : state) {
+    renderer.invalidate();
     renderer.renderFrame(*board.stage, viewport);
     benchmark::DoNotOptimize(sw.surface->pixels);
   }
@@ -81,7 +83,8 @@ void BM_SoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
-// The same with every label's text changing each frame (a score counting up).
+// The same board with every label's text changing each frame (a score counting up): only
+// the labels are drawn again.
 void BM_SoftwareFrameChangingText(benchmark::State& state) {
   Board board;
   Software sw;
@@ -192,7 +195,9 @@ void BM_GameFrameWhole(benchmark::State& state) {
   sdl::SceneRenderer renderer(window.renderer, resources);
   const auto viewport = sdl::Viewport::fit(w, h);
   renderer.renderFrame(*table.stage, viewport);
+  renderer.renderFrame(*table.stage, viewport);  // every image at its size
   for (auto _ : state) {
+    renderer.invalidate();
     renderer.renderFrame(*table.stage, viewport);
     benchmark::DoNotOptimize(window.surface->pixels);
   }
@@ -208,6 +213,7 @@ void BM_GameFramePlaying(benchmark::State& state) {
   sdl::Resources resources(window.renderer);
   sdl::SceneRenderer renderer(window.renderer, resources);
   const auto viewport = sdl::Viewport::fit(w, h);
+  renderer.renderFrame(*table.stage, viewport);
   renderer.renderFrame(*table.stage, viewport);
   const NodePtr& moving = table.cards.back();
   int frame = 0;

@@ -1,5 +1,7 @@
 #include "platform/sdl/late_audio.h"
 
+#include <SDL.h>
+
 #include <chrono>
 
 #include "core/console.h"
@@ -17,6 +19,7 @@ void LateAudio::startOpening() {
   opening_ = std::async(std::launch::async, [] {
     Opened result;
     result.mixer = MixerAudio::open(&result.why);
+    SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     return result;
   });
 }
