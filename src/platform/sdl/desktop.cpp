@@ -19,6 +19,7 @@
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
 #include "platform/sdl/late_audio.h"
 #include "platform/sdl/renderer.h"
@@ -65,7 +66,7 @@ class Desktop {
 
  private:
   bool readScript();
-  bool open();
+  bool open(std::unique_ptr<ImageDecoder> firstImages);
   bool makeRenderer(const RendererChoice& choice);
   void handle(const SDL_Event& e);
   // Handles every event waiting in the queue.
@@ -132,7 +133,7 @@ bool Desktop::readScript() {
   return true;
 }
 
-bool Desktop::open() {
+bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -165,7 +166,7 @@ bool Desktop::open() {
     std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
-  resources_ = std::make_unique<Resources>(renderer_);
+  resources_ = std::make_unique<Resources>(renderer_, std::move(firstImages));
   scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
   return true;
 }
@@ -261,6 +262,7 @@ void Desktop::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      if (scene_) scene_->invalidate();
       dirty_ = true;
       break;
     case SDL_KEYDOWN:
@@ -422,7 +424,11 @@ int Desktop::run() {
     engineUpdate().step(pacer_.step());
     ++logicFrames_;
   }
-  if (!open()) return 1;
+  // The first screen's images are decoded on other threads while the window and its
+  // renderer open.
+  auto firstImages = std::make_unique<ImageDecoder>();
+  firstImages->start(SceneRenderer::imagesShown(stage_));
+  if (!open(std::move(firstImages))) return 1;
   if (firstStep) {
     // The script's steps of that first frame: what they push lands before the second.
     runScript();
