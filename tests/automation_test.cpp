@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <fstream>
+#include <sstream>
 
 #include "core/console.h"
 #include "core/frame_update.h"
@@ -109,12 +113,38 @@ TEST_F(AutomationScript, FailedChecksAndMissingNodesAreReportedAndTheScriptGoesO
 TEST_F(AutomationScript, BadLinesStopTheScriptBeforeTheGameStarts) {
   auto run = runScript("wait 2\nwiat 3\ntap\ndrag 1,1 2,2 0\nexpect a b ~ 3\ndate 2026-12-24\necho \"open\n");
   EXPECT_EQ(run.status, 2) << run.output;
-  for (const char* line : {"run.script:2: unknown command 'wiat'", "run.script:3: usage: tap PATH|X,Y",
-                           "run.script:4: FRAMES must be at least 1", "run.script:5: the comparison is",
+  for (const char* line : {"run.script:2: unknown command 'wiat'", "run.script:3: usage: tap TARGET",
+                           "run.script:4: FRAMES must be a whole number from 1 to 10000", "run.script:5: the comparison is",
                            "run.script:6: the date is YYYYMMDD", "run.script:7: a quoted text is not closed"}) {
     EXPECT_TRUE(hasLine(run, line)) << line << "\n" << run.output;
   }
   EXPECT_FALSE(hasLine(run, "__sceneLoaded"));
+}
+
+// A script that is a folder, a device that never ends, or a file far too long is refused
+// before the game starts (it once ran as an empty script, or aborted on the memory).
+TEST_F(AutomationScript, AScriptThatIsNoTextFileIsRefused) {
+  files.write("big.script", std::string(automation::ScriptRunner::kMaxScriptBytes + 1, '#'));
+  struct Case {
+    std::string script;
+    const char* error;
+  };
+  const Case cases[] = {{files.root().string(), "it is a folder, not a file"},
+                        {"/dev/zero", "it is longer than 1048576 bytes"},
+                        {(files.root() / "big.script").string(), "it is longer than 1048576 bytes"},
+                        {"/no/such/script", "No such file or directory"}};
+  for (const Case& c : cases) {
+    auto run = test_support::runProgram("--headless --script " + c.script);
+    EXPECT_EQ(run.status, 2) << c.script << "\n" << run.output;
+    EXPECT_TRUE(hasLine(run, "cannot read the script " + c.script + ": " + c.error)) << run.output;
+    EXPECT_FALSE(hasLine(run, "__sceneLoaded"));
+  }
+  // Path indices beyond any count find nothing, in the real program too.
+  auto far = runScript("show Board\nexists btn1[4294967297]\nexists btn1[2147483648]\nexists btn1[1]\n");
+  EXPECT_EQ(far.status, 1) << far.output;
+  EXPECT_TRUE(hasLine(far, "run.script:2: no node at \"btn1[4294967297]\""));
+  EXPECT_TRUE(hasLine(far, "run.script:3: no node at \"btn1[2147483648]\""));
+  EXPECT_TRUE(hasLine(far, "script: done, 2 failures"));
 }
 
 TEST_F(AutomationScript, LinesBeforeStartRunBeforeTheGameStarts) {
@@ -146,6 +176,22 @@ TEST_F(AutomationScript, ProgramOptionsForAssetsAndBridge) {
   EXPECT_TRUE(hasLine(refused, "assets: refused \"../../etc/passwd\""));
 }
 
+// The command list of docs/automation.md is the command table: same commands, same
+// usage, same help, same order.
+TEST(AutomationCommands, TheDocumentListsExactlyTheTable) {
+  std::ifstream in(std::string(BW_SOURCE_DIR) + "/docs/automation.md");
+  std::stringstream doc;
+  doc << in.rdbuf();
+  const std::string text = doc.str();
+  const std::string begin = "<!-- commands: begin -->\n", end = "<!-- commands: end -->";
+  const auto from = text.find(begin), to = text.find(end);
+  ASSERT_NE(from, std::string::npos) << "docs/automation.md has no " << begin;
+  ASSERT_NE(to, std::string::npos);
+  EXPECT_EQ(text.substr(from + begin.size(), to - from - begin.size()), automation::commandReference())
+      << "docs/automation.md should list, between its markers:\n"
+      << automation::commandReference();
+}
+
 TEST(AutomationPaths, NamesAnywhereBelowWithIndices) {
   auto stage = std::make_shared<Stage>();
   for (int e = 1; e <= 2; ++e) {
@@ -163,6 +209,58 @@ TEST(AutomationPaths, NamesAnywhereBelowWithIndices) {
   EXPECT_EQ(automation::findByPath(*stage, "stage"), stage.get());
   EXPECT_EQ(automation::findByPath(*stage, "btn1[3]"), nullptr);
   EXPECT_EQ(automation::findByPath(*stage, "btn1[x]"), nullptr);
+  // Indices past any count (they once wrapped to small numbers or read past the list).
+  for (const char* far : {"btn1[2147483648]", "btn1[4294967296]", "btn1[4294967297]", "btn1[18446744073709551617]",
+                          "btn1[0]", "btn1[-1]"}) {
+    EXPECT_EQ(automation::findByPath(*stage, far), nullptr) << far;
+  }
+}
+
+// Numbers a script gives are checked where the script is read: every line here is refused
+// with its usage before anything runs, instead of overflowing later.
+TEST(AutomationChecks, OutOfRangeNumbersAreRefusedWithTheUsage) {
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"wait 9223372036854775807", "FRAMES must be a whole number from 0 to 1000000 (usage: wait FRAMES)"},
+      {"wait -1", "FRAMES must be a whole number from 0 to 1000000"},
+      {"drag 1,1 2,2 99999999999", "FRAMES must be a whole number from 1 to 10000 (usage: drag FROM TO [FRAMES])"},
+      {"clock set 9223372036854775807", "SECONDS must be a whole number from 0 to 253402300799"},
+      {"clock advance -9223372036854775808", "SECONDS must be a whole number from -253402300799 to 253402300799"},
+      {"touch began nan,1", "the point is X,Y"},
+      {"touch began 1e300,1", "the point is X,Y"},
+      {"touch began 1,1 4294967296", "FINGER must be a whole number from 0 to 99"},
+      {"call completePayment 4294967296", "HANDLE must be a whole number from 0 to 2147483647"},
+      {"pay -1", "HANDLE must be a whole number from 0 to 2147483647"},
+      {"date 00000101", "the date is YYYYMMDD from 19700101 to 99991231"},
+      {"show Board inf,0", "the position is X,Y"},
+      {"tap", "usage: tap TARGET"},
+      {"wiat 3", "unknown command 'wiat' (the commands: wait, tap, drag,"},
+  };
+  for (const Case& c : cases) {
+    automation::ScriptRunner runner;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(runner.parse(std::string("echo first\n") + c.line + "\n", "t.script")) << c.line;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("t.script:2: ") + c.error), std::string::npos) << c.line << "\n" << err;
+  }
+}
+
+// The wall clock a script moves stays within the years a date can show.
+TEST(AutomationChecks, TheScriptClockStopsAtTheEndsOfItsRange) {
+  ManualClock clock(kLatestSeconds);
+  clock.advance(1);
+  EXPECT_EQ(clock.nowSeconds(), kLatestSeconds);
+  EXPECT_EQ(clock.localDate(), "99991231");
+  clock.advance(kLatestSeconds);
+  clock.advance(std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(clock.nowSeconds(), kLatestSeconds);
+  clock.set(std::numeric_limits<std::int64_t>::min());
+  clock.advance(-1);
+  EXPECT_EQ(clock.nowSeconds(), kEarliestSeconds);
+  EXPECT_EQ(clock.localDate(), "19700101");
 }
 
 TEST(HostBridges, SandboxCompletesEachPurchaseOnceOnTheNextFrame) {

@@ -19,11 +19,13 @@
 #include "core/frame_update.h"
 #include "host/assets.h"
 #include "host/display.h"
+#include "host/scheduler.h"
 #include "host/image_info.h"
 #include "host/sprite.h"
 #include "host/stage.h"
 #include "platform/sdl/screenshot.h"
 #include "program_run.h"
+#include "screen_footprint.h"
 #include "surface_pixels.h"
 #include "temp_assets.h"
 
@@ -152,7 +154,9 @@ class DemoTableScreenTest : public ::testing::Test {
 };
 
 TEST_F(DemoTableScreenTest, DealsTheBoardAsCardViewsAndLeavesNothingBehind) {
+  displayScheduler().wake();
   const std::size_t callbacks = engineUpdate().size();
+  const test_support::ScreenFootprint before = test_support::ScreenFootprint::now();
   {
     DemoTableScreen screen{GameData{}};
     screen.start();
@@ -192,6 +196,8 @@ TEST_F(DemoTableScreenTest, DealsTheBoardAsCardViewsAndLeavesNothingBehind) {
     screen.tick(frame++);  // a tick after the stop changes nothing and does not crash
     screen.destroy();
     EXPECT_EQ(display::currentStage()->childCount(), 0u);
+    for (int i = 0; i < 2; ++i) engineUpdate().step(1.0 / 30);
+    EXPECT_EQ(test_support::ScreenFootprint::now(), before) << test_support::ScreenFootprint::now().diff(before);
   }
   // Dropped without stop or destroy (a state machine reset): the same clean-up.
   {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "game/headless_session.h"
+#include "host/audio.h"
 #include "rules_fixtures.h"
 
 namespace bw {
@@ -33,6 +35,7 @@ const LevelList& fixtureLevels() {
 struct Play {
   explicit Play(int level, std::uint64_t seed = 7, bool showHelp = false)
       : game(fixtureLevels(), level, seed, GameData{}, showHelp) {
+    setAudio(&audio);
     game.onMessage = [this](const Message& m) {
       sent.push_back({game.frameIndex(), std::string(m.type().name()), m});
     };
@@ -83,7 +86,10 @@ struct Play {
     ASSERT_NE(until("enableInput", 20), nullptr);
   }
 
+  ~Play() { setAudio(nullptr); }
+
   console::Capture quiet;
+  RecordingAudio audio;
   HeadlessSession game;
   std::deque<Sent> sent;  // stable addresses: tests keep pointers while ticking on
 };
@@ -91,18 +97,19 @@ struct Play {
 TEST(GameEngine, FirstLevelFromStartToResults) {
   Play p(1);
   EXPECT_EQ(p.game.engine().getTicksLeft(), 30 + 150 * 30);
-  ASSERT_EQ(p.typesFrom(0), std::vector<std::string>{"updateTicksLeft"});
-  EXPECT_EQ(p.sent[0].message.get("secondsLeft").asInt(), 151);
+  // The game's start tells the view to build itself, then the engine shows the clock.
+  ASSERT_EQ(p.typesFrom(0), (std::vector<std::string>{"gameStarted", "updateTicksLeft"}));
+  EXPECT_EQ(p.sent[1].message.get("secondsLeft").asInt(), 151);
 
   p.ticks(1);  // tick 0
   EXPECT_EQ(p.game.engine().getMode(), State::MODE_START_ROUND);
-  EXPECT_EQ(p.typesFrom(1), std::vector<std::string>{"updateTimeBonus"});
-  EXPECT_EQ(p.sent[1].message.get("bonus").asInt(), 0);
+  EXPECT_EQ(p.typesFrom(2), std::vector<std::string>{"updateTimeBonus"});
+  EXPECT_EQ(p.sent[2].message.get("bonus").asInt(), 0);
 
   p.ticks(1);  // tick 1: the board is set up
-  EXPECT_EQ(p.typesFrom(2), (std::vector<std::string>{"disableInput", "updateOpenCards", "newDeck", "newLayout",
+  EXPECT_EQ(p.typesFrom(3), (std::vector<std::string>{"disableInput", "updateOpenCards", "newDeck", "newLayout",
                                                        "updateOpenCards"}));
-  EXPECT_EQ(p.sent[3].message.get("openCardIds").asString(), "");
+  EXPECT_EQ(p.sent[4].message.get("openCardIds").asString(), "");
   EXPECT_EQ(p.last("newLayout")->message.get("layoutSize").asInt(), 2);
   EXPECT_EQ(p.last("newLayout")->message.get("round").asInt(), 1);
   EXPECT_EQ(p.last("updateOpenCards")->message.get("openCardIds").asString(), "2,1");
@@ -188,7 +195,9 @@ TEST(GameEngine, SelectionIsRefusedPastElevenAndMatchedAtEleven) {
     p.game.touchCard(id);
     p.ticks(1);
   }
-  EXPECT_EQ(p.game.effectsPlayed(), std::vector<std::string>{"fx/negative.mp3"});
+  // The refusal sounds once; the other sounds are the controller's select clicks.
+  const auto effects = p.audio.effects();
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "fx/negative.mp3"), 1);
   EXPECT_TRUE(p.quiet.contains("negative"));
   EXPECT_EQ(p.count("selectCard"), 2);
   EXPECT_EQ(p.game.engine().getTotalSelected(), 10);

@@ -118,7 +118,7 @@ class GameTest : public ::testing::Test {
     Game::curLevelIndex = 2;
     game_ = std::make_unique<Game>(std::make_shared<GameData>());
     view_ = std::make_shared<RecordingView>();
-    game_->setView(view_);
+    game_->setView(view_.get());
   }
   void TearDown() override {
     game_.reset();
@@ -291,7 +291,7 @@ long long runToResult(Game& game, RecordingView& view, TablePlayer* player, long
 
 TEST_F(GameTest, TwoCardTouchesOfOneTickReachTheEngineNewestFirst) {
   Game game(std::make_shared<GameData>());
-  game.setView(view_);
+  game.setView(view_.get());
   TablePlayer player(game);
   game.start();
   long long n = 0;
@@ -335,7 +335,7 @@ TEST_F(GameTest, AWonGamePlayedThroughTheControllerPlaysTheWinSoundAndTheOutroTu
   store_.setInt("tipshow", 1);
   Game::curLevelIndex = 1;
   Game game(std::make_shared<GameData>());
-  game.setView(view_);
+  game.setView(view_.get());
   TablePlayer player(game);
   game.start();
   runToResult(game, *view_, &player);
@@ -349,7 +349,7 @@ TEST_F(GameTest, AWonGamePlayedThroughTheControllerPlaysTheWinSoundAndTheOutroTu
 TEST_F(GameTest, TheFirstGameOfLevelOneWaitsForTheHelpDialogShownByTheView) {
   Game::curLevelIndex = 1;
   Game game(std::make_shared<GameData>());
-  game.setView(view_);
+  game.setView(view_.get());
   TablePlayer player(game);
   game.start();
   for (long long n = 0; n < 60; ++n) game.tick(n);

@@ -2,12 +2,17 @@
 // try to leave the asset folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "host/assets.h"
+#include "host/animation.h"
 #include "host/button.h"
+#include "host/color_layer.h"
 #include "host/display.h"
 #include "host/label.h"
 #include "host/scroll_view.h"
@@ -199,6 +204,120 @@ TEST_F(LayoutLoading, BadFilesAreReportedNotFatal) {
   EXPECT_TRUE(out.containsSubstring("\"x\" should be a number"));
   display::newSprite("Loop");
   EXPECT_TRUE(out.containsSubstring("layouts nest too deep"));
+}
+
+// Counts the console lines that contain the text.
+std::size_t linesWith(const console::Capture& out, std::string_view text) {
+  std::size_t n = 0;
+  for (const auto& line : out.lines()) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+TEST_F(LayoutLoading, AnUnknownPropertyOrAWrongTypeIsOneLineAndTheRestLoads) {
+  files.write("layouts/Odd.json", R"({"children": [
+    {"name": "a", "kind": "label", "colour": [1, 2, 3], "x": "left", "y": 7, "opacity": 100, "text": "hi"},
+    {"name": "b", "kind": "sprite", "image": "close.png", "visible": "yes", "anchor": [0, 0, 0]},
+    {"name": "c", "kind": "layer", "opacity": 80}
+  ]})");
+  console::Capture out;
+  NodePtr root = display::newSprite("Odd");
+  auto a = std::dynamic_pointer_cast<Label>(root->findChild("a"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(), "hi");
+  EXPECT_DOUBLE_EQ(a->y(), 7);
+  NodePtr b = root->findChild("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->visible());
+  auto c = std::dynamic_pointer_cast<ColorLayer>(root->findChild("c"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->opacity(), 80);
+  // One line each, naming the file, the node's path and the key.
+  for (const char* line : {"layouts/Odd.json: Odd/a: unknown property \"colour\"",
+                           "layouts/Odd.json: Odd/a: \"x\" should be a number",
+                           "layouts/Odd.json: Odd/a: unknown property \"opacity\"",
+                           "layouts/Odd.json: Odd/b: \"visible\" should be true or false",
+                           "layouts/Odd.json: Odd/b: \"anchor\" should be [number, number]"}) {
+    EXPECT_EQ(linesWith(out, line), 1u) << line;
+  }
+  EXPECT_EQ(out.lines().size(), 5u);
+}
+
+// Numbers out of their range are brought into it with a line naming the file, the node
+// and the value: left as they stand they overflow conversions to whole numbers, keep a
+// clip stepping for ever or fill the memory.
+TEST_F(LayoutLoading, NumbersOutOfRangeAreReportedAndBounded) {
+  std::string manyFrames;
+  for (int i = 0; i < 400; ++i) manyFrames += std::string(i ? "," : "") + R"({"repeat": 10000, "set": {"s": {"x": 1}}})";
+  struct Case {
+    const char* entry;  // the child "n" of a layout
+    const char* line;
+    std::function<void(Node&)> check;
+  };
+  const Case cases[] = {
+      {R"({"name": "n", "z": 1e10})", "\"z\" is 10000000000, outside -1000000..1000000; 1000000 is used",
+       [](Node& n) { EXPECT_EQ(n.zOrder(), 1000000); }},
+      {R"({"name": "n", "tag": -1e10})", "\"tag\" is -10000000000, outside",
+       [](Node& n) { EXPECT_EQ(n.tag(), -2147483647 - 1); }},
+      {R"({"name": "n", "kind": "layer", "opacity": 1e10})", "\"opacity\" is 10000000000, outside 0..255",
+       [](Node& n) { EXPECT_EQ(dynamic_cast<ColorLayer&>(n).opacity(), 255); }},
+      {R"({"name": "n", "color": [1e10, 0, -4]})", "\"color\" is 10000000000, outside 0..255",
+       [](Node& n) { EXPECT_EQ(n.color(), (Color3{255, 0, 0})); }},
+      {R"({"name": "n", "kind": "scrollview", "size": [10, 10], "x": 4e12})", "\"x\" is 4000000000000, outside",
+       [](Node& n) { EXPECT_DOUBLE_EQ(n.x(), 1e6); }},
+      {R"({"name": "n", "animations": {"a": {"times": 1e10, "steps": [{"time": 1, "frame": 1e10}]}}})",
+       "\"times\" is 10000000000, outside 0..1000000",
+       [](Node& n) {
+         const Animation& a = n.animations()->byName.at("a");
+         EXPECT_EQ(a.times, 1000000);
+         EXPECT_DOUBLE_EQ(a.steps.at(0).to.at(0).second, 1e6);
+       }},
+      {R"({"name": "n", "kind": "clip", "fps": 1e12, "frames": [{}, {}]})", "\"fps\" is 1000000000000, outside 1..1000",
+       [](Node& n) { EXPECT_DOUBLE_EQ(dynamic_cast<SpriteObject&>(n).clipData()->fps, 1000); }},
+      {nullptr, "the clip has more than 10000 frames (repeats counted); 10000 are kept",
+       [](Node& n) { EXPECT_EQ(dynamic_cast<SpriteObject&>(n).totalFrames(), 10000); }},
+      {R"({"name": "n", "kind": "clip", "frames": [{}, {}], "sequences": {"s": [0, 4294967297]}})",
+       "frame 4294967297 is outside the clip's frames 0..1", [](Node& n) {
+         auto& clip = dynamic_cast<SpriteObject&>(n);
+         clip.play("s");
+         EXPECT_TRUE(clip.isPlaying());
+       }},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    const std::string entry = c.entry ? c.entry
+                                      : R"({"name": "n", "kind": "clip", "children": [{"name": "s"}], "frames": [)" +
+                                            manyFrames + "]}";
+    const std::string name = "Range" + std::to_string(++serial);
+    files.write("layouts/" + name + ".json", R"({"children": [)" + entry + "]}");
+    console::Capture out;
+    NodePtr n = display::newSprite(name)->findChild("n");
+    ASSERT_NE(n, nullptr) << entry;
+    // The line names the file and the node ("Range6/n animation a: ...") and the value.
+    const std::string where = "layouts/" + name + ".json: " + name + "/n";
+    EXPECT_EQ(std::count_if(out.lines().begin(), out.lines().end(),
+                            [&](const std::string& l) { return l.find(where) == 9 && l.find(c.line) != l.npos; }),
+              1)
+        << c.line;
+    c.check(*n);
+  }
+}
+
+// A clip far faster than the logic rate, however it was made, steps a bounded number of
+// frames per update; a tween driving "frame" anywhere lands inside the clip.
+TEST(ClipSpeed, AClipOfAnyRateAndAnyFrameValueStaysBounded) {
+  auto data = std::make_shared<ClipData>();
+  data->fps = 1e17;
+  data->frames.resize(3);
+  auto clip = std::make_shared<SpriteObject>();
+  clip->setClipData(data);
+  clip->play();
+  for (int i = 0; i < 3; ++i) clip->update(1.0 / 30);
+  EXPECT_TRUE(clip->isPlaying());
+  for (double v : {1e10, -1e10, std::nan(""), 1.5}) {
+    clip->setProperty("frame", v);
+    EXPECT_GE(clip->currentFrame(), 0) << v;
+    EXPECT_LE(clip->currentFrame(), 2) << v;
+  }
 }
 
 TEST(AssetRoot, DefaultsToTheFolderBesideTheExecutable) {

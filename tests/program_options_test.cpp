@@ -52,6 +52,11 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
       {{"--assets="}, "--assets needs a folder"},
       {{"--script="}, "--script needs a file"},
       {{"--screenshot-frame", "0"}, "--screenshot-frame needs a whole number of at least 1, not '0'"},
+      {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+      {{"--seed", "nan"}, "--seed needs a whole number of at least 0, not 'nan'"},
+      {{"--seed", "99999999999999999999"}, "--seed needs a whole number of at least 0, not '99999999999999999999'"},
+      {{"--monkey", "-5"}, "--monkey needs a whole number of at least 0, not '-5'"},
+      {{"--monkey="}, "--monkey needs a whole number of at least 0, not ''"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }

@@ -74,7 +74,8 @@ TEST_F(SavedGameTest, HeartsThatCameBackWhileClosedAreCreditedAndSaved) {
 }
 
 TEST_F(SavedGameTest, ADamagedFileIsKeptAsideAndTheGameStillStarts) {
-  std::ofstream(path_, std::ios::binary) << std::string(3000, '\x7f');
+  // A database whose pages are garbage.
+  std::ofstream(path_, std::ios::binary) << std::string("SQLite format 3\0", 16) << std::string(3000, '\x7f');
   auto r = run();
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("the damaged file was kept as"), std::string::npos) << r.output;
@@ -84,6 +85,22 @@ TEST_F(SavedGameTest, ADamagedFileIsKeptAsideAndTheGameStillStarts) {
     aside += e.path().filename().string().rfind("save.db.corrupt-", 0) == 0;
   }
   EXPECT_EQ(aside, 1);
+}
+
+// The real program given a file of the user's that is no saved game: refused, untouched,
+// and the game plays on in memory.
+TEST_F(SavedGameTest, ANamedFileThatIsNoSavedGameIsLeftAsItIs) {
+  const std::string notes = "monday: call the bank\n";
+  std::ofstream(path_, std::ios::binary) << notes;
+  auto r = run();
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("store: " + path_.string() + " is not a saved game (it is no database); it is left untouched"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(hasLine(r, "heart: 5")) << r.output;
+  std::ifstream in(path_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), notes);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST(StartupLevels, StoredSoundLevelsAndTheWalletAreRestored) {

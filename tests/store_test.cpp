@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -212,6 +213,29 @@ TEST(StorePath, FollowsXdgDataHomeThenHome) {
   unsetenv("XDG_DATA_HOME");
   unsetenv("HOME");
   EXPECT_TRUE(defaultStorePath().empty());
+  // Without a usable folder the console says which variable is wrong and how (a relative
+  // folder was once reported as not set).
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* why;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "XDG_DATA_HOME is not set and HOME is not set"},
+      {nullptr, "rel/home", "XDG_DATA_HOME is not set and HOME is \"rel/home\", not an absolute folder"},
+      {"", "", "XDG_DATA_HOME is \"\", not an absolute folder and HOME is \"\", not an absolute folder"},
+  };
+  for (const Case& c : cases) {
+    c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_TRUE(defaultStorePath().empty()) << c.why;
+    console::Capture capture;
+    auto s = openStoreFile(defaultStorePath());
+    EXPECT_NE(dynamic_cast<MemoryStore*>(s.get()), nullptr);
+    EXPECT_TRUE(capture.containsSubstring(std::string("store: no folder for saved data (") + c.why + ")")) << c.why;
+  }
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
 
   if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   if (savedHome) setenv("HOME", home.c_str(), 1);
@@ -222,6 +246,121 @@ TEST(StorePath, FollowsXdgDataHomeThenHome) {
 constexpr int kCrashKeys = 16;
 
 std::string crashKey(std::int64_t i) { return "k" + std::to_string(i % kCrashKeys); }
+
+// Runs SQL on a database file directly, as another program would.
+void runSql(const fs::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// A file the user named with --store is theirs: unless it is a database of ours it is
+// refused and left exactly as it was, and the game plays on in memory.
+TEST_F(StoreFileTest, ANamedFileThatIsNoSavedGameIsRefusedAndLeftUntouched) {
+  fs::create_directories(dir_);
+  std::ofstream(dir_ / "notes.txt") << "shopping: eggs, flour\n";
+  fs::create_symlink(dir_ / "notes.txt", dir_ / "link.db");
+  runSql(dir_ / "other.db", "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')");
+  struct Case {
+    fs::path path;
+    const char* line;
+  };
+  const Case cases[] = {{dir_ / "notes.txt", "is not a saved game (it is no database); it is left untouched"},
+                        {dir_ / "link.db", "is not a saved game (it is no database); it is left untouched"},
+                        {dir_ / "other.db", "is a database of something else (it has no saved game)"},
+                        {"/dev/null", "is not a regular file; it is left untouched"}};
+  for (const Case& c : cases) {
+    const std::string before = c.path == "/dev/null" ? "" : readFile(c.path);
+    console::Capture capture;
+    auto s = openStoreFile(c.path, StoreOrigin::Named);
+    ASSERT_NE(dynamic_cast<MemoryStore*>(s.get()), nullptr) << c.path;
+    EXPECT_TRUE(capture.containsSubstring(c.path.string() + " " + c.line)) << c.path;
+    EXPECT_TRUE(capture.containsSubstring("playing on with a store in memory")) << c.path;
+    s->setInt("usercoins", 5);
+    if (c.path != "/dev/null") {
+      EXPECT_EQ(readFile(c.path), before) << c.path;
+    }
+  }
+  EXPECT_TRUE(filesStartingWith("notes.txt.corrupt-").empty());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
+
+  // A damaged database is still one: it is kept aside and a new one made, as in the data
+  // folder; an empty file or a new name becomes a store.
+  std::string damaged = "SQLite format 3";
+  damaged.push_back('\0');
+  damaged += std::string(4000, 'x');
+  std::ofstream(dir_ / "damaged.db", std::ios::binary) << damaged;
+  std::ofstream(dir_ / "empty.db");
+  for (const char* name : {"damaged.db", "empty.db", "new.db"}) {
+    auto s = openStoreFile(dir_ / name, StoreOrigin::Named);
+    EXPECT_NE(dynamic_cast<SqliteStore*>(s.get()), nullptr) << name;
+  }
+  ASSERT_EQ(filesStartingWith("damaged.db.corrupt-").size(), 1u);
+  EXPECT_EQ(readFile(filesStartingWith("damaged.db.corrupt-")[0]), damaged);
+}
+
+// The store's file deleted while the game runs (alone, with its journal, or with its
+// folder) is noticed at the next write, and the new file holds everything saved before.
+TEST_F(StoreFileTest, AStoreDeletedWhileTheGameRunsIsWrittenAnewWithEverything) {
+  const fs::path folder = dir_ / "data";
+  const fs::path path = folder / "store.db";
+  struct Case {
+    const char* what;
+    std::function<void()> remove;
+  };
+  const Case cases[] = {
+      {"the file", [&] { fs::remove(path); }},
+      {"the file and its journal",
+       [&] {
+         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path.string() + suffix);
+       }},
+      {"the folder", [&] { fs::remove_all(folder); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir_);
+    auto opened = SqliteStore::open(path);
+    ASSERT_TRUE(opened.store) << opened.error;
+    SqliteStore& s = *opened.store;
+    s.setInt("usercoins", 120);
+    const KeyValueStore::Entry pair[] = {{"userheart", 3}, {"last_heart_time", 1000}};
+    s.setInts(pair);
+    c.remove();
+    console::Capture capture;
+    s.setInt("music", 40);
+    EXPECT_TRUE(capture.containsSubstring(path.string() + " was deleted while the game ran")) << c.what;
+    EXPECT_TRUE(s.unsaved().empty()) << c.what;
+    s.setInt("fx", 30);  // and later writes go to the new file too
+
+    auto reopened = SqliteStore::open(path);
+    ASSERT_TRUE(reopened.store) << c.what << ": " << reopened.error;
+    for (auto [key, value] : {std::pair{"usercoins", 120}, {"userheart", 3}, {"last_heart_time", 1000},
+                              {"music", 40}, {"fx", 30}}) {
+      EXPECT_EQ(reopened.store->getInt(key, -1), value) << c.what << ", " << key;
+    }
+  }
+}
+
+// A value another program stored that is not a whole number is reported and read as the
+// default; a whole number stored as a real reads as that number.
+TEST_F(StoreFileTest, StoredValuesThatAreNoWholeNumbersReadAsTheDefault) {
+  fs::create_directories(dir_);
+  const fs::path path = dir_ / "store.db";
+  { ASSERT_TRUE(SqliteStore::open(path).store); }
+  runSql(path, "INSERT INTO kv VALUES ('text', 'abc'), ('huge', 1e300), ('half', 2.5), ('real', 7.0), "
+               "('blob', x'00ff'), ('nan', -1e999)");
+  auto opened = SqliteStore::open(path);
+  ASSERT_TRUE(opened.store);
+  console::Capture capture;
+  for (const char* key : {"text", "huge", "half", "blob", "nan"}) {
+    EXPECT_EQ(opened.store->getInt(key, 5), 5) << key;
+    EXPECT_TRUE(capture.containsSubstring(std::string("\"") + key + "\" in " + path.string() + " holds '")) << key;
+  }
+  EXPECT_TRUE(capture.containsSubstring("holds 'abc', not a whole number; using 5"));
+  EXPECT_EQ(opened.store->getInt("real", 5), 7);
+}
 
 // The child: writes increasing values and reports each one after setInt returned.
 [[noreturn]] void crashWriter(const fs::path& path, std::int64_t first, int ackFd) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -106,6 +108,49 @@ TEST_F(WalletTest, NegativeCountsInTheStoreReadAsZero) {
   EXPECT_EQ(State::USER_DATA.coin, 0);
   EXPECT_EQ(State::USER_DATA.heart, 0);
   EXPECT_EQ(State::USER_DATA.last_heart_time, 1234);
+}
+
+// Stored counts and levels beyond what the game can reach (another program wrote them,
+// or the file was edited) are read as the nearer end with a line, so no later addition
+// can overflow and no absurd volume is used and written back.
+TEST_F(WalletTest, StoredValuesOutOfRangeAreReportedAndBounded) {
+  struct Case {
+    const char* key;
+    std::int64_t stored;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"usercoins", std::numeric_limits<std::int64_t>::max(),
+       "wallet: stored \"usercoins\" is 9223372036854775807, outside 0..999999999; 999999999 is used"},
+      {"userheart", std::numeric_limits<std::int64_t>::max(), "outside 0..999; 999 is used"},
+      {"last_heart_time", std::numeric_limits<std::int64_t>::min(), "outside -1..253402300799; -1 is used"},
+      {"music", 1'000'000'000'000'000'000, "sound: stored \"music\" is 1000000000000000000, outside 0..100; 100 is used"},
+      {"fx", -5, "sound: stored \"fx\" is -5, outside 0..100; 0 is used"},
+  };
+  for (const Case& c : cases) {
+    store_ = MemoryStore();
+    SoundMaster::reset();
+    store_.setInt(c.key, c.stored);
+    console::Capture capture;
+    readWallet();
+    SoundMaster::initSoundLevels();
+    EXPECT_TRUE(capture.containsSubstring(c.line)) << c.key;
+  }
+  EXPECT_EQ(SoundMaster::effectVolume(), 0);
+  EXPECT_EQ(store_.getInt("fx", -1), 0);  // written back within range
+
+  // The largest stored coin count plus a reward video, and hearts pushed past the end.
+  store_ = MemoryStore();
+  store_.setInt("usercoins", std::numeric_limits<std::int64_t>::max());
+  readWallet();
+  rewardVideoCoin();
+  EXPECT_EQ(State::USER_DATA.coin, MAX_COINS);
+  changeCoinNum(std::numeric_limits<long long>::min());
+  EXPECT_EQ(State::USER_DATA.coin, 0);
+  changeHeartNum(std::numeric_limits<long long>::max());
+  EXPECT_EQ(State::USER_DATA.heart, MAX_HEARTS);
+  changeHeartNum(std::numeric_limits<long long>::min());
+  EXPECT_EQ(State::USER_DATA.heart, 0);
 }
 
 TEST_F(WalletTest, HeartsComeBackForWholePeriodsOnly) {

@@ -2,7 +2,9 @@
 
 #include "app/screen_builders.h"
 #include "core/console.h"
+#include "core/state_machine.h"
 #include "data/game_data.h"
+#include "host/back_key.h"
 
 namespace bw {
 
@@ -19,6 +21,12 @@ void loadCore() {
   console::log("-------------------------");
   gameData();
   installScreenBuilders();
+  // The back key goes to the screen on show (its newest dialog first); unused, the
+  // platform closes the game.
+  setBackHandler([] {
+    const auto& screen = stateMachine().current();
+    return screen && screen->back();
+  });
 }
 
 }  // namespace bw

@@ -17,7 +17,9 @@
 #include "host/display.h"
 #include "host/image_info.h"
 #include "tween/easing/quart.h"
+#include "locales/strings.h"
 #include "tween/timeline.h"
+#include "view/timing.h"
 
 namespace bw {
 
@@ -27,7 +29,6 @@ namespace {
 constexpr double kCardW = 82;
 constexpr double kCardH = 140;
 constexpr double kPlateMargin = 4;
-constexpr double kGlowMargin = 8;
 constexpr double kSelectedLift = 6;
 
 // Drawing order in the card layer: grid rows by their number (a lower row covers the one
@@ -36,14 +37,14 @@ constexpr int kHandZ = 20;
 constexpr int kMovingZ = 50;
 constexpr int kLeavingZ = 60;
 
-// Timing in frames.
-constexpr int kSlideFrames = 12;      // a dealt or moved card
-constexpr int kDealStagger = 2;       // between the cards of the first fill
-constexpr int kRemoveFrames = 20;     // a matched card fading out
-constexpr int kBurnFrames = 11;       // a card flying off the table
-constexpr int kClearFrames = 10;      // the leftover cards of a finished level
-constexpr int kBannerFrames = 10;     // the result banner fading in or out
-constexpr int kScorePopFrames = 40;
+// Timing, from the screens' table.
+constexpr int kSlideFrames = Timing::CARD_DEAL_FRAMES;     // a dealt or moved card
+constexpr int kDealStagger = Timing::DEMO_DEAL_STAGGER_FRAMES;  // between the cards of the first fill
+constexpr int kRemoveFrames = Timing::CARD_REMOVE_FRAMES;  // a matched card fading out
+constexpr int kBurnFrames = Timing::CARD_BURN_FRAMES;      // a card flying off the table
+constexpr int kClearFrames = Timing::DEMO_CLEAR_FRAMES;    // the leftover cards of a finished level
+constexpr int kBannerFrames = Timing::DEMO_BANNER_FRAMES;  // the result banner fading in or out
+constexpr int kScorePopFrames = Timing::DEMO_SCORE_POP_FRAMES;
 
 constexpr Color3 kCoveredTint{150, 150, 150};
 constexpr Color3 kIvory{255, 246, 224};
@@ -93,48 +94,42 @@ int starsFor(int score) {
 
 }  // namespace
 
-DemoTableScreen::DemoTableScreen(const GameData& gamedata) : data(gamedata) {}
+DemoTableScreen::DemoTableScreen(const GameData& gamedata) : Screen("DemoTable"), data(gamedata) {}
 
 DemoTableScreen::~DemoTableScreen() {
-  // A screen may be dropped without stop and destroy (a reset state machine): release what
-  // is registered elsewhere all the same.
-  if (timeline) timeline->destroy();
+  // A screen may be dropped without stop and destroy (a reset state machine): the game
+  // goes before the base takes the timeline and the nodes away.
   driver.reset();
   session.reset();
-  if (rootNode) rootNode->removeFromParent();
 }
 
-void DemoTableScreen::start() {
+void DemoTableScreen::build() {
   console::log("DemoTableScreen:start");
-  timeline = Timeline::make();
   buildTable();
-  display::currentStage()->addChild(rootNode);
   if (artMissing) return;
   static const std::string kLevels = "data/Levels.json";
-  const auto path = assets::find(kLevels);
-  levels = &LevelList::cached(path ? path->string() : kLevels);
+  const auto path = assets::resolve(kLevels);
+  levels = &LevelList::cached(path ? path->string() : std::string());
   beginLevel(1);
 }
 
 bool DemoTableScreen::stop() {
   console::log("DemoTableScreen:stop");
-  if (timeline) timeline->destroy();
   driver.reset();
   session.reset();
-  return true;
+  return Screen::stop();
 }
 
 void DemoTableScreen::destroy() {
   console::log("DemoTableScreen:destroy");
   cards.clear();
   pile.clear();
-  if (rootNode) rootNode->removeFromParent();
-  rootNode.reset();
   cardLayer.reset();
   banner.reset();
+  Screen::destroy();
 }
 
-void DemoTableScreen::tick(long long /*frameIndex*/) {
+void DemoTableScreen::onTick(long long /*frameIndex*/) {
   if (!session) return;
   if (resultFramesLeft > 0) {
     if (--resultFramesLeft == 0) {
@@ -154,8 +149,7 @@ void DemoTableScreen::tick(long long /*frameIndex*/) {
 // --- the table -------------------------------------------------------------------------
 
 void DemoTableScreen::buildTable() {
-  rootNode = Node::create();
-  rootNode->setName("DemoTable");
+  const NodePtr& rootNode = root();
   artMissing = !display::imageSize(kTableImage) || !display::imageSize(kBackImage);
   if (artMissing) {
     // Without the art there is nothing to demonstrate; say so on the screen and the console.
@@ -164,7 +158,7 @@ void DemoTableScreen::buildTable() {
     auto felt = ColorLayer::create(Color3{18, 82, 52}, 255, Stage::kWidth, Stage::kHeight);
     felt->setSwallowTouches(false);
     rootNode->addChild(felt);
-    rootNode->addChild(label("The game's pictures are missing from its asset folder.", "bold", 20, kIvory, 400, 240));
+    rootNode->addChild(label(strings::replace("ART_MISSING"), "bold", 20, kIvory, 400, 240));
     return;
   }
   rootNode->addChild(sprite(kTableImage, Stage::kWidth / 2, Stage::kHeight / 2));
@@ -193,8 +187,8 @@ void DemoTableScreen::buildTable() {
   rootNode->addChild(panel);
   levelLabel = label("", "bold", 17, kGold, 28, 108, 0, TextAlign::Left);
   rootNode->addChild(levelLabel);
-  rootNode->addChild(label("SCORE", "bold", 11, kCaption, 28, 80, 0, TextAlign::Left));
-  rootNode->addChild(label("TIME", "bold", 11, kCaption, 176, 80, 0, TextAlign::Left));
+  rootNode->addChild(label(strings::replace("SCORE"), "bold", 11, kCaption, 28, 80, 0, TextAlign::Left));
+  rootNode->addChild(label(strings::replace("TIME"), "bold", 11, kCaption, 176, 80, 0, TextAlign::Left));
   scoreLabel = bitmapLabel("0", "scorefont.fnt", 26, 50, 0, TextAlign::Left);
   rootNode->addChild(scoreLabel);
   clockLabel = bitmapLabel("", "bigfont.fnt", 174, 48, 0, TextAlign::Left);
@@ -202,10 +196,10 @@ void DemoTableScreen::buildTable() {
   rootNode->addChild(clockLabel);
 
   // The title at the bottom right, with the caption that says what this table is.
-  auto title = sprite(GameConfig::language() == "zh-CN" ? "title.png" : "title_en.png", 668, 82);
+  auto title = sprite(strings::replace("TITLE"), 668, 82);
   title->setScale(0.5);
   rootNode->addChild(title);
-  rootNode->addChild(label("Demo \xe2\x80\x94 the automatic player", "default", 14, kIvory, 668, 24));
+  rootNode->addChild(label(strings::replace("DEMO_CAPTION"), "default", 14, kIvory, 668, 24));
 
   // The result of a finished level, across the middle of the table.
   banner = Node::create();
@@ -216,8 +210,7 @@ void DemoTableScreen::buildTable() {
   band->setSwallowTouches(false);
   band->setPosition(0, 250);
   banner->addChild(band);
-  bannerTitle = bitmapLabel("", "bigfont.fnt", 400, 326);
-  bannerTitle->setScale(0.8);
+  bannerTitle = label("", "bold", 34, kGold, 400, 326);
   banner->addChild(bannerTitle);
   bannerDetail = label("", "bold", 20, kIvory, 400, 274);
   banner->addChild(bannerDetail);
@@ -232,10 +225,10 @@ void DemoTableScreen::beginLevel(int level) {
   session = std::make_unique<HeadlessSession>(*levels, level,
                                               static_cast<std::uint64_t>(clock().nowSeconds()) + level, data);
   session->start();
-  driver = std::make_unique<AutoPlayDriver>(*session, kTouchTicks);
+  driver = std::make_unique<AutoPlayDriver>(*session, Timing::DEMO_TOUCH_TICKS);
   shownScore = 0;
   lastDeckCount = 0;
-  levelLabel->setString("LEVEL " + std::to_string(level));
+  levelLabel->setString(strings::replace("LEVEL_N", {level}));
   console::log("DemoTableScreen:level " + std::to_string(level));
   syncHud();
 }
@@ -246,29 +239,29 @@ void DemoTableScreen::endLevel() {
   console::log("DemoTableScreen:level " + std::to_string(levelNumber) + " " + how + ", score " +
                std::to_string(results.score));
   showResult();
-  resultFramesLeft = kResultFrames;
+  resultFramesLeft = Timing::DEMO_RESULT_FRAMES;
 }
 
 void DemoTableScreen::showResult() {
   const ResultsVO& results = *session->results();
-  std::string detail = "Score " + std::to_string(results.score);
+  std::string detail = strings::replace("RESULT_SCORE", {results.score});
   if (results.wonGame) {
-    bannerTitle->setString("LEVEL " + std::to_string(levelNumber) + " CLEARED");
+    bannerTitle->setString(strings::replace("LEVEL_CLEARED", {levelNumber}));
     const int stars = starsFor(results.score);
     detail += "   ";
     for (int i = 0; i < 3; ++i) detail += i < stars ? "\xe2\x98\x85" : "\xe2\x98\x86";  // filled / hollow star
   } else {
-    bannerTitle->setString(session->engine().getTicksLeft() <= 0 ? "OUT OF TIME" : "NO MORE MOVES");
-    detail += "   level " + std::to_string(levelNumber);
+    bannerTitle->setString(strings::replace(session->engine().getTicksLeft() <= 0 ? "OUT_OF_TIME" : "NO_MORE_MOVES"));
+    detail += "   " + strings::replace("LEVEL_N", {levelNumber});
   }
   bannerDetail->setString(detail);
   banner->setVisible(true);
-  timeline->append(TweenLite::make(banner, kBannerFrames, {.to = {{"alpha", 1}}}));
+  timeline().append(TweenLite::make(banner, kBannerFrames, {.to = {{"alpha", 1}}}));
 }
 
 void DemoTableScreen::hideResult() {
   NodePtr node = banner;
-  timeline->append(TweenLite::make(banner, kBannerFrames,
+  timeline().append(TweenLite::make(banner, kBannerFrames,
                                    {.to = {{"alpha", 0}}, .onComplete = [node] { node->setVisible(false); }}));
 }
 
@@ -278,7 +271,7 @@ void DemoTableScreen::clearCards() {
   for (auto& [id, view] : cards) {
     TweenLite::killTweensOf(view.node.get());
     NodePtr node = view.node;
-    timeline->append(TweenLite::make(view.node, kClearFrames,
+    timeline().append(TweenLite::make(view.node, kClearFrames,
                                      {.to = {{"alpha", 0}}, .onComplete = [node] { node->removeFromParent(); }}));
   }
   cards.clear();
@@ -312,7 +305,7 @@ void DemoTableScreen::moveCardView(CardView& view, double x, double y, int z, in
   TweenLite::killTweensOf(view.node.get());
   view.node->setZOrder(kMovingZ);
   NodePtr node = view.node;
-  timeline->append(TweenLite::make(view.node, kSlideFrames,
+  timeline().append(TweenLite::make(view.node, kSlideFrames,
                                    {.to = {{"x", x}, {"y", y}, {"alpha", 1}},
                                     .onComplete = [node, z] { node->setZOrder(z); }}),
                    offset);
@@ -325,11 +318,11 @@ void DemoTableScreen::takeOff(CardView view, bool burned) {
   NodePtr node = view.node;
   auto remove = [node] { node->removeFromParent(); };
   if (burned) {
-    timeline->append(TweenLite::make(view.node, kBurnFrames, {.to = {{"x", 850}, {"y", 300}, {"alpha", 0}},
+    timeline().append(TweenLite::make(view.node, kBurnFrames, {.to = {{"x", 850}, {"y", 300}, {"alpha", 0}},
                                                               .onComplete = remove}));
     return;
   }
-  timeline->append(TweenLite::make(view.node, kRemoveFrames,
+  timeline().append(TweenLite::make(view.node, kRemoveFrames,
                                    {.to = {{"scale", data.cardScale * 1.2}, {"alpha", 0}},
                                     .ease = Quart::easeIn,
                                     .onComplete = remove}));
@@ -337,9 +330,9 @@ void DemoTableScreen::takeOff(CardView view, bool burned) {
 
 void DemoTableScreen::popScore(int amount, double x, double y) {
   auto pop = bitmapLabel("+" + std::to_string(amount), "scorefont.fnt", x, y);
-  rootNode->addChild(pop, 1);
+  root()->addChild(pop, 1);
   NodePtr node = pop;
-  timeline->append(TweenLite::make(pop, kScorePopFrames, {.to = {{"y", y + 44}, {"alpha", 0}},
+  timeline().append(TweenLite::make(pop, kScorePopFrames, {.to = {{"y", y + 44}, {"alpha", 0}},
                                                           .ease = Quart::easeIn,
                                                           .onComplete = [node] { node->removeFromParent(); }}));
 }

@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/screen_state.h"
 #include "data/game_data.h"
 #include "host/label.h"
 #include "host/node.h"
 #include "host/sprite.h"
+#include "view/screen.h"
 
 namespace bw {
 
@@ -25,28 +25,21 @@ class Card;
 class ColorLayer;
 class HeadlessSession;
 class LevelList;
-class Timeline;
 
-class DemoTableScreen : public ScreenState {
+class DemoTableScreen : public Screen {
  public:
-  // The automatic player touches once every 24 ticks (0.8 s): easy to follow by eye.
-  static constexpr int kTouchTicks = 24;
-  // A finished level's result stays up this many frames before the next level deals.
-  static constexpr int kResultFrames = 75;
-
   explicit DemoTableScreen(const GameData& data);
   ~DemoTableScreen() override;
-  DemoTableScreen(const DemoTableScreen&) = delete;
-  DemoTableScreen& operator=(const DemoTableScreen&) = delete;
 
-  void start() override;
   bool stop() override;
   void destroy() override;
-  void tick(long long frameIndex) override;
 
-  // The level on the table (0 before the start) and the screen's root node.
+  // The level on the table (0 before the start).
   int level() const { return levelNumber; }
-  const NodePtr& root() const { return rootNode; }
+
+ protected:
+  void build() override;
+  void onTick(long long frameIndex) override;
 
  private:
   // What the table shows of one card of the board.
@@ -78,14 +71,12 @@ class DemoTableScreen : public ScreenState {
   const LevelList* levels = nullptr;
   std::unique_ptr<HeadlessSession> session;
   std::unique_ptr<AutoPlayDriver> driver;
-  std::shared_ptr<Timeline> timeline;
   int levelNumber = 0;
   int resultFramesLeft = 0;  // > 0 while a finished level's result is shown
   int shownScore = 0;        // the score the pops have accounted for
   int lastDeckCount = 0;     // cards in the deck at the previous look at the board
   bool artMissing = false;
 
-  NodePtr rootNode;
   NodePtr cardLayer;
   std::vector<SpritePtr> pile;  // the card backs of the deck, bottom first
   BitmapLabelPtr deckCount;
@@ -93,7 +84,7 @@ class DemoTableScreen : public ScreenState {
   BitmapLabelPtr clockLabel;
   LabelPtr levelLabel;
   NodePtr banner;
-  BitmapLabelPtr bannerTitle;
+  LabelPtr bannerTitle;
   LabelPtr bannerDetail;
   std::map<int, CardView> cards;  // by card id
 };

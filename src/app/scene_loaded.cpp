@@ -2,9 +2,12 @@
 
 #include "app/core_load.h"
 #include "core/console.h"
+#include "core/game_config.h"
 #include "core/frame_update.h"
 #include "core/state_machine.h"
 #include "wallet/wallet.h"
+#include "host/label.h"
+#include "locales/strings.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 #include "sound/sound_master.h"
@@ -15,7 +18,9 @@ void sceneLoaded(const Value& /*argument*/) {
   loadCore();
   console::log("__sceneLoaded called, begin");
 
-  // Step 2: the string table of GameConfig::language() becomes the global string table.
+  // The string table of the configured language; labels that name a text key read it.
+  strings::load(GameConfig::language());
+  setTextSource([](std::string_view key) { return strings::replace(key); });
 
   // The frame driver first runs on the next engine frame.
   stateMachine().attach(engineUpdate());

@@ -22,6 +22,9 @@ class ScreenState {
   virtual void destroy() = 0;
   // Advances the screen by one frame. The index is 0 on the frame the screen starts.
   virtual void tick(long long frameIndex) = 0;
+  // The back key (Escape on the desktop): true when the screen used it. Unused, the
+  // program closes, as a phone does on its first screen.
+  virtual bool back() { return false; }
 };
 
 }  // namespace bw

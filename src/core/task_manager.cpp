@@ -14,7 +14,10 @@ void TaskManager::add(long long delay, Handler handler, Value args) {
   const long long due = getTick_() + (delay > 0 ? delay : 0);
   console::log("schedule task at tick: " + std::to_string(due));
   tasks_.push_back(Task{due, std::move(handler), std::move(args)});
+  ++waiting_;
 }
+
+TaskManager::~TaskManager() { waiting_ -= tasks_.size(); }
 
 void TaskManager::update() {
   const long long now = getTick_();
@@ -25,6 +28,7 @@ void TaskManager::update() {
       console::log("task executed....");
       Task task = std::move(tasks_[i]);
       tasks_.erase(tasks_.begin() + static_cast<std::ptrdiff_t>(i));
+      --waiting_;
       task.execute();
     } else {
       ++i;
@@ -32,6 +36,9 @@ void TaskManager::update() {
   }
 }
 
-void TaskManager::clear() { tasks_.clear(); }
+void TaskManager::clear() {
+  waiting_ -= tasks_.size();
+  tasks_.clear();
+}
 
 }  // namespace bw

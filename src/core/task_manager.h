@@ -41,9 +41,18 @@ class TaskManager {
   const std::vector<Task>& tasks() const { return tasks_; }
   std::size_t size() const { return tasks_.size(); }
 
+  // Tasks waiting in every task list that exists (leak checks: a screen that is gone must
+  // leave none behind).
+  static std::size_t waitingEverywhere() { return waiting_; }
+
+  ~TaskManager();
+  TaskManager(const TaskManager&) = delete;
+  TaskManager& operator=(const TaskManager&) = delete;
+
  private:
   std::vector<Task> tasks_;
   TickSource getTick_;
+  static inline std::size_t waiting_ = 0;
 };
 
 }  // namespace bw

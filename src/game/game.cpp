@@ -19,14 +19,30 @@ namespace bw {
 
 // The engine's view of its controller. Kept apart from Game so that Game keeps its own
 // names (curLevelIndex is the application-wide field the world map sets).
+namespace {
+std::optional<std::uint64_t>& seedOverride() {
+  static std::optional<std::uint64_t> seed;
+  return seed;
+}
+
+// The shipped level list, found in the asset root (and only there).
+const LevelList& shippedLevels() {
+  static const std::string kLevels = "data/Levels.json";
+  const auto path = assets::resolve(kLevels);
+  // A refused or unresolvable name leaves an empty path: the list then reports the file as
+  // missing and plays its fallback level instead of reading some other folder's file.
+  return LevelList::cached(path ? path->string() : std::string());
+}
+}  // namespace
+
+// The engine's view of its controller. Kept apart from Game so that Game keeps its own
+// names (curLevelIndex is the application-wide field the world map sets).
 class Game::EngineLink final : public GameHost {
  public:
   explicit EngineLink(Game& game) : game_(game) {}
-  int curLevelIndex() const override { return Game::curLevelIndex; }
+  int curLevelIndex() const override { return game_.level(); }
   const LevelList& levelList() const override {
-    static const std::string kLevels = "data/Levels.json";
-    auto path = assets::find(kLevels);
-    return LevelList::cached(path ? path->string() : kLevels);
+    return game_.setup_.levels ? *game_.setup_.levels : shippedLevels();
   }
   void sendMessageToGameview(const Message& message, int delay) override {
     game_.sendMessageToGameview(message, delay);
@@ -41,17 +57,25 @@ class Game::EngineLink final : public GameHost {
     console::log("Game: no game view for the help dialog; the round starts now");
     execute_handler(onClose);
   }
-  KeyValueStore& keyValueStore() override { return store(); }
+  KeyValueStore& keyValueStore() override { return game_.setup_.store ? *game_.setup_.store : store(); }
   void endGame(const ResultsVO& results) override { game_.endGame(results); }
-  std::uint64_t randomSeed() override { return static_cast<std::uint64_t>(clock().nowSeconds()); }
+  std::uint64_t randomSeed() override { return game_.seed_; }
 
  private:
   Game& game_;
 };
 
-Game::Game(std::shared_ptr<const GameData> data)
-    : taskManager([] { return Game::frameIndex; }),
+std::uint64_t Game::defaultSeed() {
+  if (seedOverride()) return *seedOverride();
+  return static_cast<std::uint64_t>(clock().nowSeconds());
+}
+
+void Game::setDefaultSeed(std::optional<std::uint64_t> seed) { seedOverride() = seed; }
+
+Game::Game(std::shared_ptr<const GameData> data, GameSetup setup)
+    : taskManager([this] { return tick_; }),
       gamedata(std::move(data)),
+      setup_(setup),
       link_(std::make_unique<EngineLink>(*this)) {
   instance = this;
 }
@@ -61,10 +85,15 @@ Game::~Game() {
   if (instance == this) instance = nullptr;
 }
 
+int Game::level() const { return setup_.level.value_or(curLevelIndex); }
+
 void Game::start() {
   // The game's ticks count from 0 again: a task the view or the engine adds while the game
   // starts is due that many ticks into this game, not into the previous one.
+  tick_ = 0;
   frameIndex = 0;
+  seed_ = setup_.seed.value_or(defaultSeed());
+  console::log("Game: level " + std::to_string(level()) + ", seed " + std::to_string(seed_));
   sendMessage(Message(MsgTypes::gameStarted));
   playEffect(SoundMaster::CURTAINS);
   isInitialised = true;
@@ -83,6 +112,7 @@ void Game::destroy() {
 
 void Game::tick(long long n) {
   if (!gameEngine) return;
+  tick_ = n;
   frameIndex = n;
   taskManager.update();
   input.insert(input.end(), viewInput.begin(), viewInput.end());
@@ -105,7 +135,10 @@ void Game::addMessageListener(const MsgType& type, Handler listener) {
   messageDispatcher.addMsgListener(type, std::move(listener));
 }
 
-void Game::sendMessage(const Message& message) { messageDispatcher.dispatchMessage(message); }
+void Game::sendMessage(const Message& message) {
+  messageDispatcher.dispatchMessage(message);
+  if (messageObserver) messageObserver(message);
+}
 
 void Game::sendMessageToGameview(const Message& message, long long delay) {
   if (delay == 0) {

@@ -4,7 +4,10 @@
 // commands the view gathers. Each tick it runs due tasks, takes the gathered commands,
 // steps the engine once, then hands the commands to the engine, newest first. At the end
 // it charges a heart for a loss, plays the end sounds and has the view show the result.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,18 +23,30 @@ namespace bw {
 struct GameData;
 struct ResultsVO;
 class GameEngine;
+class KeyValueStore;
+class LevelList;
+
+// What one game is played with. The program plays the level the world map chose from the
+// shipped level list, on the saved store, with a seed from the clock; the automatic
+// player, the level tools and tests bring their own.
+struct GameSetup {
+  const LevelList* levels = nullptr;  // null: <asset root>/data/Levels.json
+  KeyValueStore* store = nullptr;     // null: the program's store()
+  std::optional<std::uint64_t> seed;  // none: the default seed (see defaultSeed)
+  std::optional<int> level;           // none: Game::curLevelIndex, read as the game plays
+};
 
 class Game : public ScreenState {
  public:
   // Shared by the whole application.
-  static inline long long frameIndex = 0;       // the current tick: the task list's clock
+  static inline long long frameIndex = 0;       // the tick of the game that ticked last
   static inline Game* instance = nullptr;       // the game of the current visit
   static inline int curLevelIndex = 1;          // the level being played, from 1
   static inline int justUnlockedLevelIdx = -1;  // the level whose opening the map shows next
   static inline int justnewHighscore = 0;       // the level whose new stars the map shows next
 
   // Becomes the current game instance at once.
-  explicit Game(std::shared_ptr<const GameData> gamedata);
+  explicit Game(std::shared_ptr<const GameData> gamedata, GameSetup setup = {});
   ~Game() override;
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -49,8 +64,19 @@ class Game : public ScreenState {
   // Called once by the engine with the results of the finished game.
   void endGame(const ResultsVO& results);
 
-  // The view registers itself here; the game keeps it for as long as the game lives.
-  void setView(std::shared_ptr<GameViewInterface> v) { view = std::move(v); }
+  // The view registers itself here. The game does not own it (the screen owns both);
+  // a view that goes first sets it back to null.
+  void setView(GameViewInterface* v) { view = v; }
+
+  // The level this game plays, from 1.
+  int level() const;
+  // The seed of the game's random draws, as the engine was given it.
+  std::uint64_t seed() const { return seed_; }
+
+  // The seed of a game that brings none: --seed when given (see setDefaultSeed), else the
+  // wall clock in whole seconds.
+  static std::uint64_t defaultSeed();
+  static void setDefaultSeed(std::optional<std::uint64_t> seed);
 
   TaskManager taskManager;
   std::vector<std::string> viewInput;  // appended by the view since the last tick
@@ -59,12 +85,18 @@ class Game : public ScreenState {
   std::shared_ptr<const GameData> gamedata;
   std::unique_ptr<GameEngine> gameEngine;
   bool isInitialised = false;
-  std::shared_ptr<GameViewInterface> view;
+  GameViewInterface* view = nullptr;
   std::string handlerType = "none";  // "hammer" while the hammer charm waits for a card
+  // Sees every message the game hands its view, after the view's listeners (tools and
+  // tests watch a game through it).
+  std::function<void(const Message&)> messageObserver;
 
  private:
   class EngineLink;
   void handleCommand(const std::string& command);
+  GameSetup setup_;
+  std::uint64_t seed_ = 0;
+  long long tick_ = 0;  // this game's own tick, the clock of its task list
   std::unique_ptr<EngineLink> link_;  // what the engine sees of this game
   bool ended_ = false;
 };

@@ -1,11 +1,10 @@
 #include "host/assets.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 
 #include "core/console.h"
+#include "host/text_file.h"
 
 namespace bw::assets {
 namespace {
@@ -98,11 +97,10 @@ std::optional<fs::path> find(std::string_view name) {
 std::optional<std::string> readText(std::string_view name) {
   auto path = find(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string why;
+  auto text = readTextFile(*path, kMaxTextBytes, &why);
+  if (!text) console::log("assets: cannot read \"" + std::string(name) + "\": " + why);
+  return text;
 }
 
 std::optional<fs::path> imagePath(std::string_view image) { return find("images/" + std::string(image)); }

@@ -4,6 +4,7 @@
 // A name is a relative path below the root ("layouts/IntroClip.json", "fx/unlock.mp3");
 // one that would reach outside the root (an absolute path, a ".." step, a link that points
 // out) is refused with a console line and never opened.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ std::optional<std::filesystem::path> resolve(std::string_view name);
 // The path of an existing regular file, or nullopt: refused names are reported, missing
 // files are not (callers report them with what they were looking for).
 std::optional<std::filesystem::path> find(std::string_view name);
+// Text resources (layouts, clips, the level list, fonts' descriptions) are read whole, up
+// to this size; a longer one is reported and not read.
+inline constexpr std::size_t kMaxTextBytes = 16u << 20;
 // The whole content of an existing file, or nullopt as for find().
 std::optional<std::string> readText(std::string_view name);
 

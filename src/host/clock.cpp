@@ -1,5 +1,6 @@
 #include "host/clock.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "host/service_slot.h"
@@ -7,13 +8,10 @@
 namespace bw {
 namespace {
 
-std::string formatDate(std::time_t t, bool local) {
+std::string formatDate(std::int64_t seconds, bool local) {
+  const auto t = static_cast<std::time_t>(std::clamp(seconds, kEarliestSeconds, kLatestSeconds));
   std::tm parts{};
-  if (local) {
-    localtime_r(&t, &parts);
-  } else {
-    gmtime_r(&t, &parts);
-  }
+  if (!(local ? localtime_r(&t, &parts) : gmtime_r(&t, &parts))) return "19700101";
   char buf[16];
   std::strftime(buf, sizeof buf, "%Y%m%d", &parts);
   return buf;
@@ -30,9 +28,14 @@ std::int64_t SystemClock::nowSeconds() const { return static_cast<std::int64_t>(
 
 std::string SystemClock::localDate() const { return formatDate(std::time(nullptr), true); }
 
-std::string ManualClock::localDate() const {
-  return date_ ? *date_ : formatDate(static_cast<std::time_t>(seconds_), false);
+void ManualClock::set(std::int64_t seconds) { seconds_ = std::clamp(seconds, kEarliestSeconds, kLatestSeconds); }
+
+void ManualClock::advance(std::int64_t seconds) {
+  // Both lie within +-kLatestSeconds here, so the sum cannot overflow.
+  set(seconds_ + std::clamp(seconds, -kLatestSeconds, kLatestSeconds));
 }
+
+std::string ManualClock::localDate() const { return date_ ? *date_ : formatDate(seconds_, false); }
 
 Clock& clock() { return slot().get(); }
 void setClock(Clock* replacement) { slot().set(replacement); }

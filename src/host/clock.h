@@ -21,19 +21,24 @@ class SystemClock final : public Clock {
   std::string localDate() const override;
 };
 
+// The times a clock can stand at: from 1970 to the last second of the year 9999, so the
+// date always has four digits and a move of the clock can never overflow.
+inline constexpr std::int64_t kEarliestSeconds = 0;
+inline constexpr std::int64_t kLatestSeconds = 253402300799;  // 9999-12-31 23:59:59 UTC
+
 // A clock that stands still until moved; the date is derived from its seconds (UTC)
-// unless one is set explicitly.
+// unless one is set explicitly. Moves beyond the range above stop at its ends.
 class ManualClock final : public Clock {
  public:
-  explicit ManualClock(std::int64_t seconds = 0) : seconds_(seconds) {}
+  explicit ManualClock(std::int64_t seconds = 0) { set(seconds); }
   std::int64_t nowSeconds() const override { return seconds_; }
   std::string localDate() const override;
-  void set(std::int64_t seconds) { seconds_ = seconds; }
-  void advance(std::int64_t seconds) { seconds_ += seconds; }
+  void set(std::int64_t seconds);
+  void advance(std::int64_t seconds);
   void setDate(std::string yyyymmdd) { date_ = std::move(yyyymmdd); }
 
  private:
-  std::int64_t seconds_;
+  std::int64_t seconds_ = 0;
   std::optional<std::string> date_;
 };
 

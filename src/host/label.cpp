@@ -57,7 +57,24 @@ bool parseVerticalAlign(std::string_view name, VerticalAlign& out) {
 
 TextNode::TextNode() { setAnchor(0.5, 0.5); }
 
+namespace {
+TextSource& textSource() {
+  static TextSource source;
+  return source;
+}
+}  // namespace
+
+void setTextSource(TextSource source) { textSource() = std::move(source); }
+
+void TextNode::setTextKey(std::string_view key) {
+  const TextSource& source = textSource();
+  std::string text = source ? source(key) : std::string(key);
+  setString(text);
+  textKey_ = std::string(key);
+}
+
 void TextNode::setString(std::string_view text) {
+  textKey_.clear();
   if (text_ == text) return;
   text_ = std::string(text);
   refreshSize();

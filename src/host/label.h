@@ -4,6 +4,7 @@
 // colour. Without explicit dimensions the content size is an estimate from the text
 // length and font size (the renderer measures the real glyphs); with dimensions the text
 // is laid out in that box with the given alignment.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,19 @@ enum class VerticalAlign { Top, Middle, Bottom };
 bool parseTextAlign(std::string_view name, TextAlign& out);
 bool parseVerticalAlign(std::string_view name, VerticalAlign& out);
 
+// Where texts named by a key come from (the string table of the chosen language); the
+// program installs it at start-up. Without one a key shows as itself.
+using TextSource = std::function<std::string(std::string_view key)>;
+void setTextSource(TextSource source);
+
 class TextNode : public Node {
  public:
   const std::string& text() const { return text_; }
   void setString(std::string_view text);
+  // Shows the text of a key of the string table ("BUY_TIP"), so one layout serves every
+  // language. setString afterwards replaces it with a literal.
+  void setTextKey(std::string_view key);
+  const std::string& textKey() const { return textKey_; }
   void setText(std::string_view text) { setString(text); }
   TextAlign horizontalAlignment() const { return hAlign_; }
   void setHorizontalAlignment(TextAlign a);
@@ -40,6 +50,7 @@ class TextNode : public Node {
 
  private:
   std::string text_;
+  std::string textKey_;
   TextAlign hAlign_ = TextAlign::Center;
   VerticalAlign vAlign_ = VerticalAlign::Middle;
   Size dimensions_;

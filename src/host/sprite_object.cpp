@@ -175,9 +175,18 @@ void SpriteObject::finishPass() {
 bool SpriteObject::update(double elapsed) {
   const bool actions = Node::update(elapsed);
   if (!playing_ || !data_) return actions || playing_;
-  const double frameTime = 1.0 / (data_->fps > 0 ? data_->fps : 30);
+  const double fps = data_->fps > 0 && std::isfinite(data_->fps) ? data_->fps : 30;
+  const double frameTime = 1.0 / fps;
   accumulator_ += elapsed;
+  // A clip far faster than the logic rate would take many steps a frame (and at a rate of
+  // 1e17 the subtraction below no longer moves the sum): past kMaxStepsPerUpdate the rest
+  // of the time is dropped.
+  int steps = 0;
   while (playing_ && accumulator_ + 1e-7 >= frameTime) {
+    if (++steps > kMaxStepsPerUpdate) {
+      accumulator_ = 0;
+      break;
+    }
     accumulator_ -= frameTime;
     if (frame_ >= rangeTo_) {
       finishPass();
@@ -195,7 +204,9 @@ std::optional<double> SpriteObject::getProperty(std::string_view name) const {
 
 bool SpriteObject::setProperty(std::string_view name, double value) {
   if (name == "frame") {
-    setFrame(static_cast<int>(std::floor(value)));
+    // Clamped before the conversion: a tween may carry any number here.
+    const double last = std::max(0, totalFrames() - 1);
+    setFrame(std::isnan(value) ? 0 : static_cast<int>(std::clamp(std::floor(value), 0.0, last)));
     return true;
   }
   return Sprite::setProperty(name, value);

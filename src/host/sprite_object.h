@@ -76,6 +76,9 @@ class SpriteObject : public Sprite {
   int totalFrames() const;
   bool isPlaying() const { return playing_; }
 
+  // Frames one update may step at most, however fast the clip.
+  static constexpr int kMaxStepsPerUpdate = 1000;
+
   bool stopAtLastFrame = false;
   bool destroyWhileFinished = false;
 

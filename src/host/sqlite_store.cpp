@@ -1,8 +1,12 @@
 #include "host/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -47,10 +51,21 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const std::stri
   return std::filesystem::path(p.string() + suffix);
 }
 
+bool identity(const std::filesystem::path& path, unsigned long long& device, unsigned long long& inode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = static_cast<unsigned long long>(st.st_dev);
+  inode = static_cast<unsigned long long>(st.st_ino);
+  return true;
+}
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set)
-    : path_(std::move(path)), db_(db), get_(get), set_(set) {}
+SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set,
+                         Options options)
+    : path_(std::move(path)), db_(db), get_(get), set_(set), options_(options) {
+  identity(path_, device_, inode_);
+}
 
 SqliteStore::~SqliteStore() {
   sqlite3_finalize(get_);
@@ -96,6 +111,17 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     sqlite3_close(db);
     return result;
   }
+  if (options.refuseForeign) {
+    std::string tables, ours;
+    rc = execText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
+    if (rc == SQLITE_OK) rc = execText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ours);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read");
+    if (tables != "0" && ours == "0") {
+      result.error = path.string() + " is a database of something else (it has no saved game); it is left untouched";
+      sqlite3_close(db);
+      return result;
+    }
+  }
   if (sqlite3_db_readonly(db, "main") == 1) {
     result.error = path.string() + " is read-only";
     sqlite3_close(db);
@@ -124,7 +150,7 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     sqlite3_finalize(get);
     return fail(rc, "cannot prepare");
   }
-  result.store.reset(new SqliteStore(path, db, get, set));
+  result.store.reset(new SqliteStore(path, db, get, set, options));
   return result;
 }
 
@@ -134,7 +160,18 @@ std::int64_t SqliteStore::getInt(const std::string& key, std::int64_t defaultVal
   std::int64_t value = defaultValue;
   int rc = sqlite3_step(get_);
   if (rc == SQLITE_ROW) {
-    value = sqlite3_column_int64(get_, 0);
+    const int type = sqlite3_column_type(get_, 0);
+    const double real = type == SQLITE_FLOAT ? sqlite3_column_double(get_, 0) : 0;
+    // A real that is a whole number within the 64-bit range reads as that number.
+    if (type == SQLITE_INTEGER || (type == SQLITE_FLOAT && real == std::floor(real) && real >= -9.2e18 && real <= 9.2e18)) {
+      value = sqlite3_column_int64(get_, 0);
+    } else {
+      const unsigned char* t = sqlite3_column_text(get_, 0);
+      std::string shown = t ? reinterpret_cast<const char*>(t) : "NULL";
+      if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+      console::log("store: \"" + key + "\" in " + path_.string() + " holds '" + shown +
+                   "', not a whole number; using " + std::to_string(defaultValue));
+    }
   } else if (rc != SQLITE_DONE) {
     console::log("store: cannot read \"" + key + "\" from " + path_.string() + ": " + describe(db_, rc) +
                  "; using " + std::to_string(defaultValue));
@@ -153,30 +190,48 @@ int SqliteStore::writeOne(const std::string& key, std::int64_t value) {
   return rc;
 }
 
-void SqliteStore::setInt(const std::string& key, std::int64_t value) {
-  int rc = writeOne(key, value);
-  if (rc == SQLITE_DONE) {
-    unsaved_.erase(key);
-    return;
-  }
-  unsaved_[key] = value;
-  console::log("store: cannot save \"" + key + "\" = " + std::to_string(value) + " to " + path_.string() + ": " +
-               describe(db_, rc) + "; kept in memory for this run only");
+bool SqliteStore::stillAtPath() const {
+  unsigned long long device = 0, inode = 0;
+  return identity(path_, device, inode) && device == device_ && inode == inode_;
 }
 
-void SqliteStore::setInts(std::span<const Entry> entries) {
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (std::size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
-    rc = writeOne(entries[i].first, entries[i].second);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+bool SqliteStore::recreateIfGone() {
+  if (stillAtPath()) return true;
+  std::error_code ec;
+  const bool deleted = !std::filesystem::exists(path_, ec);
+  console::log("store: " + path_.string() + (deleted ? " was deleted" : " was replaced") +
+               " while the game ran; writing a new store there with everything this run holds");
+  // The old file is still open, so every value it holds can still be read.
+  std::map<std::string, std::int64_t> values;
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(all) == SQLITE_ROW) {
+      const unsigned char* k = sqlite3_column_text(all, 0);
+      if (k) values[reinterpret_cast<const char*>(k)] = sqlite3_column_int64(all, 1);
+    }
   }
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK) {
-    for (const auto& entry : entries) unsaved_.erase(entry.first);
-    return;
+  sqlite3_finalize(all);
+  for (const auto& [key, value] : unsaved_) values[key] = value;
+  unsaved_ = values;  // until they are on disk again
+  // A journal left at the path belonged to the file that is gone.
+  if (deleted) {
+    for (const char* companion : {"-wal", "-shm", "-journal"}) std::filesystem::remove(withSuffix(path_, companion), ec);
   }
-  const std::string why = describe(db_, rc);
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  auto fresh = open(path_, options_);
+  if (!fresh.store) {
+    console::log("store: cannot write a new store: " + fresh.error);
+    return false;
+  }
+  std::swap(db_, fresh.store->db_);
+  std::swap(get_, fresh.store->get_);
+  std::swap(set_, fresh.store->set_);
+  device_ = fresh.store->device_;
+  inode_ = fresh.store->inode_;
+  std::vector<Entry> entries(values.begin(), values.end());
+  return writeAll(entries);
+}
+
+void SqliteStore::keepInMemory(std::span<const Entry> entries, const std::string& why) {
   std::string keys;
   for (const auto& [key, value] : entries) {
     unsaved_[key] = value;
@@ -186,17 +241,75 @@ void SqliteStore::setInts(std::span<const Entry> entries) {
                "; kept in memory for this run only");
 }
 
-std::filesystem::path defaultStorePath() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  std::filesystem::path base;
-  if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && std::filesystem::path(home).is_absolute()) {
-    base = std::filesystem::path(home) / ".local" / "share";
-  } else {
-    return {};
+bool SqliteStore::writeAll(std::span<const Entry> entries) {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+    rc = writeOne(entries[i].first, entries[i].second);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
-  return base / "brindlewick" / "store.db";
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    for (const auto& entry : entries) unsaved_.erase(entry.first);
+    return true;
+  }
+  const std::string why = describe(db_, rc);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  keepInMemory(entries, why);
+  return false;
+}
+
+void SqliteStore::setInt(const std::string& key, std::int64_t value) {
+  const Entry entry{key, value};
+  if (!recreateIfGone()) {
+    keepInMemory({&entry, 1}, "the file is gone");
+    return;
+  }
+  int rc = writeOne(key, value);
+  if (rc == SQLITE_DONE) {
+    unsaved_.erase(key);
+    return;
+  }
+  keepInMemory({&entry, 1}, describe(db_, rc));
+}
+
+void SqliteStore::setInts(std::span<const Entry> entries) {
+  if (!recreateIfGone()) {
+    keepInMemory(entries, "the file is gone");
+    return;
+  }
+  writeAll(entries);
+}
+
+namespace {
+
+// The folder saved data goes under, from XDG_DATA_HOME or HOME (absolute ones only: a
+// relative one would depend on where the program was started); empty with the reason.
+std::filesystem::path dataHome(std::string* why) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const auto usable = [](const char* v) { return v != nullptr && std::filesystem::path(v).is_absolute(); };
+  if (usable(xdg)) return xdg;
+  if (usable(home)) return std::filesystem::path(home) / ".local" / "share";
+  if (why) {
+    const auto describe = [](const char* name, const char* v) {
+      return std::string(name) + (v == nullptr ? " is not set" : std::string(" is \"") + v + "\", not an absolute folder");
+    };
+    *why = describe("XDG_DATA_HOME", xdg) + " and " + describe("HOME", home);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::filesystem::path defaultStorePath() {
+  std::filesystem::path base = dataHome(nullptr);
+  return base.empty() ? base : base / "brindlewick" / "store.db";
+}
+
+std::string whyNoStorePath() {
+  std::string why;
+  dataHome(&why);
+  return why;
 }
 
 namespace {
@@ -229,11 +342,38 @@ std::unique_ptr<KeyValueStore> memoryFallback(const std::string& why) {
   return std::make_unique<MemoryStore>();
 }
 
+// Whether a file the user named was never a database: anything but an empty file or one
+// that starts as every SQLite database does. A folder or a device is not one either.
+bool neverADatabase(const std::filesystem::path& path, std::string& what) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    what = "is not a regular file";
+    return true;
+  }
+  static constexpr char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  char head[sizeof kHeader] = {};
+  std::ifstream in(path, std::ios::binary);
+  in.read(head, sizeof head);
+  const auto got = in.gcount();
+  if (got == 0) return false;  // empty: a new store may be made in it
+  if (got == static_cast<std::streamsize>(sizeof head) && std::equal(head, head + sizeof head, kHeader)) return false;
+  what = "is not a saved game (it is no database)";
+  return true;
+}
+
 }  // namespace
 
-std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path) {
-  if (path.empty()) return memoryFallback("no folder for saved data (neither XDG_DATA_HOME nor HOME is set)");
-  auto opened = SqliteStore::open(path);
+std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path, StoreOrigin origin) {
+  if (path.empty()) return memoryFallback("no folder for saved data (" + whyNoStorePath() + ")");
+  SqliteStore::Options options;
+  if (origin == StoreOrigin::Named) {
+    // A file the user named is theirs: unless it is a database, it is not touched at all.
+    std::string what;
+    if (neverADatabase(path, what)) return memoryFallback(path.string() + " " + what + "; it is left untouched");
+    options.refuseForeign = true;
+  }
+  auto opened = SqliteStore::open(path, options);
   if (opened.store) return std::move(opened.store);
   if (!opened.corrupt) return memoryFallback(opened.error);
 
@@ -241,7 +381,7 @@ std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path) 
   std::filesystem::path aside = moveAside(path);
   if (aside.empty()) return memoryFallback("the damaged file stays where it is, untouched");
   console::log("store: the damaged file was kept as " + aside.string() + "; starting a new store");
-  auto fresh = SqliteStore::open(path);
+  auto fresh = SqliteStore::open(path, options);
   if (fresh.store) return std::move(fresh.store);
   return memoryFallback(fresh.error);
 }

@@ -19,6 +19,9 @@ class SqliteStore final : public KeyValueStore {
  public:
   struct Options {
     int busyTimeoutMs = 2000;  // how long a write waits for another process's lock
+    // Refuse a database that holds tables but not ours (a file the user named that belongs
+    // to another program): it is left untouched.
+    bool refuseForeign = false;
   };
   struct OpenResult {
     std::unique_ptr<SqliteStore> store;  // null when the file could not be used
@@ -35,8 +38,11 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   // A failed read prints a console line and gives the default (or the value kept in
-  // memory after a failed write); a failed write prints a console line and keeps the
-  // value in memory, so the rest of the run still sees it.
+  // memory after a failed write), and so does a stored value that is not a whole number
+  // (a text, or a real beyond the 64-bit range); a failed write prints a console line and
+  // keeps the value in memory, so the rest of the run still sees it.
+  // Every write first checks that the file is still the one opened: a store deleted (or
+  // replaced) while the game runs is written anew at its path with every value it held.
   std::int64_t getInt(const std::string& key, std::int64_t defaultValue) override;
   void setInt(const std::string& key, std::int64_t value) override;
   // One transaction for all the entries; on failure none is saved and all are kept in
@@ -48,23 +54,45 @@ class SqliteStore final : public KeyValueStore {
   const std::map<std::string, std::int64_t>& unsaved() const { return unsaved_; }
 
  private:
-  SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set);
+  SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set, Options options);
   int writeOne(const std::string& key, std::int64_t value);
+  // Notices a file that was deleted or replaced since it was opened and writes a new one
+  // at the path holding every value of the old (still open) file and of unsaved_; false
+  // when no new file could be made (the values stay in unsaved_).
+  bool recreateIfGone();
+  bool stillAtPath() const;
+  // One transaction; on failure the entries are kept in memory (reported).
+  bool writeAll(std::span<const Entry> entries);
+  void keepInMemory(std::span<const Entry> entries, const std::string& why);
   std::filesystem::path path_;
   sqlite3* db_;
   sqlite3_stmt* get_;
   sqlite3_stmt* set_;
   std::map<std::string, std::int64_t> unsaved_;
+  Options options_;
+  // The file's identity when opened (device and inode), to notice it being deleted.
+  unsigned long long device_ = 0, inode_ = 0;
 };
 
 // $XDG_DATA_HOME/brindlewick/store.db, else ~/.local/share/brindlewick/store.db; empty
-// when neither variable gives an absolute folder.
+// when neither variable gives an absolute folder (a relative one is not used: it would
+// depend on where the program was started).
 std::filesystem::path defaultStorePath();
 
-// The store the program runs on. A corrupt file is renamed aside (its name gets
-// ".corrupt-" and the time) and a fresh one is made in its place; when no file can be
-// used at all the game plays on a memory store. Every such case prints a clear console
-// line; none stops the game.
-std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path);
+// Where the store's file comes from: the user's data folder (the program's own file) or
+// a name the user gave (--store).
+enum class StoreOrigin { DataFolder, Named };
+
+// The store the program runs on. A damaged database is renamed aside (its name gets
+// ".corrupt-" and the time) and a fresh one is made in its place; so is any unreadable
+// file in the data folder, which is the program's own. A file the user named that was
+// never a database (a text, a link to one, a device), or a database of something else,
+// is refused and left untouched. When no file can be used the game plays on a memory
+// store. Every such case prints a clear console line; none stops the game.
+std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path,
+                                             StoreOrigin origin = StoreOrigin::DataFolder);
+
+// Why defaultStorePath() found no folder, for the console line ("" when it found one).
+std::string whyNoStorePath();
 
 }  // namespace bw

@@ -8,20 +8,28 @@
 
 namespace bw {
 
+NodePtr makeTotalCover(std::string_view name) {
+  auto cover = ColorLayer::create(Color3{0, 0, 0}, 128, Stage::kWidth, Stage::kHeight);
+  cover->setName(std::string(name));
+  // Ignores every touch while swallowing it.
+  cover->addEventListener("touch", [](const Event&) {}, true);
+  return cover;
+}
+
+void addOnTop(const NodePtr& parent, const NodePtr& node) {
+  // On top of everything there now, whatever z-order the children use.
+  int top = 0;
+  for (const auto& c : parent->children()) top = std::max(top, c->zOrder());
+  parent->addChild(node, top);
+}
+
 void addTotalCover(const NodePtr& parent) {
   if (!parent) {
     console::log("addTotalCover: no parent");
     console::traceback();
     return;
   }
-  auto cover = ColorLayer::create(Color3{0, 0, 0}, 128, Stage::kWidth, Stage::kHeight);
-  cover->setName(kTotalCoverName);
-  // Ignores every touch while swallowing it.
-  cover->addEventListener("touch", [](const Event&) {}, true);
-  // On top of everything there now, whatever z-order the children use.
-  int top = 0;
-  for (const auto& c : parent->children()) top = std::max(top, c->zOrder());
-  parent->addChild(cover, top);
+  addOnTop(parent, makeTotalCover());
 }
 
 void removeTotalCover(const NodePtr& parent) {

@@ -6,6 +6,8 @@
 
 namespace bw {
 
+MsgDispatcher::~MsgDispatcher() { everywhere_ -= own_; }
+
 void MsgDispatcher::addMsgListener(const MsgType& type, Handler listener) {
   console::log("MsgDispatcher:addMsgListener, begin");
   const int id = Message::idFromType(type);
@@ -17,6 +19,8 @@ void MsgDispatcher::addMsgListener(const MsgType& type, Handler listener) {
     console::traceback();
   } else {
     listeners_[id].push_back(std::move(listener));
+    ++own_;
+    ++everywhere_;
   }
   console::log("MsgDispatcher:addMsgListener, end");
 }

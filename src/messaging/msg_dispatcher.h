@@ -26,8 +26,18 @@ class MsgDispatcher {
 
   std::size_t listenerCount(const MsgType& type) const;
 
+  // Listeners of every dispatcher that exists (leak checks).
+  static std::size_t listenersEverywhere() { return everywhere_; }
+
+  MsgDispatcher() = default;
+  ~MsgDispatcher();
+  MsgDispatcher(const MsgDispatcher&) = delete;
+  MsgDispatcher& operator=(const MsgDispatcher&) = delete;
+
  private:
   std::map<int, std::vector<Handler>> listeners_;
+  std::size_t own_ = 0;
+  static inline std::size_t everywhere_ = 0;
 };
 
 }  // namespace bw

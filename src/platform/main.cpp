@@ -16,7 +16,10 @@
 #include "host/display.h"
 #include "host/sqlite_store.h"
 #include "platform/headless/automation.h"
+#include "game/game.h"
+#include "host/clock.h"
 #include "platform/headless/headless_loop.h"
+#include "platform/headless/monkey.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/late_audio.h"
@@ -83,8 +86,11 @@ int main(int argc, char** argv) {
   }
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
+  // The monkey never touches the player's saved game unless told to with --store.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      bw::openStoreFile(options.store ? std::filesystem::path(*options.store) : bw::defaultStorePath());
+      options.store        ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
+      : options.monkey     ? std::make_unique<bw::MemoryStore>()
+                           : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
   // Sound on the desktop, its device opened once the window shows its first frame (until
   // then the music and levels asked for are remembered); the headless program stays silent.
@@ -94,7 +100,21 @@ int main(int argc, char** argv) {
     sound = std::make_unique<bw::LateAudio>();
     bw::setAudio(sound.get());
   }
+  if (options.seed) bw::Game::setDefaultSeed(static_cast<std::uint64_t>(*options.seed));
+  if (options.monkey && !options.headless) {
+    std::fprintf(stderr, "brindlewick: --monkey runs with --headless\n");
+    return bw::kUsageExitCode;
+  }
   if (runner && !runner->runBeforeStart()) return runner->run();
+  if (options.monkey) {
+    // The monkey's clock starts at a fixed time, so a seed replays the same run.
+    bw::ManualClock startClock(1'766'448'000);  // 2025-12-23, midnight UTC
+    bw::setClock(&startClock);
+    bw::sceneLoaded();
+    const std::uint64_t seed = static_cast<std::uint64_t>(options.seed.value_or(1));
+    const bw::monkey::Result result = bw::monkey::run(*options.monkey, seed, startClock.nowSeconds());
+    return result.failure.empty() ? 0 : 1;
+  }
   bw::sceneLoaded();
   if (runner) {
     int status = runner->run();

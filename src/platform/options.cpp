@@ -106,6 +106,10 @@ const std::vector<OptionEntry>& optionTable() {
       {"--input-events", "FILE", "feed the window scripted mouse, key and resize events",
        setName(&Options::inputEvents, "--input-events", "a file name")},
       {"--trace-touches", "", "print every touch in screen points", setFlag(&Options::traceTouches)},
+      {"--seed", "S", "deal every game from seed S (0 or more), so a game can be replayed; the seed in use is printed",
+       setCount(&Options::seed, "--seed", 0)},
+      {"--monkey", "N", "with --headless: send N random touches, keys and host calls, checking the game after each",
+       setCount(&Options::monkey, "--monkey", 0)},
   };
   return table;
 }

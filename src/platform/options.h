@@ -26,6 +26,9 @@ struct Options {
   bool exitAfterFirstFrame = false;       // quit once the window shows its first frame
   std::optional<std::string> inputEvents; // scripted window input, for automation
   bool traceTouches = false;              // print each touch in design points
+  // Testing.
+  std::optional<long> monkey;             // with --headless: this many random events
+  std::optional<long> seed;               // the seed of every game's deals (and of the monkey)
 };
 
 struct ParsedOptions {

@@ -1,8 +1,11 @@
 #include "sound/sound_master.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <map>
 
+#include "core/console.h"
 #include "host/audio.h"
 #include "host/store.h"
 
@@ -89,6 +92,7 @@ void preloadEffect(const std::vector<std::string>& names) {
 void preloadEffect(std::initializer_list<std::string> names) { preloadEffect(std::vector<std::string>(names)); }
 
 void setMusicVolume(int level) {
+  level = std::clamp(level, 0, 100);
   levels().music = level;
   audio().setMusicVolume(level / 100.0);
   if (level == 0) {
@@ -100,14 +104,29 @@ void setMusicVolume(int level) {
 }
 
 void setEffectVolume(int level) {
+  level = std::clamp(level, 0, 100);
   levels().effects = level;
   audio().setEffectsVolume(level / 100.0);
   store().setInt("fx", level);
 }
 
+namespace {
+
+// A stored level (-1 when none was stored), brought into 0..100 with a line when outside.
+std::int64_t storedLevel(const char* key) {
+  const std::int64_t stored = store().getInt(key, -1);
+  if (stored == -1 || (stored >= 0 && stored <= 100)) return stored;
+  const std::int64_t used = std::clamp<std::int64_t>(stored, 0, 100);
+  console::log("sound: stored \"" + std::string(key) + "\" is " + std::to_string(stored) + ", outside 0..100; " +
+               std::to_string(used) + " is used");
+  return used;
+}
+
+}  // namespace
+
 void initSoundLevels() {
-  auto music = store().getInt("music", -1);
-  auto fx = store().getInt("fx", -1);
+  const auto music = storedLevel("music");
+  const auto fx = storedLevel("fx");
   if (music != -1) setMusicVolume(static_cast<int>(music));
   if (fx != -1) setEffectVolume(static_cast<int>(fx));
 }

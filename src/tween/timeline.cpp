@@ -10,6 +10,7 @@ namespace bw {
 std::shared_ptr<Timeline> Timeline::make() {
   console::log("Timeline.ctor, begin");
   std::shared_ptr<Timeline> timeline(new Timeline());
+  ++live_;
   // The registration holds the timeline weakly and keeps it alive for the length of a step,
   // so a callback that lets go of the owner's last reference cannot free it mid-step.
   timeline->registration_ = engineUpdate().add([weak = std::weak_ptr<Timeline>(timeline)](double) {
@@ -21,6 +22,7 @@ std::shared_ptr<Timeline> Timeline::make() {
 
 Timeline::~Timeline() {
   if (destroyed_) return;
+  --live_;
   engineUpdate().remove(registration_);
   for (auto& tween : tweens_) {
     if (tween && tween->live()) tween->state_ = TweenLite::State::Dropped;
@@ -73,6 +75,7 @@ void Timeline::destroy() {
   console::log("Timeline: destroy, begin");
   if (!destroyed_) {
     destroyed_ = true;
+    --live_;
     engineUpdate().remove(registration_);
     auto dropped = std::move(tweens_);
     tweens_.clear();

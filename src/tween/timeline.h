@@ -43,6 +43,9 @@ class Timeline : public std::enable_shared_from_this<Timeline> {
   bool contains(const TweenLite::TweenPtr& tween) const;
   std::size_t size() const;  // live tweens in the list
 
+  // Timelines made and not yet destroyed (leak checks).
+  static std::size_t live() { return live_; }
+
  private:
   Timeline() = default;
   void step();
@@ -57,6 +60,7 @@ class Timeline : public std::enable_shared_from_this<Timeline> {
   bool destroyed_ = false;
   bool stepping_ = false;
   bool holes_ = false;
+  static inline std::size_t live_ = 0;
 };
 
 }  // namespace bw

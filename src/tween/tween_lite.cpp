@@ -137,7 +137,10 @@ void TweenLite::init(PropertyTarget& target) {
     if (!live()) return;
   }
   if (vars_.ease) ease_ = vars_.ease;
-  for (const auto& [name, end] : vars_.to) {
+  // Not a structured binding: clang before 16 cannot capture one in the lambda below.
+  for (const auto& entry : vars_.to) {
+    const std::string& name = entry.first;
+    const double end = entry.second;
     console::log("P:" + name);
     if (isReservedName(name)) continue;
     auto same = std::find_if(props_.begin(), props_.end(),

@@ -33,25 +33,38 @@ void setHeartsAndPeriodStart(long long t) {
   store().setInts(entries);
 }
 
+// A stored number brought into its range, with a line when it was outside.
+long long readBounded(const char* key, long long defaultValue, long long lo, long long hi) {
+  const long long stored = store().getInt(key, defaultValue);
+  const long long used = std::clamp(stored, lo, hi);
+  if (used != stored) {
+    console::log("wallet: stored \"" + std::string(key) + "\" is " + std::to_string(stored) + ", outside " +
+                 std::to_string(lo) + ".." + std::to_string(hi) + "; " + std::to_string(used) + " is used");
+  }
+  return used;
+}
+
 }  // namespace
 
 void readWallet() {
   auto& wallet = State::USER_DATA;
-  wallet.coin = std::max<long long>(0, store().getInt("usercoins", 0));
-  wallet.heart = std::max<long long>(0, store().getInt("userheart", MAX_RECOVERED_HEARTS));
-  wallet.last_heart_time = store().getInt("last_heart_time", 0);
+  wallet.coin = readBounded("usercoins", 0, 0, MAX_COINS);
+  wallet.heart = readBounded("userheart", MAX_RECOVERED_HEARTS, 0, MAX_HEARTS);
+  wallet.last_heart_time = readBounded("last_heart_time", 0, -1, kLatestSeconds);
   console::log("heart: " + std::to_string(wallet.heart));
   console::log("last heart recover time: " + std::to_string(wallet.last_heart_time));
 }
 
 void changeHeartNum(long long delta) {
   auto& wallet = State::USER_DATA;
-  wallet.heart = std::max<long long>(0, wallet.heart + delta);
+  wallet.heart = std::clamp(wallet.heart + std::clamp(delta, -MAX_HEARTS, MAX_HEARTS), 0LL, MAX_HEARTS);
   setHeartsAndPeriodStart(wallet.heart < MAX_RECOVERED_HEARTS ? clock().nowSeconds() : -1);
 }
 
 void changeCoinNum(long long delta) {
-  State::USER_DATA.coin += delta;
+  // Both terms are bounded first, so the sum cannot overflow whatever the caller passes.
+  auto& coin = State::USER_DATA.coin;
+  coin = std::clamp(std::clamp(coin, 0LL, MAX_COINS) + std::clamp(delta, -MAX_COINS, MAX_COINS), 0LL, MAX_COINS);
   store().setInt("usercoins", State::USER_DATA.coin);
   SoundMaster::playInFxChannel(SoundMaster::FX_ADD_COINS);
 }
@@ -63,7 +76,7 @@ void updateHeartNumByCurrentTime() {
     return;
   }
   const long long start = store().getInt("last_heart_time", 0);
-  if (start <= 0) return;  // no recovery running
+  if (start <= 0 || start > kLatestSeconds) return;  // no recovery running
 
   const long long now = clock().nowSeconds();
   if (now < start) {

@@ -17,18 +17,23 @@ inline constexpr int REWARD_VIDEO = 10; // the map's buy-coins button on the "pa
 
 inline constexpr long long MAX_RECOVERED_HEARTS = 5;
 inline constexpr long long REWARD_VIDEO_COINS = 500;
+// The counts the wallet keeps within: far above anything a player reaches, far below
+// where adding to them could overflow. Stored values outside are read as the nearer end.
+inline constexpr long long MAX_COINS = 999'999'999;
+inline constexpr long long MAX_HEARTS = 999;
 
 // Start-up: reads "usercoins" (default 0), "userheart" (default 5) and "last_heart_time"
-// (default 0) into USER_DATA, a negative count reading as 0, and prints the lines
-// "heart: " and "last heart recover time: ".
+// (default 0) into USER_DATA, and prints the lines "heart: " and "last heart recover
+// time: ". A count outside 0..MAX_COINS or 0..MAX_HEARTS (or a time outside the clock's
+// range) is reported and read as the nearer end.
 void readWallet();
 
-// Adds the delta to the hearts (never below 0). Below 5 afterwards the recovery period
+// Adds the delta to the hearts (within 0..MAX_HEARTS). Below 5 afterwards the recovery period
 // restarts now; otherwise none runs (-1). Stores "last_heart_time" and "userheart".
 void changeHeartNum(long long delta);
 
-// Adds the delta to the coins, stores "usercoins" and plays the coin effect (spending
-// too). Callers check the balance before spending.
+// Adds the delta to the coins (within 0..MAX_COINS), stores "usercoins" and plays the
+// coin effect (spending too). Callers check the balance before spending.
 void changeCoinNum(long long delta);
 
 // Credits the hearts that came back since the stored period start: whole periods only,

@@ -5,10 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <functional>
-#include <map>
-#include <sstream>
 
 #include "wallet/host_entry.h"
 #include "core/value.h"
@@ -20,6 +17,7 @@
 #include "host/random.h"
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
+#include "host/text_file.h"
 #include "platform/headless/headless_loop.h"
 
 namespace bw::automation {
@@ -80,93 +78,41 @@ std::optional<Point> parsePoint(std::string_view text) {
   return p;
 }
 
-struct Verb {
-  std::size_t minArgs;
-  std::size_t maxArgs;
-  const char* usage;
-};
-
-const std::map<std::string, Verb, std::less<>>& verbs() {
-  static const std::map<std::string, Verb, std::less<>> table = {
-      {"wait", {1, 1, "wait FRAMES"}},
-      {"tap", {1, 1, "tap PATH|X,Y"}},
-      {"drag", {2, 3, "drag FROM TO [FRAMES]"}},
-      {"touch", {2, 3, "touch began|moved|ended|cancelled X,Y [FINGER]"}},
-      {"call", {1, 2, "call setGameChannel CHANNEL | call rewardVideoCoin | call completePayment HANDLE"}},
-      {"pay", {0, 1, "pay [HANDLE]"}},
-      {"clock", {2, 2, "clock set|advance SECONDS"}},
-      {"date", {1, 1, "date YYYYMMDD"}},
-      {"seed", {1, 1, "seed N"}},
-      {"print", {1, 1, "print PATH"}},
-      {"tree", {0, 1, "tree [PATH]"}},
-      {"expect", {3, 4, "expect PATH FIELD [==|!=|<|<=|>|>=] VALUE"}},
-      {"expect-console", {1, 1, "expect-console TEXT"}},
-      {"exists", {1, 1, "exists PATH"}},
-      {"missing", {1, 1, "missing PATH"}},
-      {"echo", {0, 99, "echo TEXT"}},
-      {"quit", {0, 0, "quit"}},
-      {"start", {0, 0, "start"}},
-      {"show", {1, 2, "show LAYOUT [X,Y]"}},
-      {"animate", {2, 2, "animate PATH ANIMATION"}},
-  };
-  return table;
+// A whole number in [lo, hi].
+bool wholeIn(std::string_view text, long long lo, long long hi, long long& out) {
+  return parseInteger(text, out) && out >= lo && out <= hi;
 }
 
-// Checks the arguments of a command whose word count is right; "" when fine.
-std::string checkArgs(const Command& c) {
-  const auto& a = c.args;
-  long long n = 0;
-  if (c.verb == "wait" && (!parseInteger(a[0], n) || n < 0)) return "FRAMES must be a whole number of at least 0";
-  if (c.verb == "drag" && a.size() == 3 && (!parseInteger(a[2], n) || n < 1)) return "FRAMES must be at least 1";
-  if (c.verb == "touch") {
-    if (a[0] != "began" && a[0] != "moved" && a[0] != "ended" && a[0] != "cancelled") {
-      return "the phase is began, moved, ended or cancelled";
-    }
-    if (!parsePoint(a[1])) return "the point is X,Y";
-    if (a.size() == 3 && !parseInteger(a[2], n)) return "FINGER must be a whole number";
-  }
-  if (c.verb == "call") {
-    if (a[0] == "setGameChannel" && a.size() != 2) return "setGameChannel needs the channel";
-    if (a[0] == "rewardVideoCoin" && a.size() != 1) return "rewardVideoCoin takes nothing";
-    if (a[0] == "completePayment" && (a.size() != 2 || !parseInteger(a[1], n))) {
-      return "completePayment needs the purchase's handle";
-    }
-    if (a[0] != "setGameChannel" && a[0] != "rewardVideoCoin" && a[0] != "completePayment") {
-      return "unknown host call '" + a[0] + "' (setGameChannel, rewardVideoCoin, completePayment)";
-    }
-  }
-  if (c.verb == "pay" && a.size() == 1 && !parseInteger(a[0], n)) return "HANDLE must be a whole number";
-  if (c.verb == "clock") {
-    if (a[0] != "set" && a[0] != "advance") return "clock set SECONDS or clock advance SECONDS";
-    if (!parseInteger(a[1], n)) return "SECONDS must be a whole number";
-  }
-  if (c.verb == "date") {
-    std::tm t{};
-    if (a[0].size() != 8 || !parseInteger(a[0], n) || !strptime(a[0].c_str(), "%Y%m%d", &t)) {
-      return "the date is YYYYMMDD, for instance 20261224";
-    }
-  }
-  if (c.verb == "expect" && a.size() == 4) {
-    static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
-    if (std::find(std::begin(ops), std::end(ops), a[2]) == std::end(ops)) return "the comparison is ==, !=, <, <=, > or >=";
-    double v = 0;
-    if (a[2] != "==" && a[2] != "!=" && !parseNumber(a[3], v)) return "an order comparison needs a number";
-  }
-  if (c.verb == "show" && a.size() == 2 && !parsePoint(a[1])) return "the position is X,Y";
-  if (c.verb == "seed" && (!parseInteger(a[0], n) || n < 0)) return "N must be a whole number of at least 0";
-  return "";
+// Bounds of what a script may ask for, so that no line can overflow a conversion or keep
+// the program busy for ever.
+constexpr long long kMaxWaitFrames = 1'000'000;  // over nine hours of game time
+constexpr long long kMaxDragFrames = 10'000;
+constexpr long long kMaxFinger = 99;
+constexpr double kMaxCoordinate = 1e6;
+constexpr long long kMaxHandle = 2147483647;
+
+// "x,y" as a point on the stage (finite, within kMaxCoordinate).
+std::optional<Point> stagePoint(std::string_view text) {
+  auto p = parsePoint(text);
+  if (!p || !(std::abs(p->x) <= kMaxCoordinate) || !(std::abs(p->y) <= kMaxCoordinate)) return std::nullopt;
+  return p;
+}
+
+// "NAME must be a whole number from LO to HI".
+std::string range(const char* name, long long lo, long long hi) {
+  return std::string(name) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
 // One path segment: "btn1" or "btn1[2]".
-bool splitSegment(std::string_view seg, std::string_view& name, int& index) {
+bool splitSegment(std::string_view seg, std::string_view& name, std::size_t& index) {
   index = 1;
   name = seg;
   auto open = seg.find('[');
   if (open == std::string_view::npos) return true;
   if (seg.back() != ']') return false;
-  long long n = 0;
-  if (!parseInteger(seg.substr(open + 1, seg.size() - open - 2), n) || n < 1) return false;
-  index = static_cast<int>(n);
+  std::string_view digits = seg.substr(open + 1, seg.size() - open - 2);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index < 1) return false;
   name = seg.substr(0, open);
   return true;
 }
@@ -198,12 +144,12 @@ Node* findByPath(Node& root, std::string_view path) {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (seg.empty()) continue;
     std::string_view name;
-    int index = 1;
+    std::size_t index = 1;
     if (!splitSegment(seg, name, index)) return nullptr;
     std::vector<Node*> found;
     collectNamed(*at, name, found);
-    if (static_cast<int>(found.size()) < index) return nullptr;
-    at = found[static_cast<std::size_t>(index - 1)];
+    if (found.size() < index) return nullptr;
+    at = found[index - 1];
   }
   return at;
 }
@@ -248,6 +194,319 @@ std::vector<std::pair<std::string, std::string>> nodeState(const Node& n) {
   return s;
 }
 
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string checkWait(const Args& a) {
+  long long n = 0;
+  return wholeIn(a[0], 0, kMaxWaitFrames, n) ? "" : range("FRAMES", 0, kMaxWaitFrames);
+}
+
+std::string checkDrag(const Args& a) {
+  long long n = 0;
+  if (a.size() == 3 && !wholeIn(a[2], 1, kMaxDragFrames, n)) return range("FRAMES", 1, kMaxDragFrames);
+  return "";
+}
+
+std::string checkTouch(const Args& a) {
+  if (a[0] != "began" && a[0] != "moved" && a[0] != "ended" && a[0] != "cancelled") {
+    return "the phase is began, moved, ended or cancelled";
+  }
+  if (!stagePoint(a[1])) return "the point is X,Y with numbers within " + formatNumber(kMaxCoordinate);
+  long long n = 0;
+  if (a.size() == 3 && !wholeIn(a[2], 0, kMaxFinger, n)) return range("FINGER", 0, kMaxFinger);
+  return "";
+}
+
+std::string checkCall(const Args& a) {
+  long long n = 0;
+  if (a[0] == "setGameChannel") return a.size() == 2 ? "" : "setGameChannel needs the channel";
+  if (a[0] == "rewardVideoCoin") return a.size() == 1 ? "" : "rewardVideoCoin takes nothing";
+  if (a[0] == "completePayment") {
+    return a.size() == 2 && wholeIn(a[1], 0, kMaxHandle, n) ? "" : range("HANDLE", 0, kMaxHandle);
+  }
+  return "unknown host call '" + a[0] + "' (setGameChannel, rewardVideoCoin, completePayment)";
+}
+
+std::string checkPay(const Args& a) {
+  long long n = 0;
+  return a.empty() || wholeIn(a[0], 0, kMaxHandle, n) ? "" : range("HANDLE", 0, kMaxHandle);
+}
+
+std::string checkClock(const Args& a) {
+  long long n = 0;
+  if (a[0] != "set" && a[0] != "advance") return "clock set SECONDS or clock advance SECONDS";
+  const long long lo = a[0] == "set" ? kEarliestSeconds : -kLatestSeconds;
+  return wholeIn(a[1], lo, kLatestSeconds, n) ? "" : range("SECONDS", lo, kLatestSeconds);
+}
+
+std::string checkDate(const Args& a) {
+  std::tm t{};
+  long long n = 0;
+  if (a[0].size() != 8 || !wholeIn(a[0], 19700101, 99991231, n) || !strptime(a[0].c_str(), "%Y%m%d", &t)) {
+    return "the date is YYYYMMDD from 19700101 to 99991231, for instance 20261224";
+  }
+  return "";
+}
+
+std::string checkSeed(const Args& a) {
+  long long n = 0;
+  return parseInteger(a[0], n) && n >= 0 ? "" : "N must be a whole number of at least 0";
+}
+
+std::string checkExpect(const Args& a) {
+  if (a.size() != 4) return "";
+  static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+  if (std::find(std::begin(ops), std::end(ops), a[2]) == std::end(ops)) return "the comparison is ==, !=, <, <=, > or >=";
+  double v = 0;
+  if (a[2] != "==" && a[2] != "!=" && !parseNumber(a[3], v)) return "an order comparison needs a number";
+  return "";
+}
+
+std::string checkShow(const Args& a) {
+  if (a.size() == 2 && !stagePoint(a[1])) return "the position is X,Y with numbers within " + formatNumber(kMaxCoordinate);
+  return "";
+}
+
+long long whole(const std::string& text) {
+  long long n = 0;
+  parseInteger(text, n);
+  return n;
+}
+
+bool runExpect(ScriptRunner& r, const Command& c) {
+  const auto& a = c.args;
+  Node* found = r.node(c, a[0]);
+  if (!found) return true;
+  auto state = nodeState(*found);
+  auto it = std::find_if(state.begin(), state.end(), [&](const auto& kv) { return kv.first == a[1]; });
+  if (it == state.end()) {
+    r.fail(c, "\"" + a[0] + "\" has no field " + a[1]);
+    return true;
+  }
+  const std::string op = a.size() == 4 ? a[2] : "==";
+  const std::string& wanted = a.back();
+  double want = 0, have = 0;
+  const bool numbers = parseNumber(wanted, want) && parseNumber(it->second, have);
+  bool equal = it->second == wanted || (numbers && std::abs(want - have) < 1e-6);
+  bool holds = op == "==" ? equal
+               : op == "!=" ? !equal
+               : !numbers   ? false
+               : op == "<"  ? have < want && !equal
+               : op == "<=" ? have < want || equal
+               : op == ">"  ? have > want && !equal
+                            : have > want || equal;
+  if (!holds) r.fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
+  return true;
+}
+
+void logClock(ScriptRunner& r) {
+  console::log("clock: " + std::to_string(r.clock().nowSeconds()) + " (" + r.clock().localDate() + ")");
+}
+
+}  // namespace
+
+// The commands. Each entry is all there is to a command: the parser checks the word count
+// and calls `check`, the runner calls `run`, and docs/automation.md lists the table (a
+// test compares the two). Adding a command is adding an entry.
+const std::vector<CommandSpec>& commandTable() {
+  static const std::vector<CommandSpec> table = {
+      {"wait", "FRAMES", "runs FRAMES engine frames (0 is allowed)", 1, 1, checkWait,
+       [](ScriptRunner& r, const Command& c) { return r.runFrames(c, whole(c.args[0])); }},
+      {"tap", "TARGET", "a touch that begins and ends at once on the target", 1, 1, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (auto p = r.target(c, c.args[0])) {
+           console::log("tap at (" + num(p->x) + ", " + num(p->y) + ")");
+           display::currentStage()->tap(*p);
+         }
+         return true;
+       }},
+      {"drag", "FROM TO [FRAMES]",
+       "a touch that begins at FROM, moves to TO in FRAMES steps (10 by default), one engine frame after each step, "
+       "and ends there",
+       2, 3, checkDrag,
+       [](ScriptRunner& r, const Command& c) {
+         auto from = r.target(c, c.args[0]);
+         auto to = r.target(c, c.args[1]);
+         if (!from || !to) return true;
+         const long long steps = c.args.size() == 3 ? whole(c.args[2]) : 10;
+         const StagePtr& stage = display::currentStage();
+         stage->touchBegan(*from);
+         for (long long i = 1; i <= steps; ++i) {
+           double t = static_cast<double>(i) / static_cast<double>(steps);
+           stage->touchMoved({from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t});
+           if (!r.runFrames(c, 1)) return false;
+         }
+         stage->touchEnded(*to);
+         return true;
+       }},
+      {"touch", "began|moved|ended|cancelled X,Y [FINGER]", "one touch phase, for fine control", 2, 3, checkTouch,
+       [](ScriptRunner&, const Command& c) {
+         const auto& a = c.args;
+         Point p = *stagePoint(a[1]);
+         int id = a.size() == 3 ? static_cast<int>(whole(a[2])) : 0;
+         const StagePtr& stage = display::currentStage();
+         if (a[0] == "began") stage->touchBegan(p, id);
+         if (a[0] == "moved") stage->touchMoved(p, id);
+         if (a[0] == "ended") stage->touchEnded(p, id);
+         if (a[0] == "cancelled") stage->touchCancelled(id);
+         return true;
+       }},
+      {"call", "setGameChannel CHANNEL | rewardVideoCoin | completePayment HANDLE",
+       "the host sets the store channel, reports a watched reward video, or reports a completed purchase", 1, 2,
+       checkCall,
+       [](ScriptRunner&, const Command& c) {
+         const auto& a = c.args;
+         if (a[0] == "setGameChannel") setGameChannel(a[1]);
+         if (a[0] == "rewardVideoCoin") rewardVideoCoin();
+         if (a[0] == "completePayment") completePayment(static_cast<int>(whole(a[1])));
+         return true;
+       }},
+      {"pay", "[HANDLE]", "completes the most recent purchase the bridge was asked for (or the given one)", 0, 1,
+       checkPay,
+       [](ScriptRunner& r, const Command& c) {
+         auto* logging = dynamic_cast<LoggingBridge*>(bridge());
+         if (c.args.size() == 1) {
+           completePayment(static_cast<int>(whole(c.args[0])));
+         } else if (!logging) {
+           r.fail(c, "pay needs the log or sandbox bridge (or a handle: pay HANDLE)");
+         } else if (!logging->completeLatest()) {
+           r.fail(c, "no purchase is waiting");
+         }
+         return true;
+       }},
+      {"clock", "set|advance SECONDS",
+       "moves the wall clock (it stands still otherwise; it starts at the real time; it stays within the years "
+       "1970 to 9999)",
+       2, 2, checkClock,
+       [](ScriptRunner& r, const Command& c) {
+         if (c.args[0] == "set") r.clock().set(whole(c.args[1]));
+         if (c.args[0] == "advance") r.clock().advance(whole(c.args[1]));
+         logClock(r);
+         return true;
+       }},
+      {"date", "YYYYMMDD", "moves the clock to that date, same time of day", 1, 1, checkDate,
+       [](ScriptRunner& r, const Command& c) {
+         // Same time of day on the given date, so the clock and the date agree.
+         std::tm t{};
+         strptime(c.args[0].c_str(), "%Y%m%d", &t);
+         const auto midnight = static_cast<std::int64_t>(timegm(&t));
+         const std::int64_t timeOfDay = ((r.clock().nowSeconds() % 86400) + 86400) % 86400;
+         r.clock().set(midnight + timeOfDay);
+         logClock(r);
+         return true;
+       }},
+      {"seed", "N", "seeds the random generator", 1, 1, checkSeed,
+       [](ScriptRunner&, const Command& c) {
+         random().seed(static_cast<std::uint64_t>(whole(c.args[0])));
+         return true;
+       }},
+      {"show", "LAYOUT [X,Y]", "builds a layout or clip by name and adds it to the stage (previews, tests)", 1, 2,
+       checkShow,
+       [](ScriptRunner&, const Command& c) {
+         NodePtr shown = display::newSprite(c.args[0]);
+         if (c.args.size() == 2) shown->setPosition(*stagePoint(c.args[1]));
+         display::currentStage()->addChild(shown);
+         return true;
+       }},
+      {"animate", "PATH NAME", "runs the node's named layout animation; prints `animation NAME finished` at its end",
+       2, 2, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (Node* found = r.node(c, c.args[0])) {
+           std::string name = c.args[1];
+           transition::action(found->shared_from_this(), "animation:" + name,
+                              [name] { console::log("animation " + name + " finished"); });
+         }
+         return true;
+       }},
+      {"print", "PATH", "prints the node's state (see below)", 1, 1, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (Node* found = r.node(c, c.args[0])) {
+           std::string line = "node " + c.args[0] + ":";
+           for (const auto& [k, v] : nodeState(*found)) {
+             line += " " + k + "=" + (v.find(' ') == std::string::npos ? v : "\"" + v + "\"");
+           }
+           console::log(line);
+         }
+         return true;
+       }},
+      {"tree", "[PATH]", "prints the names below the stage (or the node), one per line, indented", 0, 1, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         Node* root = c.args.empty() ? display::currentStage().get() : r.node(c, c.args[0]);
+         if (!root) return true;
+         std::function<void(const Node&, int)> dump = [&](const Node& at, int depth) {
+           console::log(std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+                        (at.name().empty() ? "(unnamed)" : at.name()) + " [" + std::string(kindName(at.kind())) +
+                        (at.visible() ? "" : ", hidden") + "]");
+           for (const auto& ch : at.children()) dump(*ch, depth + 1);
+         };
+         dump(*root, 0);
+         return true;
+       }},
+      {"expect", "PATH FIELD [OP] VALUE",
+       "checks a field of the node's state; OP is `==` (default), `!=`, `<`, `<=`, `>`, `>=`; numbers compare as "
+       "numbers",
+       3, 4, checkExpect, runExpect},
+      {"expect-console", "TEXT",
+       "checks that a console line containing TEXT was printed since the start (or since the line the previous "
+       "`expect-console` matched)",
+       1, 1, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (!r.consoleSeen(c.args[0])) r.fail(c, "no console line with \"" + c.args[0] + "\"");
+         return true;
+       }},
+      {"exists", "PATH", "checks that a node is there", 1, 1, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         r.node(c, c.args[0]);
+         return true;
+       }},
+      {"missing", "PATH", "checks that no node is there", 1, 1, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (findByPath(*display::currentStage(), c.args[0])) r.fail(c, "\"" + c.args[0] + "\" exists");
+         return true;
+       }},
+      {"echo", "TEXT...", "prints the text", 0, 99, nullptr,
+       [](ScriptRunner&, const Command& c) {
+         std::string text;
+         for (const auto& w : c.args) text += (text.empty() ? "" : " ") + w;
+         console::log(text);
+         return true;
+       }},
+      {"start", "", "starts the game here (at most once; see above)", 0, 0, nullptr,
+       // The runner starts the game at this line; a second one is refused by the parser.
+       [](ScriptRunner&, const Command&) { return true; }},
+      {"quit", "", "ends the script here", 0, 0, nullptr, [](ScriptRunner&, const Command&) { return false; }},
+  };
+  return table;
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const auto& spec : commandTable()) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string CommandSpec::usage() const {
+  std::string text(name);
+  if (!arguments.empty()) text.append(" ").append(arguments);
+  return text;
+}
+
+std::string commandReference() {
+  std::string text = "| command | what it does |\n|---|---|\n";
+  for (const auto& spec : commandTable()) {
+    std::string usage;
+    for (char ch : spec.usage()) {
+      if (ch == '|') usage += '\\';  // a bar inside a table cell
+      usage += ch;
+    }
+    text.append("| `").append(usage).append("` | ").append(spec.help).append(" |\n");
+  }
+  return text;
+}
+
 ScriptRunner::ScriptRunner() : clock_(static_cast<std::int64_t>(std::time(nullptr))) {}
 
 ScriptRunner::~ScriptRunner() {
@@ -257,14 +516,13 @@ ScriptRunner::~ScriptRunner() {
 }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "brindlewick: cannot read the script %s\n", file.string().c_str());
+  std::string why;
+  auto text = readTextFile(file, kMaxScriptBytes, &why);
+  if (!text) {
+    std::fprintf(stderr, "brindlewick: cannot read the script %s: %s\n", file.string().c_str(), why.c_str());
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), file.filename().string());
+  return parse(*text, file.string());
 }
 
 bool ScriptRunner::parse(std::string_view text, std::string_view sourceName) {
@@ -290,26 +548,34 @@ bool ScriptRunner::parse(std::string_view text, std::string_view sourceName) {
     }
     if (words.empty()) continue;
     Command c{lineNo, words[0], {words.begin() + 1, words.end()}};
-    auto verb = verbs().find(c.verb);
-    if (verb == verbs().end()) {
-      report("unknown command '" + c.verb + "'");
+    const CommandSpec* spec = findCommand(c.verb);
+    if (!spec) {
+      report("unknown command '" + c.verb + "' (the commands: " + commandNames() + ")");
       continue;
     }
-    if (c.args.size() < verb->second.minArgs || c.args.size() > verb->second.maxArgs) {
-      report("usage: " + std::string(verb->second.usage));
+    if (c.args.size() < spec->minArgs || c.args.size() > spec->maxArgs) {
+      report("usage: " + spec->usage());
       continue;
     }
     if (c.verb == "start" && std::any_of(commands_.begin(), commands_.end(), [](const Command& d) { return d.verb == "start"; })) {
-      report("the game starts only once");
+      report("the game starts only once (usage: start)");
       continue;
     }
-    if (std::string bad = checkArgs(c); !bad.empty()) {
-      report(bad + " (usage: " + verb->second.usage + ")");
-      continue;
+    if (spec->check) {
+      if (std::string bad = spec->check(c.args); !bad.empty()) {
+        report(bad + " (usage: " + spec->usage() + ")");
+        continue;
+      }
     }
     commands_.push_back(std::move(c));
   }
   return ok;
+}
+
+std::string ScriptRunner::commandNames() {
+  std::string names;
+  for (const auto& spec : commandTable()) names.append(names.empty() ? "" : ", ").append(spec.name);
+  return names;
 }
 
 void ScriptRunner::install() {
@@ -364,7 +630,7 @@ Node* ScriptRunner::node(const Command& c, const std::string& path) {
 }
 
 std::optional<Point> ScriptRunner::target(const Command& c, const std::string& arg) {
-  if (auto p = parsePoint(arg)) return p;
+  if (auto p = stagePoint(arg)) return p;
   Node* n = node(c, arg);
   if (!n) return std::nullopt;
   // The touch still goes out, as a finger would; the note says why nothing may answer.
@@ -373,152 +639,31 @@ std::optional<Point> ScriptRunner::target(const Command& c, const std::string& a
   return Point{box.x + box.width / 2, box.y + box.height / 2};
 }
 
-bool ScriptRunner::execute(const Command& c) {
-  const auto& a = c.args;
-  std::string echo = "> " + c.verb;
-  for (const auto& w : a) echo += " " + w;
-  console::log(echo);
-  const StagePtr& stage = display::currentStage();
-  long long n = 0;
+bool ScriptRunner::runFrames(const Command& c, long long frames) {
+  const long long allowed = std::min(frames, frameBudget_);
+  frameBudget_ -= allowed;
+  headless::runFrames(static_cast<long>(allowed));
+  if (allowed == frames) return true;
+  fail(c, "the script has used up its frames; it ends here");
+  return false;
+}
 
-  if (c.verb == "wait") {
-    parseInteger(a[0], n);
-    headless::runFrames(static_cast<long>(n));
-  } else if (c.verb == "tap") {
-    if (auto p = target(c, a[0])) {
-      console::log("tap at (" + num(p->x) + ", " + num(p->y) + ")");
-      stage->tap(*p);
+bool ScriptRunner::consoleSeen(std::string_view text) {
+  for (std::size_t i = seenFrom_; i < seen_.size(); ++i) {
+    if (seen_[i].find(text) != std::string::npos && seen_[i].rfind("> expect-console", 0) != 0) {
+      seenFrom_ = i + 1;  // the next check looks after this line
+      return true;
     }
-  } else if (c.verb == "drag") {
-    auto from = target(c, a[0]);
-    auto to = target(c, a[1]);
-    if (from && to) {
-      long long steps = 10;
-      if (a.size() == 3) parseInteger(a[2], steps);
-      stage->touchBegan(*from);
-      for (long long i = 1; i <= steps; ++i) {
-        double t = static_cast<double>(i) / static_cast<double>(steps);
-        stage->touchMoved({from->x + (to->x - from->x) * t, from->y + (to->y - from->y) * t});
-        headless::runFrames(1);
-      }
-      stage->touchEnded(*to);
-    }
-  } else if (c.verb == "touch") {
-    Point p = *parsePoint(a[1]);
-    long long finger = 0;
-    if (a.size() == 3) parseInteger(a[2], finger);
-    int id = static_cast<int>(finger);
-    if (a[0] == "began") stage->touchBegan(p, id);
-    if (a[0] == "moved") stage->touchMoved(p, id);
-    if (a[0] == "ended") stage->touchEnded(p, id);
-    if (a[0] == "cancelled") stage->touchCancelled(id);
-  } else if (c.verb == "call") {
-    if (a[0] == "setGameChannel") setGameChannel(a[1]);
-    if (a[0] == "rewardVideoCoin") rewardVideoCoin();
-    if (a[0] == "completePayment") {
-      parseInteger(a[1], n);
-      completePayment(static_cast<int>(n));
-    }
-  } else if (c.verb == "pay") {
-    auto* logging = dynamic_cast<LoggingBridge*>(bridge());
-    if (a.size() == 1) {
-      parseInteger(a[0], n);
-      completePayment(static_cast<int>(n));
-    } else if (!logging) {
-      fail(c, "pay needs the log or sandbox bridge (or a handle: pay HANDLE)");
-    } else if (!logging->completeLatest()) {
-      fail(c, "no purchase is waiting");
-    }
-  } else if (c.verb == "clock") {
-    parseInteger(a[1], n);
-    if (a[0] == "set") clock_.set(n);
-    if (a[0] == "advance") clock_.advance(n);
-    console::log("clock: " + std::to_string(clock_.nowSeconds()) + " (" + clock_.localDate() + ")");
-  } else if (c.verb == "date") {
-    // Same time of day on the given date, so the clock and the date agree.
-    std::tm t{};
-    strptime(a[0].c_str(), "%Y%m%d", &t);
-    std::int64_t midnight = static_cast<std::int64_t>(timegm(&t));
-    std::int64_t timeOfDay = ((clock_.nowSeconds() % 86400) + 86400) % 86400;
-    clock_.set(midnight + timeOfDay);
-    console::log("clock: " + std::to_string(clock_.nowSeconds()) + " (" + clock_.localDate() + ")");
-  } else if (c.verb == "seed") {
-    parseInteger(a[0], n);
-    random().seed(static_cast<std::uint64_t>(n));
-  } else if (c.verb == "print") {
-    if (Node* found = node(c, a[0])) {
-      std::string line = "node " + a[0] + ":";
-      for (const auto& [k, v] : nodeState(*found)) line += " " + k + "=" + (v.find(' ') == std::string::npos ? v : "\"" + v + "\"");
-      console::log(line);
-    }
-  } else if (c.verb == "tree") {
-    Node* root = a.empty() ? stage.get() : node(c, a[0]);
-    if (root) {
-      std::function<void(const Node&, int)> dump = [&](const Node& at, int depth) {
-        console::log(std::string(static_cast<std::size_t>(depth) * 2, ' ') + (at.name().empty() ? "(unnamed)" : at.name()) +
-                     " [" + std::string(kindName(at.kind())) + (at.visible() ? "" : ", hidden") + "]");
-        for (const auto& ch : at.children()) dump(*ch, depth + 1);
-      };
-      dump(*root, 0);
-    }
-  } else if (c.verb == "expect") {
-    if (Node* found = node(c, a[0])) {
-      auto state = nodeState(*found);
-      auto it = std::find_if(state.begin(), state.end(), [&](const auto& kv) { return kv.first == a[1]; });
-      if (it == state.end()) {
-        fail(c, "\"" + a[0] + "\" has no field " + a[1]);
-      } else {
-        const std::string op = a.size() == 4 ? a[2] : "==";
-        const std::string& wanted = a.back();
-        double want = 0, have = 0;
-        const bool numbers = parseNumber(wanted, want) && parseNumber(it->second, have);
-        bool equal = it->second == wanted || (numbers && std::abs(want - have) < 1e-6);
-        bool holds = op == "==" ? equal
-                     : op == "!=" ? !equal
-                     : !numbers   ? false
-                     : op == "<"  ? have < want && !equal
-                     : op == "<=" ? have < want || equal
-                     : op == ">"  ? have > want && !equal
-                                  : have > want || equal;
-        if (!holds) {
-          fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
-        }
-      }
-    }
-  } else if (c.verb == "expect-console") {
-    bool found = false;
-    for (std::size_t i = seenFrom_; i < seen_.size(); ++i) {
-      if (seen_[i].find(a[0]) != std::string::npos && seen_[i].rfind("> expect-console", 0) != 0) {
-        found = true;
-        seenFrom_ = i + 1;  // the next check looks after this line
-        break;
-      }
-    }
-    if (!found) fail(c, "no console line with \"" + a[0] + "\"");
-  } else if (c.verb == "exists") {
-    node(c, a[0]);
-  } else if (c.verb == "missing") {
-    if (findByPath(*stage, a[0])) fail(c, "\"" + a[0] + "\" exists");
-  } else if (c.verb == "echo") {
-    std::string text;
-    for (const auto& w : a) text += (text.empty() ? "" : " ") + w;
-    console::log(text);
-  } else if (c.verb == "show") {
-    NodePtr shown = display::newSprite(a[0]);
-    if (a.size() == 2) shown->setPosition(*parsePoint(a[1]));
-    stage->addChild(shown);
-  } else if (c.verb == "animate") {
-    if (Node* found = node(c, a[0])) {
-      std::string name = a[1];
-      transition::action(found->shared_from_this(), "animation:" + name,
-                         [name] { console::log("animation " + name + " finished"); });
-    }
-  } else if (c.verb == "start") {
-    // Only reached when a script has it twice, which parse() refuses.
-  } else if (c.verb == "quit") {
-    return false;
   }
-  return true;
+  return false;
+}
+
+bool ScriptRunner::execute(const Command& c) {
+  std::string echo = "> " + c.verb;
+  for (const auto& w : c.args) echo += " " + w;
+  console::log(echo);
+  const CommandSpec* spec = findCommand(c.verb);
+  return spec && spec->run(*this, c);
 }
 
 }  // namespace bw::automation

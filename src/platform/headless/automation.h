@@ -4,6 +4,8 @@
 // points), makes the host's calls into the game, moves the wall clock and the date, seeds
 // the random generator, and prints and checks node state, while the console goes to
 // standard output as it is written.
+#include <climits>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,8 +28,36 @@ struct Command {
   std::vector<std::string> args;
 };
 
+class ScriptRunner;
+
+// One automation command, all of it in one entry of commandTable(): its name, its
+// arguments as the usage shows them ("FROM TO [FRAMES]"), one line of help (the command
+// list of docs/automation.md is this table), how many words it takes, a check of those
+// words before anything runs ("" when fine; null when any words do), and its handler.
+struct CommandSpec {
+  std::string_view name;
+  std::string_view arguments;
+  std::string_view help;
+  std::size_t minArgs = 0;
+  std::size_t maxArgs = 0;
+  std::string (*check)(const std::vector<std::string>& args) = nullptr;
+  // Runs the command; false ends the script. Failures go through ScriptRunner::fail.
+  bool (*run)(ScriptRunner& runner, const Command& command) = nullptr;
+
+  std::string usage() const;  // "drag FROM TO [FRAMES]"
+};
+
+// Every command the runner knows, in the order docs/automation.md lists them.
+const std::vector<CommandSpec>& commandTable();
+// The command list of docs/automation.md as it must stand: a Markdown table made from
+// commandTable().
+std::string commandReference();
+
 class ScriptRunner {
  public:
+  // A script longer than this is not a script (a device, a wrong file).
+  static constexpr std::size_t kMaxScriptBytes = 1u << 20;
+
   ScriptRunner();
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
@@ -48,12 +78,26 @@ class ScriptRunner {
   int run();
 
   const std::vector<Command>& commands() const { return commands_; }
+  // The engine frames the whole script may run (waits and drag steps together); a script
+  // that asks for more is stopped with a failure. No limit by default.
+  void setFrameBudget(long long frames) { frameBudget_ = frames; }
+
+  // For the commands' handlers.
+  // Counts a failure and prints "FILE:LINE: what".
+  void fail(const Command& c, const std::string& what);
+  // The node at the path, or null after a failure naming the path.
+  Node* node(const Command& c, const std::string& path);
+  // A TARGET: a point X,Y, or the centre of a node's touch area (null after a failure).
+  std::optional<Point> target(const Command& c, const std::string& arg);
+  // Runs engine frames within the budget; false (after a failure) when it is spent.
+  bool runFrames(const Command& c, long long frames);
+  // Whether a console line with the text came after the last one found this way.
+  bool consoleSeen(std::string_view text);
+  ManualClock& clock() { return clock_; }
 
  private:
   bool execute(const Command& c);  // false stops the script (quit)
-  void fail(const Command& c, const std::string& what);
-  Node* node(const Command& c, const std::string& path);
-  std::optional<Point> target(const Command& c, const std::string& arg);
+  static std::string commandNames();
 
   std::string source_;
   std::vector<Command> commands_;
@@ -64,6 +108,7 @@ class ScriptRunner {
   int failures_ = 0;
   std::vector<std::string> seen_;  // console lines, for expect-console
   std::size_t seenFrom_ = 0;       // expect-console looks from here on
+  long long frameBudget_ = LLONG_MAX;
   console::Sink previousSink_;
 };
 

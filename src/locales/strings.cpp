@@ -1,0 +1,139 @@
+#include "locales/strings.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "core/console.h"
+#include "core/support.h"
+#include "host/assets.h"
+
+namespace bw::strings {
+namespace {
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+struct Loaded {
+  std::string language;
+  Table texts;
+};
+
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+
+// The files of one language's tables.
+constexpr std::string_view kTableFiles[] = {"language.json", "ui.json"};
+
+std::string tableFile(std::string_view language, std::string_view file) {
+  return "locales/" + std::string(language) + "/" + std::string(file);
+}
+
+// Reads one table file into `into`; false (reported) when it is missing or malformed.
+bool readTable(const std::string& file, Table& into) {
+  const auto text = assets::readText(file);
+  if (!text) {
+    console::log("strings: the table " + file + " is missing from " + assets::root().string());
+    return false;
+  }
+  std::string why;
+  Table table;
+  if (!parseTable(*text, table, &why)) {
+    console::log("strings: the table " + file + " cannot be read: " + why);
+    return false;
+  }
+  for (auto& [key, value] : table) into.insert_or_assign(key, std::move(value));
+  return true;
+}
+
+std::string printed(const Value& v) {
+  if (v.isNumber()) return formatNumber(v.asNumber());
+  if (v.isString()) return v.asString();
+  if (v.isBool()) return v.asBool() ? "true" : "false";
+  if (v.isNil()) return "nil";
+  return to_string(v);
+}
+
+}  // namespace
+
+bool isLanguage(std::string_view language) {
+  return std::find(std::begin(kLanguages), std::end(kLanguages), language) != std::end(kLanguages);
+}
+
+bool parseTable(std::string_view text, Table& out, std::string* why) {
+  const auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    if (why) *why = "expected a JSON object of key: text";
+    return false;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string()) {
+      out[key] = value.get<std::string>();
+    } else if (value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_string(); })) {
+      std::string joined;
+      for (const auto& point : value) {
+        if (!joined.empty()) joined += "\n\n";
+        joined += point.get<std::string>();
+      }
+      out[key] = joined;
+    } else {
+      if (why) *why = "the value of \"" + key + "\" is neither a text nor a list of texts";
+      return false;
+    }
+  }
+  return true;
+}
+
+void load(std::string_view language) {
+  Loaded& l = loaded();
+  l.language = std::string(language);
+  l.texts.clear();
+  const std::string_view other = language == kChinese ? kEnglish : kChinese;
+  for (std::string_view file : kTableFiles) {
+    Table table;
+    if (readTable(tableFile(language, file), table)) {
+      for (auto& [key, value] : table) l.texts.insert_or_assign(key, std::move(value));
+      continue;
+    }
+    // The other language's texts are better than bare keys on the screen.
+    if (readTable(tableFile(other, file), table)) {
+      console::log("strings: using the " + std::string(other) + " texts of " + std::string(file) + " instead");
+      for (auto& [key, value] : table) l.texts.try_emplace(key, std::move(value));
+    }
+  }
+}
+
+const std::string& language() { return loaded().language; }
+
+bool has(std::string_view key) { return loaded().texts.find(key) != loaded().texts.end(); }
+
+std::string fill(std::string text, const std::vector<Value>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string placeholder = "{" + std::to_string(i + 1) + "}";
+    const std::string value = printed(args[i]);
+    // Literal replacement, scanning on after each inserted value so an argument that
+    // itself holds "{2}" is not replaced again.
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+      text.replace(at, placeholder.size(), value);
+      at += value.size();
+    }
+  }
+  return text;
+}
+
+std::string replace(std::string_view key, const std::vector<Value>& args) {
+  const auto& texts = loaded().texts;
+  const auto it = texts.find(key);
+  if (it == texts.end()) {
+    console::log("WARING::cant find then language with " + (key.empty() ? std::string("nil") : std::string(key)));
+    return std::string(key);
+  }
+  if (args.empty()) return it->second;
+  return fill(it->second, args);
+}
+
+std::string replace(std::string_view key, std::initializer_list<Value> args) {
+  return replace(key, std::vector<Value>(args));
+}
+
+}  // namespace bw::strings

@@ -1,0 +1,52 @@
+#pragma once
+// The string table of the chosen language: every text a screen shows in a dialog, a toast,
+// a shop item or a caption, looked up by an upper-case key. The tables are data files a
+// translator can edit without reading C++: locales/LANG/language.json under the asset root
+// (the shared keys every edition has) and locales/LANG/ui.json (the texts of this desktop
+// edition's own captions). A value is a text, or a list of texts that are joined with a
+// blank line between them (the numbered points of the help).
+//
+//   strings::replace("PRICE", {0.99})   ->  "$0.99"
+//   strings::replace("BUY_COIN", {130000}) -> "130000 coins"
+//
+// Placeholders are "{1}", "{2}", ...: the argument at that position, numbers in their
+// shortest printed form (1500, 0.99, 6). Replacement is literal; a placeholder past the
+// last argument stays as it is. A key without an entry prints
+// "WARING::cant find then language with KEY" and gives the key itself.
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/value.h"
+
+namespace bw::strings {
+
+inline constexpr std::string_view kEnglish = "en";
+inline constexpr std::string_view kChinese = "zh-CN";
+// The languages that have tables, in the order --help lists them.
+inline constexpr std::string_view kLanguages[] = {kEnglish, kChinese};
+bool isLanguage(std::string_view language);
+
+// Loads the tables of the language (once per run, at start-up). A table that is missing or
+// malformed is reported with its file name; its keys are then taken from the other
+// language's table, and a key found in neither shows as itself.
+void load(std::string_view language);
+// The language whose tables are loaded ("" before load()).
+const std::string& language();
+
+// The text of the key with its placeholders filled.
+std::string replace(std::string_view key, std::initializer_list<Value> args = {});
+std::string replace(std::string_view key, const std::vector<Value>& args);
+// Whether the key has an entry (no warning either way).
+bool has(std::string_view key);
+
+// Placeholder filling on its own: "{1}" ... replaced by the arguments.
+std::string fill(std::string text, const std::vector<Value>& args);
+
+// Parses one table file's text into key -> text; false (with the reason) when it is not a
+// JSON object of texts or lists of texts. Used by load() and by the tests.
+bool parseTable(std::string_view json, std::map<std::string, std::string, std::less<>>& out, std::string* why);
+
+}  // namespace bw::strings

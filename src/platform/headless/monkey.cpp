@@ -1,0 +1,204 @@
+#include "platform/headless/monkey.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <tuple>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include "core/console.h"
+#include "core/game_config.h"
+#include "core/state.h"
+#include "core/state_machine.h"
+#include "game/game.h"
+#include "game/game_engine.h"
+#include "host/back_key.h"
+#include "host/bridges.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/store.h"
+#include "host/total_cover.h"
+#include "platform/headless/headless_loop.h"
+#include "view/screen.h"
+#include "wallet/host_entry.h"
+
+namespace bw::monkey {
+namespace {
+
+// The console lines kept to show what led to a failure.
+constexpr std::size_t kRecentLines = 40;
+
+void collectTouchable(const NodePtr& node, std::vector<NodePtr>& out) {
+  if (!node->visible()) return;
+  if (node->acceptsTouches()) {
+    const Rect box = node->worldBoundingBox();
+    if (box.width > 0 && box.height > 0 && box.right() > 0 && box.x < Stage::kWidth && box.top() > 0 &&
+        box.y < Stage::kHeight)
+      out.push_back(node);
+  }
+  for (const auto& child : node->children()) collectTouchable(child, out);
+}
+
+void collectCovers(const Node& node, std::vector<const Node*>& out) {
+  for (const auto& child : node.children()) {
+    if (child->name() == kTotalCoverName || child->name() == "COVER") out.push_back(child.get());
+    collectCovers(*child, out);
+  }
+}
+
+std::string checkKey(std::string_view key, long long value, long long low, long long high) {
+  if (value < low || value > high) {
+    return "stored \"" + std::string(key) + "\" is " + std::to_string(value) + ", outside " + std::to_string(low) +
+           ".." + std::to_string(high);
+  }
+  return "";
+}
+
+std::string clockCheck() {
+  if (Game::instance && Game::instance->gameEngine && Game::instance->gameEngine->getTicksLeft() < 0) {
+    return "the game clock is below 0: " + std::to_string(Game::instance->gameEngine->getTicksLeft());
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string checkInvariants(bool storedKeys) {
+  const auto& wallet = State::USER_DATA;
+  if (wallet.coin < 0) return "coins below 0: " + std::to_string(wallet.coin);
+  if (wallet.heart < 0) return "hearts below 0: " + std::to_string(wallet.heart);
+
+  // Every cover on the stage belongs to an open dialog of the screen on show.
+  std::vector<const Node*> covers;
+  collectCovers(*display::currentStage(), covers);
+  Screen* screen = Screen::current();
+  for (const Node* cover : covers) {
+    if (!screen || !screen->covers().holds(cover)) return "a cover \"" + cover->name() + "\" without its dialog";
+  }
+  if (screen && screen->covers().detached() > 0) return "an open dialog whose cover or panel left the stage";
+
+  if (!storedKeys) return clockCheck();
+  KeyValueStore& saved = store();
+  constexpr long long kMax = 1'000'000'000'000LL;
+  constexpr long long kAbsent = std::numeric_limits<long long>::min();
+  for (const auto& [key, low, high] : std::vector<std::tuple<std::string, long long, long long>>{
+           {"usercoins", 0, kMax},
+           {"userheart", 0, 1'000'000},
+           {"last_heart_time", -1, kMax},
+           {"ADS_REMOVE", 0, 1},
+           {"music", -1, 100},
+           {"fx", -1, 100},
+           {"first_open", 0, 1},
+           {"tipshow", 0, 1},
+           {"cof_y", -1'000'000, 1'000'000},
+           {"cof_x", -1'000'000, 1'000'000},
+       }) {
+    const long long value = saved.getInt(key, kAbsent);
+    if (value == kAbsent) continue;
+    if (std::string bad = checkKey(key, value, low, high); !bad.empty()) return bad;
+  }
+  for (const auto& [key, def] : {std::pair<const char*, long long>{"music", -1}, {"fx", -1}}) {
+    const long long v = saved.getInt(key, def);
+    if (v != -1 && v != 0 && v != 100) return "stored \"" + std::string(key) + "\" is " + std::to_string(v);
+  }
+  for (int level = 1; level <= 240; ++level) {
+    const std::string n = std::to_string(level);
+    if (std::string bad = checkKey("s" + n, saved.getInt("s" + n, 0), 0, 3); !bad.empty()) return bad;
+    if (std::string bad = checkKey("o" + n, saved.getInt("o" + n, 0), 0, 1); !bad.empty()) return bad;
+    if (std::string bad = checkKey("h" + n, saved.getInt("h" + n, 0), 0, kMax); !bad.empty()) return bad;
+  }
+
+  return clockCheck();
+}
+
+Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
+  Result result;
+  ManualClock wallClock(startSeconds);
+  setClock(&wallClock);
+  // Purchases wait until the monkey completes them (or never does).
+  LoggingBridge host;
+  HostBridge* previousBridge = bridge();
+  setBridge(&host);
+  std::deque<std::string> recent;
+  console::Sink previousSink = console::setSink([&recent](std::string_view line) {
+    recent.emplace_back(line);
+    if (recent.size() > kRecentLines) recent.pop_front();
+  });
+
+  std::mt19937_64 rng(seed);
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto between = [&](long long a, long long b) { return std::uniform_int_distribution<long long>(a, b)(rng); };
+  auto point = [&] {
+    return Point{static_cast<double>(between(0, 800)), static_cast<double>(between(0, 480))};
+  };
+  const StagePtr& stage = display::currentStage();
+  const std::vector<std::string_view> channels = {"paypal", "cy", "xiaomi", "mm", "yz", "free"};
+
+  for (long long e = 1; e <= events; ++e) {
+    const long long kind = between(0, 99);
+    if (kind < 35) {
+      stage->tap(point());
+    } else if (kind < 70) {
+      std::vector<NodePtr> touchable;
+      collectTouchable(stage, touchable);
+      if (!touchable.empty()) {
+        const NodePtr& target = touchable[static_cast<std::size_t>(between(0, static_cast<long long>(touchable.size()) - 1))];
+        const Rect box = target->worldBoundingBox();
+        stage->tap({box.x + box.width / 2, box.y + box.height / 2});
+      }
+    } else if (kind < 76) {
+      const Point from = point(), to = point();
+      const long long steps = between(1, 12);
+      stage->touchBegan(from);
+      for (long long i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(steps);
+        stage->touchMoved({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        headless::runFrames(1);
+      }
+      if (chance(0.9)) stage->touchEnded(to); else stage->touchCancelled();
+    } else if (kind < 80) {
+      handleBackKey();  // unused, the desktop would close the game: the monkey plays on
+    } else if (kind < 83) {
+      const auto& waiting = host.pendingPayments();
+      if (!waiting.empty() && chance(0.8)) {
+        completePayment(waiting[static_cast<std::size_t>(between(0, static_cast<long long>(waiting.size()) - 1))]);
+      } else {
+        completePayment(static_cast<int>(between(-2, 50)));  // never asked for, or done already
+      }
+    } else if (kind < 85) {
+      rewardVideoCoin();
+    } else if (kind < 86) {
+      setGameChannel(std::string(channels[static_cast<std::size_t>(between(0, 5))]));
+    } else if (kind < 90) {
+      if (chance(0.8)) wallClock.advance(between(1, 1800));
+      else wallClock.advance(-between(1, 3600));
+    } else {
+      headless::runFrames(between(1, 45));
+    }
+    headless::runFrames(1);
+    result.events = e;
+    // The stored keys are many reads: every 25 events and at the last one.
+    if (std::string broken = checkInvariants(e % 25 == 0 || e == events); !broken.empty()) {
+      result.failure = "monkey: seed " + std::to_string(seed) + ", event " + std::to_string(e) + ": " + broken;
+      break;
+    }
+  }
+
+  console::setSink(std::move(previousSink));
+  if (!result.failure.empty()) {
+    console::log("monkey: the last console lines before the failure:");
+    for (const auto& line : recent) console::log("  " + line);
+    console::log(result.failure);
+  } else {
+    console::log("monkey: " + std::to_string(result.events) + " events, seed " + std::to_string(seed) +
+                 ", every check held");
+  }
+  setBridge(previousBridge);
+  setClock(nullptr);
+  return result;
+}
+
+}  // namespace bw::monkey

@@ -1,0 +1,31 @@
+#pragma once
+// The monkey: a seeded storm of random input on whatever screen is up, through every
+// screen the taps lead to, with the game's invariants checked after every event.
+//
+//   brindlewick --headless --monkey 20000 --seed 7
+//
+// Events: taps at random points and on random touchable nodes, drags, the back key, the
+// host's calls (payment completions, asked for or not, reward videos, store channels) and
+// moves of the wall clock (forward, and now and then back). After each event the checks:
+// coins and hearts never below 0, no cover on the stage without its open dialog, the
+// stored keys within their ranges, the game clock never below 0. The first broken
+// invariant prints "monkey: seed S, event E: what" with the console lines before it and
+// ends the run with status 1, so `--monkey E --seed S` replays it.
+#include <cstdint>
+#include <string>
+
+namespace bw::monkey {
+
+struct Result {
+  long long events = 0;     // events run
+  std::string failure;      // empty when every check held
+};
+
+// Runs after the application's start-up, on the headless program's stage. The wall clock
+// becomes a manual clock starting at `startSeconds`.
+Result run(long long events, std::uint64_t seed, std::int64_t startSeconds);
+
+// The checks on their own ("" when all hold), for tests; the stored keys only when asked.
+std::string checkInvariants(bool storedKeys = true);
+
+}  // namespace bw::monkey

@@ -1,0 +1,74 @@
+#include "view/screen.h"
+
+#include "core/console.h"
+#include "host/display.h"
+
+namespace bw {
+namespace {
+Screen* currentScreen = nullptr;
+}  // namespace
+
+Screen::Screen(std::string name, std::string layout)
+    : name_(std::move(name)),
+      layout_(std::move(layout)),
+      ownTasks_([this] { return frameIndex_; }),
+      tasks_(&ownTasks_) {}
+
+Screen::~Screen() {
+  // A screen dropped without stop and destroy (a reset state machine, a test) still lets
+  // go of what is registered elsewhere.
+  covers_.closeAll();
+  if (timeline_) timeline_->destroy();
+  if (root_) root_->removeFromParent();
+  if (currentScreen == this) currentScreen = nullptr;
+}
+
+Screen* Screen::current() { return currentScreen; }
+
+Timeline& Screen::timeline() {
+  // Before start (or after stop) a screen still gets a timeline, so a tween appended then
+  // is kept quietly instead of crashing; stop destroys it with the rest.
+  if (!timeline_) timeline_ = Timeline::make();
+  return *timeline_;
+}
+
+void Screen::start() {
+  started_ = true;
+  currentScreen = this;
+  frameIndex_ = 0;
+  if (!timeline_ || timeline_->destroyed()) timeline_ = Timeline::make();
+  root_ = Sprite::create();
+  root_->setName(name_);
+  if (!layout_.empty()) display::newSprite(root_, layout_);
+  build();
+  show();
+}
+
+void Screen::show() {
+  if (root_ && !root_->parent()) display::currentStage()->addChild(root_);
+}
+
+bool Screen::stop() {
+  onStop();
+  covers_.closeAll();
+  tasks_->clear();
+  if (timeline_) timeline_->destroy();
+  return true;
+}
+
+void Screen::destroy() {
+  covers_.closeAll();
+  if (root_) root_->removeFromParent();
+  root_.reset();
+  if (currentScreen == this) currentScreen = nullptr;
+}
+
+void Screen::tick(long long frameIndex) {
+  frameIndex_ = frameIndex;
+  tasks_->update();
+  onTick(frameIndex);
+}
+
+bool Screen::back() { return covers_.back() || onBack(); }
+
+}  // namespace bw

@@ -1,0 +1,87 @@
+#pragma once
+// The life every screen shares, written once. A screen state derives from Screen and
+// writes only its build() and its handlers; the base gives it:
+//   root()      its node (an empty sprite), on the stage from start to destroy, with the
+//               screen's layout (if it names one) loaded onto it;
+//   timeline()  its Timeline, made in start and destroyed in stop;
+//   tasks()     its task list, clocked by the screen's frame index, cleared in stop;
+//   covers()    its stack of covers and modal dialogs, all closed in stop;
+//   frameIndex() the index of its latest tick.
+//
+// start: timeline, task list, layout onto root(), build(), then root() onto the stage
+// (unless build put it there already, where the screen's order of work needs it).
+// stop: onStop() (work that still needs the screen, such as saving a scroll offset), then
+// the dialogs, the tasks and the timeline go. destroy: root() leaves the stage.
+// The back key goes to the newest modal dialog of covers(), then to onBack(), then to the
+// program's default (closing the game).
+//
+// Adding a screen: one class on this base in its own file, one layout file, and one line
+// in app/screen_builders.cpp (see docs/architecture.md).
+#include <memory>
+#include <string>
+
+#include "core/screen_state.h"
+#include "core/task_manager.h"
+#include "host/node.h"
+#include "host/sprite.h"
+#include "tween/timeline.h"
+#include "view/cover_stack.h"
+
+namespace bw {
+
+class Screen : public ScreenState {
+ public:
+  // `name` names the root node (and the screen in console lines); `layout` is the layout
+  // loaded onto it at start, or "" for none.
+  explicit Screen(std::string name, std::string layout = {});
+  ~Screen() override;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  void start() override;
+  bool stop() override;
+  void destroy() override;
+  // Stores the index, runs the due tasks, then onTick().
+  void tick(long long frameIndex) override;
+  bool back() override;
+
+  const std::string& name() const { return name_; }
+  const SpritePtr& root() const { return root_; }
+  Timeline& timeline();
+  const std::shared_ptr<Timeline>& timelinePtr() const { return timeline_; }
+  TaskManager& tasks() { return *tasks_; }
+  CoverStack& covers() { return covers_; }
+  long long frameIndex() const { return frameIndex_; }
+  bool started() const { return started_; }
+
+  // The screen between its start and its destroy (the one the shared dialogs open on),
+  // or null.
+  static Screen* current();
+
+ protected:
+  // Builds the screen's display and wires its handlers; runs in start().
+  virtual void build() = 0;
+  virtual void onTick(long long /*frameIndex*/) {}
+  // Runs first in stop(), while the screen is whole.
+  virtual void onStop() {}
+  // The back key when no dialog of the screen takes it; true when used.
+  virtual bool onBack() { return false; }
+  // Puts root() on the stage now (once).
+  void show();
+  // A screen whose task list belongs to someone else (the game's): from then on tasks()
+  // is that list, which the owner runs and clears.
+  void useTaskList(TaskManager& tasks) { tasks_ = &tasks; }
+
+ private:
+  std::string name_;
+  std::string layout_;
+  SpritePtr root_;
+  std::shared_ptr<Timeline> timeline_;
+  TaskManager ownTasks_;
+  TaskManager* tasks_;
+  CoverStack covers_;
+  long long frameIndex_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace bw

@@ -1,0 +1,64 @@
+// The monkey: random input through every screen with the game's invariants checked after
+// each event, and the checks themselves catching what they are for.
+#include "platform/headless/monkey.h"
+
+#include <gtest/gtest.h>
+
+#include "core/console.h"
+#include "core/state.h"
+#include "host/display.h"
+#include "host/store.h"
+#include "host/total_cover.h"
+#include "program_run.h"
+
+namespace bw {
+namespace {
+
+TEST(MonkeyProgram, TwentyThousandRandomEventsBreakNothing) {
+  const auto run = test_support::runProgram("--headless --monkey 20000 --seed 20261223");
+  EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000 : 0);
+  EXPECT_NE(run.output.find("monkey: 20000 events, seed 20261223, every check held"), std::string::npos);
+}
+
+TEST(MonkeyProgram, RefusesToRunWithAWindow) {
+  const auto run = test_support::runProgram("--monkey 5");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("--monkey runs with --headless"), std::string::npos) << run.output;
+}
+
+TEST(MonkeyChecks, EachInvariantIsCaught) {
+  console::Capture quiet;
+  MemoryStore saved;
+  setStore(&saved);
+  display::resetStage();
+  State::USER_DATA = {};
+  EXPECT_EQ(monkey::checkInvariants(), "");
+
+  State::USER_DATA.coin = -1;
+  EXPECT_EQ(monkey::checkInvariants(), "coins below 0: -1");
+  State::USER_DATA = {};
+  State::USER_DATA.heart = -2;
+  EXPECT_EQ(monkey::checkInvariants(), "hearts below 0: -2");
+  State::USER_DATA = {};
+
+  addTotalCover(display::currentStage());  // a cover no dialog owns
+  EXPECT_EQ(monkey::checkInvariants(), "a cover \"__COVER__\" without its dialog");
+  removeTotalCover(display::currentStage());
+
+  struct Case {
+    const char* key;
+    long long value;
+  };
+  for (const Case& c : {Case{"s7", 4}, Case{"o3", 2}, Case{"music", 50}, Case{"usercoins", -5}, Case{"h2", -1}}) {
+    MemoryStore bad;
+    setStore(&bad);
+    bad.setInt(c.key, c.value);
+    EXPECT_NE(monkey::checkInvariants(), "") << c.key;
+    EXPECT_EQ(monkey::checkInvariants(/*storedKeys=*/false), "") << c.key;
+  }
+  setStore(nullptr);
+  State::USER_DATA = {};
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,211 @@
+// The screen base and its cover stack: what a screen builds goes again when it is left,
+// with tweens, tasks, actions and dialogs still running; the back key goes to the newest
+// dialog, then to the screen, then to the program's default.
+#include "view/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core_load.h"
+#include "app/screen_builders.h"
+#include "core/console.h"
+#include "core/frame_update.h"
+#include "core/state_machine.h"
+#include "host/actions.h"
+#include "host/back_key.h"
+#include "host/color_layer.h"
+#include "host/display.h"
+#include "host/label.h"
+#include "screen_footprint.h"
+#include "temp_assets.h"
+#include "tween/tween_lite.h"
+
+namespace bw {
+namespace {
+
+using test_support::ScreenFootprint;
+
+// A screen that loads a layout, keeps tweens, tasks, actions and a dialog running, and
+// records what the base asks of it.
+class BusyScreen : public Screen {
+ public:
+  explicit BusyScreen(std::vector<std::string>& log) : Screen("Busy", "Busy"), log_(log) {}
+
+  CoverStack::Id dialog = 0;
+  bool takesBack = false;
+
+ protected:
+  void build() override {
+    log_.push_back("build, on stage: " + std::string(root()->isOnStage() ? "yes" : "no"));
+    auto label = root()->child<Label>("caption");
+    timeline().append(TweenLite::make(label, 500, {.to = {{"alpha", 0}}}));
+    tasks().add(400, [this] { log_.push_back("late task ran"); });
+    label->runAction(sequence({delay(30), callFunc([this] { log_.push_back("late action ran"); })}));
+    auto panel = ColorLayer::create(Color3{1, 2, 3}, 255, 100, 100);
+    panel->setName("panel");
+    dialog = covers().open({.parent = root(), .panel = panel, .onBack = [this] {
+                              log_.push_back("dialog back");
+                              covers().close(dialog);
+                            }});
+  }
+  void onTick(long long n) override {
+    if (n < 3) log_.push_back("tick " + std::to_string(n));
+  }
+  void onStop() override { log_.push_back("onStop, timeline live: " + std::string(timeline().destroyed() ? "no" : "yes")); }
+  bool onBack() override {
+    log_.push_back("screen back");
+    return takesBack;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// The screen that comes next: nothing of its own.
+class EmptyScreen : public Screen {
+ public:
+  EmptyScreen() : Screen("Empty") {}
+
+ protected:
+  void build() override {}
+};
+
+class ScreenBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets_.write("layouts/Busy.json", R"({"children": [{"name": "caption", "kind": "label", "text": "hello"}]})");
+    display::resetStage();
+    displayScheduler().wake();  // registered once per process, not per screen
+    for (int i = 0; i < 3; ++i) engineUpdate().step(1.0 / 30);
+  }
+  void TearDown() override { machine_.reset(); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      machine_.frame();
+      engineUpdate().step(1.0 / 30);
+    }
+  }
+
+  console::Capture quiet_;
+  testing::TempAssets assets_;
+  StateMachine machine_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(ScreenBase, LeavingAScreenMidAnimationLeavesNothingBehind) {
+  std::shared_ptr<BusyScreen> screen;
+  machine_.setBuilder(GameState::INTRO, [&] { return screen = std::make_shared<BusyScreen>(log_); });
+  machine_.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<EmptyScreen>(); });
+  // The footprint of the program with a screen of nothing on show.
+  machine_.changeState(GameState::WORLDMAP);
+  frames(3);
+  const ScreenFootprint before = ScreenFootprint::now();
+
+  machine_.changeState(GameState::INTRO);
+  frames(5);
+  ASSERT_TRUE(screen->root()->isOnStage());
+  EXPECT_NE(screen->root()->findChild("caption"), nullptr) << "the layout is loaded onto the screen's node";
+  EXPECT_NE(screen->root()->findChild("panel"), nullptr);
+  EXPECT_EQ(Screen::current(), screen.get());
+  EXPECT_EQ((std::vector<std::string>{"build, on stage: no", "tick 0", "tick 1", "tick 2"}), log_);
+  EXPECT_NE(ScreenFootprint::now(), before);
+
+  // Leave it with the tween, the task, the action and the dialog all still running. The
+  // screen object itself is still held here: what it registered must be gone all the same.
+  machine_.changeState(GameState::WORLDMAP);
+  frames(600);
+  EXPECT_EQ(log_.back(), "onStop, timeline live: yes") << "nothing ran after the screen was left";
+  EXPECT_FALSE(screen->root());
+  EXPECT_NE(Screen::current(), screen.get());
+  EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);
+}
+
+TEST_F(ScreenBase, BackKeyGoesToTheNewestDialogThenTheScreenThenThePlatform) {
+  std::shared_ptr<BusyScreen> screen;
+  machine_.setBuilder(GameState::INTRO, [&] { return screen = std::make_shared<BusyScreen>(log_); });
+  machine_.changeState(GameState::INTRO);
+  frames(1);
+  log_.clear();
+
+  // A second dialog above the screen's own: the back key closes the newest first.
+  auto second = ColorLayer::create(Color3{}, 255, 10, 10);
+  CoverStack::Id secondId = 0;
+  secondId = screen->covers().open({.parent = display::currentStage(), .panel = second, .onBack = [&] {
+                                      log_.push_back("second back");
+                                      screen->covers().close(secondId);
+                                    }});
+  EXPECT_TRUE(screen->back());
+  EXPECT_FALSE(second->parent());
+  EXPECT_TRUE(screen->back());
+  EXPECT_EQ(screen->covers().size(), 0u);
+  EXPECT_EQ(screen->root()->findChild(kTotalCoverName), nullptr) << "each dialog took its own cover away";
+  // No dialog left: the screen is asked, and saying no leaves the key to the platform.
+  EXPECT_FALSE(screen->back());
+  screen->takesBack = true;
+  EXPECT_TRUE(screen->back());
+  EXPECT_EQ((std::vector<std::string>{"second back", "dialog back", "screen back", "screen back"}), log_);
+}
+
+TEST(ScreenBackKey, TheProgramRoutesTheKeyToTheCurrentScreen) {
+  console::Capture quiet;
+  testing::TempAssets assets;
+  assets.write("layouts/Busy.json", "{}");
+  display::resetStage();
+  loadCore();
+  std::vector<std::string> log;
+  std::shared_ptr<BusyScreen> screen;
+  stateMachine().reset();
+  stateMachine().setBuilder(GameState::INTRO, [&] { return screen = std::make_shared<BusyScreen>(log); });
+  stateMachine().changeState(GameState::INTRO);
+  stateMachine().frame();
+  EXPECT_TRUE(handleBackKey()) << "the screen's dialog takes the key";
+  EXPECT_FALSE(handleBackKey()) << "nothing takes it: the platform closes the game";
+  stateMachine().reset();
+  installScreenBuilders();
+  EXPECT_FALSE(handleBackKey()) << "no screen at all";
+}
+
+TEST(CoverStackTest, DialogsOpenedTogetherClosedTwiceOrGoneElsewhereKeepTheStackConsistent) {
+  console::Capture quiet;
+  display::resetStage();
+  const NodePtr parent = Node::create();
+  display::currentStage()->addChild(parent);
+  CoverStack covers;
+  auto a = ColorLayer::create(Color3{}, 255, 10, 10);
+  auto b = ColorLayer::create(Color3{}, 255, 10, 10);
+  const auto idA = covers.open({.parent = parent, .panel = a});
+  const auto idB = covers.open({.parent = parent, .panel = b, .coverName = "COVER"});
+  // Both covers and panels, each panel above its own cover.
+  ASSERT_EQ(parent->childCount(), 4u);
+  EXPECT_EQ(parent->getChildIndex(a), 1);
+  EXPECT_EQ(parent->getChildAt(2)->name(), "COVER");
+  EXPECT_EQ(parent->getChildIndex(b), 3);
+
+  // Closing the lower one takes exactly its cover and panel; twice does nothing more.
+  EXPECT_TRUE(covers.close(idA));
+  EXPECT_FALSE(covers.close(idA));
+  EXPECT_EQ(parent->childCount(), 2u);
+  EXPECT_TRUE(covers.isOpen(idB));
+  // A panel someone else already removed is noticed, and closing it is still safe.
+  b->removeFromParent();
+  EXPECT_EQ(covers.detached(), 1u);
+  EXPECT_TRUE(covers.close(idB));
+  EXPECT_EQ(parent->childCount(), 0u);
+
+  // A toast is not modal: the back key passes it by; a modal dialog without a handler
+  // still takes the key (nothing else should react behind it).
+  covers.open({.parent = parent, .panel = ColorLayer::create(Color3{}, 255, 1, 1), .coverName = "", .modal = false});
+  EXPECT_FALSE(covers.back());
+  covers.open({.parent = parent, .panel = ColorLayer::create(Color3{}, 255, 1, 1)});
+  EXPECT_TRUE(covers.back());
+  EXPECT_EQ(covers.size(), 2u);
+  covers.closeAll();
+  EXPECT_EQ(parent->childCount(), 0u);
+  EXPECT_EQ(covers.open({.panel = a}), 0u) << "no parent: refused";
+}
+
+}  // namespace
+}  // namespace bw

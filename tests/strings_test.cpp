@@ -1,0 +1,118 @@
+// The string tables of both languages and replace(): numbered placeholders, numbers in
+// their shortest form, literal replacement, a missing key shown as itself.
+#include "locales/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "host/assets.h"
+#include "temp_assets.h"
+
+namespace bw {
+namespace {
+
+class Strings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = assets::root();
+    assets::setRoot(BW_SOURCE_DIR "/assets");
+  }
+  void TearDown() override {
+    assets::setRoot(previous_);
+    strings::load(strings::kEnglish);
+  }
+  std::filesystem::path previous_;
+};
+
+TEST_F(Strings, ReplaceFillsPlaceholdersInBothLanguages) {
+  struct Case {
+    std::string_view language;
+    std::string key;
+    std::vector<Value> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"en", "PRICE", {0.99}, "$0.99"},
+      {"zh-CN", "PRICE", {6}, "6元"},
+      {"en", "BUY_COIN", {130000}, "130000 coins"},
+      {"zh-CN", "BUY_COIN", {1500}, "1500个金币"},
+      {"en", "BUY_HEART", {1500}, "Cost 1500 coins to get one more life?"},
+      {"en", "BUY_HEART_NO_LIVES", {1500}, "Not enough lives, Cost 1500 coins to get one more life?"},
+      {"zh-CN", "CHARM_NEED_MORE_COIN", {800}, "金币不足, 需要800个金币。"},
+      // Without an argument the placeholder stays visible.
+      {"en", "CHARM_NEED_MORE_COIN", {}, "Need more coins! cost {1}"},
+      // Each placeholder in turn, over the text as the earlier ones left it.
+      {"en", "PRICE", {"{2}", 7}, "$7"},
+      {"en", "BUY_COIN", {"a b", 3}, "a b coins"},
+      {"en", "TITLE", {}, "title_en.png"},
+      {"zh-CN", "TITLE", {}, "title.png"},
+      {"en", "CHARM_FROZEN", {}, "The charm is frozen, please wait..."},
+      {"zh-CN", "EXTRACARDS", {}, "+5再来5张"},
+  };
+  for (const auto& c : cases) {
+    strings::load(c.language);
+    EXPECT_EQ(strings::replace(c.key, c.args), c.expected) << c.language << " " << c.key;
+  }
+}
+
+TEST_F(Strings, FillKeepsPlaceholdersPastTheLastArgumentAndFormatsNumbersShortest) {
+  EXPECT_EQ(strings::fill("{1}-{2}-{1}-{3}", {1500, 0.5}), "1500-0.5-1500-{3}");
+  EXPECT_EQ(strings::fill("{10} {1}", {9}), "{10} 9");
+  EXPECT_EQ(strings::fill("a{1}b", {"{1}"}), "a{1}b") << "a value that holds a placeholder is not filled again";
+}
+
+TEST_F(Strings, TheTablesHoldTheSameFourteenKeysAndTheHelpAsNumberedPoints) {
+  const std::vector<std::string> keys = {"TITLE", "BUY_TIP", "BUY_COIN", "PRICE", "BUY_HEART", "BUY_HEART_NO_LIVES",
+                                         "CHARM_FROZEN", "CHARM_NEED_MORE_COIN", "DAILY_REWARD_TIP", "HELP",
+                                         "BLACK_HOLE", "HARMMER", "FROZENTIME", "EXTRACARDS"};
+  for (std::string_view language : strings::kLanguages) {
+    const auto text = assets::readText("locales/" + std::string(language) + "/language.json");
+    ASSERT_TRUE(text) << language;
+    std::map<std::string, std::string, std::less<>> table;
+    std::string why;
+    ASSERT_TRUE(strings::parseTable(*text, table, &why)) << why;
+    std::vector<std::string> found;
+    for (const auto& [key, value] : table) found.push_back(key);
+    std::vector<std::string> wanted = keys;
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(found, wanted) << language;
+  }
+  strings::load("en");
+  const std::string help = strings::replace("HELP");
+  EXPECT_EQ(help.rfind("1. Make combinations", 0), 0u);
+  EXPECT_NE(help.find("runs out. \n\n2. Click"), std::string::npos) << "a blank line between points, the blank kept";
+  EXPECT_NE(help.find("\n\n5. Get Free coins every day!"), std::string::npos);
+  strings::load("zh-CN");
+  EXPECT_NE(strings::replace("HELP").find("\n\n6. 获得的星星越多"), std::string::npos);
+}
+
+TEST_F(Strings, AMissingKeyWarnsAndShowsItself) {
+  strings::load("en");
+  console::Capture capture;
+  EXPECT_EQ(strings::replace("NO_SUCH_KEY", {1}), "NO_SUCH_KEY");
+  EXPECT_EQ(strings::replace(""), "");
+  EXPECT_TRUE(capture.contains("WARING::cant find then language with NO_SUCH_KEY"));
+  EXPECT_TRUE(capture.contains("WARING::cant find then language with nil"));
+}
+
+TEST(StringsLoading, AMissingOrBrokenTableFallsBackToTheOtherLanguageThenToTheKeys) {
+  console::Capture capture;
+  testing::TempAssets assets;
+  assets.write("locales/en/language.json", R"({"PRICE": "${1}", "TITLE": "title_en.png"})");
+  assets.write("locales/zh-CN/language.json", "{ not json");
+  strings::load("zh-CN");
+  EXPECT_TRUE(capture.containsSubstring("strings: the table locales/zh-CN/language.json cannot be read"));
+  EXPECT_EQ(strings::replace("PRICE", {6}), "$6") << "the English text rather than a bare key";
+  EXPECT_TRUE(capture.containsSubstring("strings: the table locales/zh-CN/ui.json is missing"));
+  EXPECT_EQ(strings::replace("SCORE"), "SCORE") << "in neither table: the key itself";
+  std::map<std::string, std::string, std::less<>> table;
+  std::string why;
+  EXPECT_FALSE(strings::parseTable(R"({"PRICE": ["a", 3]})", table, &why));
+  EXPECT_NE(why.find("PRICE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw
