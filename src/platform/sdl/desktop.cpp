@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "core/console.h"
 #include "core/frame_update.h"
@@ -81,6 +82,9 @@ class Desktop {
   Point fromWindow(double x, double y) const;
   void touch(TouchPhase phase, Point p, int id);
   void back();
+  // Shows the frame: all of it (`whole`: the window was resized, exposed or just opened),
+  // or, where the renderer draws in parts, only the areas the frame drew.
+  void present(bool whole);
 
   Stage& stage_;
   DesktopSettings settings_;
@@ -223,6 +227,20 @@ void Desktop::touch(TouchPhase phase, Point p, int id) {
     case TouchPhase::Moved: stage_.touchMoved(p, id); break;
     case TouchPhase::Ended: stage_.touchEnded(p, id); break;
     case TouchPhase::Cancelled: stage_.touchCancelled(id); break;
+  }
+}
+
+void Desktop::present(bool whole) {
+  if (whole || !scene_->drawsInParts()) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  // The software renderer draws into the window's own surface, so the areas the frame drew
+  // are all the window needs to be sent.
+  const std::vector<SDL_Rect>& areas = scene_->drawnAreas();
+  SDL_RenderFlush(renderer_);
+  if (!areas.empty() && SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) != 0) {
+    SDL_RenderPresent(renderer_);
   }
 }
 
@@ -463,9 +481,10 @@ int Desktop::run() {
     // Draw only when the scene or the window changed.
     if (dirty_ || display::revision() != drawnRevision || !presented) {
       drawnRevision = display::revision();
+      const bool windowChanged = dirty_;
       dirty_ = false;
       scene_->renderFrame(stage_, viewport());
-      SDL_RenderPresent(renderer_);
+      present(windowChanged || !presented);
       if (!presented) {
         presented = true;
         const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;

@@ -49,6 +49,8 @@ class SceneRenderer : private SceneVisitor {
   void invalidate() { whole_ = true; }
   // The images a frame of this tree shows (sprites, clips, buttons, stencils), each once.
   static std::vector<std::string> imagesShown(const Node& root);
+  // True where frames are drawn in parts (the target keeps its pixels).
+  bool drawsInParts() const { return retained_; }
   // The areas the last frame drew, in output pixels.
   const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
 
