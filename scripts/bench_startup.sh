@@ -9,7 +9,8 @@
 # "first frame presented" line; the others do not say), peak resident memory and threads
 # 2 s after exec, CPU and wake-ups (context switches) per second over the next 5 s, and
 # the processes it left running after it was asked to quit. Each cell is the median of
-# the runs with the lowest and highest in brackets.
+# the runs with the lowest and highest in brackets. The game is measured twice: on its
+# first screen (the demonstration table, which moves all the time) and on a still screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -22,6 +23,11 @@ trap 'rm -rf "$data"' EXIT
 
 labels=("Brindlewick")
 commands=("build/bench/brindlewick --store $data/store.db")
+# A still screen: without the table art the first screen is a notice with nothing scheduled.
+cp -r build/bench/assets "$data/still-assets"
+rm -f "$data/still-assets/images/bg_table.png"
+labels+=("Brindlewick, still screen")
+commands+=("build/bench/brindlewick --store $data/still.db --assets $data/still-assets")
 for extra in "$@"; do
   labels+=("${extra%%=*}")
   commands+=("${extra#*=}")

@@ -152,6 +152,27 @@ TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
   EXPECT_GT(fs::file_size(shot), 1000u);
 }
 
+TEST_F(DesktopWindowTest, AStillScreenSleepsYetCountsEveryFrameAndTakesInputOnTheSameFrame) {
+  // Without the table art the first screen is a notice with nothing scheduled, so the loop
+  // sleeps until an event or the script's next step; the frames slept through still run,
+  // before the input that ends the sleep, so the counts come out as on a busy screen.
+  const fs::path still = dir_ / "still";
+  fs::copy(fs::path(BW_BUILD_DIR) / "assets", still, fs::copy_options::recursive);
+  fs::remove(still / "images" / "bg_table.png");
+  const std::string common = " --assets " + still.string() + " --store " + (dir_ / "saved.db").string();
+  // As in the test above: the key pushed after the wait is handled before the next frame.
+  const std::string script = write("still.txt", "wait 40\nkey escape\nwait 300\nclose\n");
+  const auto keyed = test_support::runShell(underXvfb() + common + " --input-events " + script);
+  EXPECT_EQ(keyed.status, 0) << keyed.output;
+  EXPECT_NE(keyed.output.find("the table art is missing"), std::string::npos) << keyed.output;
+  EXPECT_TRUE(has(keyed, "back key at logic frame 41: nothing took it, closing")) << keyed.output;
+  EXPECT_TRUE(has(keyed, "window closed after 41 logic frames")) << keyed.output;
+  // A frame count ends on its last frame.
+  const auto counted = test_support::runShell(underXvfb() + common + " --frames 45");
+  EXPECT_EQ(counted.status, 0) << counted.output;
+  EXPECT_TRUE(has(counted, "window closed after 45 logic frames")) << counted.output;
+}
+
 // Processes whose parent is this test process, with their command names.
 std::vector<std::pair<pid_t, std::string>> childrenOfThisProcess() {
   std::vector<std::pair<pid_t, std::string>> out;

@@ -40,6 +40,8 @@ class DemoTableScreen : public Screen {
  protected:
   void build() override;
   void onTick(long long frameIndex) override;
+  // The game on the table moves every tick (its clock runs); without the art there is none.
+  std::int64_t idleTicks() const override { return session ? 0 : FrameUpdate::kQuietForever; }
 
  private:
   // What the table shows of one card of the board.

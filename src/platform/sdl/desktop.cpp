@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +87,10 @@ class Desktop {
   // Shows the frame: all of it (`whole`: the window was resized, exposed or just opened),
   // or, where the renderer draws in parts, only the areas the frame drew.
   void present(bool whole);
+  // One logic frame: the script's steps due in it, then the engine.
+  void logicFrame();
+  // Logic frames to come that the loop may sleep through (see FrameUpdate's quiet frames).
+  std::int64_t quietFrames(bool presented) const;
 
   Stage& stage_;
   DesktopSettings settings_;
@@ -242,6 +248,26 @@ void Desktop::present(bool whole) {
   if (!areas.empty() && SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) != 0) {
     SDL_RenderPresent(renderer_);
   }
+}
+
+void Desktop::logicFrame() {
+  runScript();
+  engineUpdate().step(pacer_.step());
+  ++logicFrames_;
+  if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+}
+
+std::int64_t Desktop::quietFrames(bool presented) const {
+  // A window to draw, the sound still opening: no sleeping.
+  if (dirty_ || !presented || (settings_.sound && settings_.sound->opening())) return 0;
+  std::int64_t quiet = engineUpdate().quietFrames();
+  if (script_ && scriptAt_ < script_->steps.size()) {
+    // The script acts when its wait has run out; what it pushed is still to be handled.
+    quiet = scriptPushed_ ? 0 : std::min<std::int64_t>(quiet, scriptWait_);
+  }
+  // "--frames N" ends with its last frame, on time.
+  if (settings_.frames) quiet = std::min<std::int64_t>(quiet, std::max(0L, *settings_.frames - logicFrames_ - 1));
+  return quiet;
 }
 
 void Desktop::back() {
@@ -456,26 +482,40 @@ int Desktop::run() {
   std::uint64_t drawnRevision = 0;
   bool presented = false;
   while (running_) {
-    // Sleep until an event arrives or the next logic frame is due.
     SDL_Event e;
-    const int waitMs = dirty_ ? 0 : static_cast<int>(std::ceil(pacer_.untilNextStep() * 1000.0));
-    if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+    int steps = 0;
+    if (const std::int64_t quiet = quietFrames(presented); quiet > 0) {
+      // Nothing is due for a while: sleep until input comes or the first frame that may do
+      // something is due (waking at least once a minute). The quiet frames that came due
+      // meanwhile run first, before the event that woke the loop, so everything counts
+      // them as if the loop had been awake.
+      const double untilBusy = pacer_.untilNextStep() + static_cast<double>(quiet) * pacer_.step();
+      const bool woken = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(untilBusy, 60.0) * 1000.0)));
+      const Uint64 now = SDL_GetPerformanceCounter();
+      steps = pacer_.wake((now - last) * tick);
+      last = now;
+      const int early = static_cast<int>(std::min<std::int64_t>(steps, quiet));
+      for (int i = 0; i < early && running_; ++i) logicFrame();
+      steps -= early;
+      if (woken && running_) handle(e);
+    } else {
+      // Sleep until an event arrives or the next logic frame is due.
+      const int waitMs = dirty_ ? 0 : static_cast<int>(std::ceil(pacer_.untilNextStep() * 1000.0));
+      if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+    }
     pumpEvents();
     if (!running_) break;
     if (settings_.sound && presented) settings_.sound->poll();
 
     const Uint64 now = SDL_GetPerformanceCounter();
-    const int steps = pacer_.advance((now - last) * tick);
+    steps += pacer_.advance((now - last) * tick);
     last = now;
     for (int i = 0; i < steps && running_; ++i) {
       // Input that came in during a catch-up (or that the script pushed for the previous
       // frame) lands on the next logic frame, not after every owed frame has run.
       if (i > 0) pumpEvents();
       if (!running_) break;
-      runScript();
-      engineUpdate().step(pacer_.step());
-      ++logicFrames_;
-      if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+      logicFrame();
     }
 
     // Draw only when the scene or the window changed.

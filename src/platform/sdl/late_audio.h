@@ -31,6 +31,8 @@ class LateAudio final : public AudioEngine {
   // Waits until the opening has ended, opened or not (before SDL shuts down).
   void finishOpening();
   bool opened() const { return mixer_ != nullptr; }
+  // Started and not yet taken over (poll() has something to wait for).
+  bool opening() const { return started_ && !settled_; }
 
   void playMusic(const std::string& file, bool loop) override;
   void stopMusic() override;
