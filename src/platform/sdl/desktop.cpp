@@ -52,6 +52,34 @@ void keepOffAnAbsentSessionBus() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// SDL opens an X input method when video starts, and Xlib's own method first reads the
+// locale's whole table of compose sequences (15-35 ms here) for typing accented text. The
+// game takes no typed text, so while video starts that table is an empty file; the
+// variable is put back afterwards. One the user set is read as usual.
+class NoComposeTable {
+ public:
+  NoComposeTable() : set_(!std::getenv("XCOMPOSEFILE")) {
+    if (set_) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv("XCOMPOSEFILE");
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_;
+};
+
+void setWindowIcon(SDL_Window* window) {
+  if (const auto icon = assets::find("icon/brindlewick.png")) {
+    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
+      SDL_SetWindowIcon(window, image);
+      SDL_FreeSurface(image);
+    }
+  }
+}
+
 // The name the current OpenGL context's driver gives itself ("" when there is none).
 std::string glRendererName() {
   using GetString = const unsigned char* (*)(unsigned int);
@@ -146,7 +174,7 @@ bool Desktop::readScript() {
 bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (NoComposeTable noCompose; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
@@ -164,12 +192,6 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 200, 120);
-  if (const auto icon = assets::find("icon/brindlewick.png")) {
-    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
-      SDL_SetWindowIcon(window_, image);
-      SDL_FreeSurface(image);
-    }
-  }
   windowedW_ = settings_.windowWidth;
   windowedH_ = settings_.windowHeight;
   if (!makeRenderer(choice)) {
@@ -530,8 +552,10 @@ int Desktop::run() {
         const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;
         console::log("first frame presented after " + fixed1(ms) + " ms");
         if (settings_.exitAfterFirstFrame) running_ = false;
-        // Sound comes second: the device is opened off this thread from now on.
+        // Sound comes second: the device is opened off this thread from now on. The icon is
+        // not needed for the first frame either.
         if (settings_.sound && running_) settings_.sound->startOpening();
+        if (running_) setWindowIcon(window_);
       }
     }
     // "--frames 0": the window shows its first frame and closes.
