@@ -58,9 +58,15 @@ const std::string kForeignLeaksAllowed = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_
 // in parallel) can pick the same one: the window tests take turns.
 const std::string kOneDisplayAtATime = "flock /tmp/brindlewick-xvfb-tests.lock ";
 
+// Where there is no sound device, ALSA says so on stderr from the sound's own thread, and
+// its lines can land in the middle of the program's (a busy machine makes it likely). These
+// tests do not listen: the sound opens on SDL's silent driver.
+const std::string kSilentSound = "SDL_AUDIODRIVER=dummy ";
+
 // The program under a virtual display large enough for every window size used here.
 std::string underXvfb() {
-  return kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " + BW_BINARY;
+  return kForeignLeaksAllowed + kSilentSound + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+         BW_BINARY;
 }
 
 TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
