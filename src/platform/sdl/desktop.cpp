@@ -54,8 +54,8 @@ void keepOffAnAbsentSessionBus() {
 
 // SDL opens an X input method when video starts, and Xlib's own method first reads the
 // locale's whole table of compose sequences (15-35 ms here) for typing accented text. The
-// game takes no typed text, so while video starts that table is an empty file; the
-// variable is put back afterwards. One the user set is read as usual.
+// game takes no typed text (should it ever, this goes), so while video starts that table
+// is an empty file; the variable is put back afterwards. One the user set is read as usual.
 class NoComposeTable {
  public:
   NoComposeTable() : set_(!std::getenv("XCOMPOSEFILE")) {
