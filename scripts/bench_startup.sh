@@ -23,7 +23,8 @@ trap 'rm -rf "$data"' EXIT
 
 labels=("Brindlewick")
 commands=("build/bench/brindlewick --store $data/store.db")
-# A still screen: without the table art the first screen is a notice with nothing scheduled.
+# A still screen: without the table art the first screen (the demonstration table) is a
+# notice with nothing scheduled. A first screen that moves without that art needs another.
 cp -r build/bench/assets "$data/still-assets"
 rm -f "$data/still-assets/images/bg_table.png"
 labels+=("Brindlewick, still screen")

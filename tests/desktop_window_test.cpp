@@ -170,6 +170,8 @@ TEST_F(DesktopWindowTest, AStillScreenSleepsYetCountsEveryFrameAndTakesInputOnTh
   const std::string script = write("still.txt", "wait 40\nkey escape\nwait 300\nclose\n");
   const auto keyed = test_support::runShell(underXvfb() + common + " --input-events " + script);
   EXPECT_EQ(keyed.status, 0) << keyed.output;
+  // The still screen here is the demonstration table without its art: a screen that
+  // replaces it in the first slot needs its own still case for this test.
   EXPECT_NE(keyed.output.find("the table art is missing"), std::string::npos) << keyed.output;
   EXPECT_TRUE(has(keyed, "back key at logic frame 41: nothing took it, closing")) << keyed.output;
   EXPECT_TRUE(has(keyed, "window closed after 41 logic frames")) << keyed.output;
