@@ -28,7 +28,7 @@
 #include "platform/headless/monkey.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
-#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
 #include "wallet/host_entry.h"
 
@@ -123,17 +123,13 @@ int main(int argc, char** argv) {
     savedData->setInt("tipshow", 1);
     bw::setDemoMode(true);
   }
-  // Sound on the desktop; the headless program stays silent. Without an audio device the
-  // game plays on without sound.
-  std::unique_ptr<bw::MixerAudio> sound;
+  // Sound on the desktop, its device opened once the window shows its first frame (until
+  // then the music and levels asked for are remembered); the headless program stays silent.
+  // Without an audio device the game plays on without sound.
+  std::unique_ptr<bw::LateAudio> sound;
   if (!options.headless) {
-    std::string why;
-    sound = bw::MixerAudio::open(&why);
-    if (sound) {
-      bw::setAudio(sound.get());
-    } else {
-      bw::console::log("audio: " + why + "; playing without sound");
-    }
+    sound = std::make_unique<bw::LateAudio>();
+    bw::setAudio(sound.get());
   }
   if (options.seed) bw::Game::setDefaultSeed(static_cast<std::uint64_t>(*options.seed));
   if (options.monkey && !options.headless) {
@@ -173,6 +169,7 @@ int main(int argc, char** argv) {
     window.exitAfterFirstFrame = options.exitAfterFirstFrame;
     window.inputScript = options.inputEvents;
     window.traceTouches = options.traceTouches;
+    window.sound = sound.get();
     int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
     if (status == 0 && !takeScreenshot(options)) status = 1;
     // Close the audio device and the rest of SDL (its system connections) before exit.

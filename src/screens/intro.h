@@ -12,6 +12,7 @@
 #include "data/game_data.h"
 #include "host/node.h"
 #include "host/sprite.h"
+#include "core/frame_update.h"
 #include "view/screen.h"
 
 namespace bw {
@@ -33,6 +34,9 @@ class Intro : public Screen {
 
  protected:
   void build() override;
+  // The title screen does nothing of its own each tick: it is still whenever its timeline
+  // and its buttons' animations are.
+  std::int64_t idleTicks() const override { return FrameUpdate::kQuietForever; }
 
  private:
   std::shared_ptr<const GameData> gamedata_;

@@ -1,5 +1,7 @@
 #include "view/screen.h"
 
+#include <algorithm>
+
 #include "core/console.h"
 #include "host/assets.h"
 #include "host/display.h"
@@ -77,6 +79,17 @@ void Screen::tick(long long frameIndex) {
   // A borrowed list (the game's) is run by its owner, at its own place in the tick.
   if (tasks_ == &ownTasks_) tasks_->update();
   onTick(frameIndex);
+}
+
+std::int64_t Screen::quietTicks() const {
+  std::int64_t quiet = idleTicks();
+  if (quiet <= 0) return 0;
+  // A list that belongs to someone else runs on their clock: the screen cannot tell.
+  if (tasks_ != &ownTasks_) return 0;
+  // The next tick is frameIndex_ + 1; a task due at tick T runs in it, the ones before are
+  // quiet.
+  if (const auto due = ownTasks_.nextDue()) quiet = std::min<std::int64_t>(quiet, std::max(0LL, *due - frameIndex_ - 1));
+  return quiet;
 }
 
 bool Screen::back() { return covers_.back() || onBack(); }

@@ -45,6 +45,8 @@ class Screen : public ScreenState {
   // Stores the index, runs the due tasks (unless the list is borrowed: its owner runs
   // it), then onTick().
   void tick(long long frameIndex) override;
+  // Ticks to come with no task of its own due and an idle onTick (by idleTicks()).
+  std::int64_t quietTicks() const final;
   bool back() override;
   // A key of the desktop player (arrows, Space/Enter, D, P); true when used.
   virtual bool onKey(GameKey /*key*/) { return false; }
@@ -69,6 +71,10 @@ class Screen : public ScreenState {
   // Builds the screen's display and wires its handlers; runs in start().
   virtual void build() = 0;
   virtual void onTick(long long /*frameIndex*/) {}
+  // How many of the coming ticks onTick would do nothing in (FrameUpdate::kQuietForever:
+  // none it would act in). A screen whose onTick works every tick, or that cannot tell,
+  // says 0, the default, and is ticked every frame.
+  virtual std::int64_t idleTicks() const { return 0; }
   // Runs first in stop(), while the screen is whole.
   virtual void onStop() {}
   // The back key when no dialog of the screen takes it; true when used.
