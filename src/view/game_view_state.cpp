@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "core/state_machine.h"
+#include "data/results_vo.h"
 #include "game/game_engine.h"
 #include "view/game_view.h"
 
@@ -45,6 +46,16 @@ std::vector<std::pair<std::string, std::string>> describeGameScreen(const GameVi
       {"coins", std::to_string(State::USER_DATA.coin)},
       {"handlerType", game.handlerType},
   };
+}
+
+std::string finishGame(GameView& view, const ResultsVO& results) {
+  Game& game = *view.gamePtr();
+  GameEngine* engine = game.gameEngine.get();
+  if (!view.built() || !engine) return "the game has not started";
+  if (engine->isDecided() || view.resultShown()) return "the level is decided already";
+  engine->setGameMode(State::MODE_WAIT);
+  game.endGame(results);
+  return "";
 }
 
 GameView* currentGameView() { return dynamic_cast<GameView*>(stateMachine().current().get()); }
