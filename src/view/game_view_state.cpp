@@ -23,6 +23,16 @@ std::vector<std::pair<std::string, std::string>> describeGameScreen(const GameVi
   if (boardView) {
     for (const auto& [id, card] : boardView->cardsOnBoard()) selected += card && card->isSelected() ? 1 : 0;
   }
+  // The rules' open cards, the deck (bottom first) and the faces on the board.
+  std::string open, deckIds, faces;
+  if (board) {
+    open = board->getAllOpenCardIds();
+    for (const auto& card : *board->getDeck()) deckIds += (deckIds.empty() ? "" : ",") + std::to_string(card->id);
+    for (const auto& card : board->getLayout()->getWholeFormation()) {
+      faces += (faces.empty() ? "" : ",") + std::to_string(card->id) + ":" + std::to_string(card->suit) + "." +
+               std::to_string(card->facevalue);
+    }
+  }
   std::string result = "none";
   if (view.resultShown()) result = engine && engine->getResults().wonGame ? "won" : "lost";
   return {
@@ -45,6 +55,9 @@ std::vector<std::pair<std::string, std::string>> describeGameScreen(const GameVi
       {"hearts", std::to_string(State::USER_DATA.heart)},
       {"coins", std::to_string(State::USER_DATA.coin)},
       {"handlerType", game.handlerType},
+      {"open", open.empty() ? "-" : open},
+      {"deckIds", deckIds.empty() ? "-" : deckIds},
+      {"faces", faces.empty() ? "-" : faces},
   };
 }
 
