@@ -67,6 +67,8 @@ std::string finishGame(GameView& view, const ResultsVO& results) {
   if (!view.built() || !engine) return "the game has not started";
   if (engine->isDecided() || view.resultShown()) return "the level is decided already";
   engine->setGameMode(State::MODE_WAIT);
+  // The scoreboard shows the score of the record, as after a played game.
+  if (view.backdrop()) view.backdrop()->forceScore(results.score);
   game.endGame(results);
   return "";
 }
