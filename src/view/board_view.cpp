@@ -18,7 +18,6 @@
 namespace bw {
 
 namespace {
-constexpr Color3 kWhite{255, 255, 255};
 // Drawing order in the card layer (see restingZ).
 constexpr int kHandZ = 1000;
 constexpr int kMovingZ = 2000;
