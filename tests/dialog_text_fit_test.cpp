@@ -65,8 +65,6 @@ std::vector<Fit> fits() {
       {"PopupResult", "scorePanel/breakdownTxt", "panel", {replace("RESULT_BREAKDOWN", {999999, 99999, 99999})}},
       {"PopupResult", "scorePanel/bestCaption", "scorePanel/bestPlate", {""}},
       {"PopupResult", "scorePanel/highscoreTxt", "scorePanel/bestPlate", {"9999999"}},
-      {"PopupResult", "scorePanel/newBest/txt", "scorePanel/newBest", {""}},
-      {"PopupResult", "scorePanel/notSaved", "panel", {""}},
       {"PopupResult", "nextlevelBtn/txt", "nextlevelBtn", {""}},
   };
   out.insert(out.end(), result.begin(), result.end());

@@ -93,8 +93,6 @@ TEST(ResultPopupProgram, AWonFirstLevelRecordsItsBestItsStarAndTheNextLevelAndTh
                                 "expect scorePanel/scoreTxt text 200\n"
                                 "expect scorePanel/highscoreTxt text 0\n"
                                 "expect scorePanel/breakdownTxt text \"Cards 200  ·  Time bonus 0  ·  Clearance bonus 0\"\n"
-                                "expect scorePanel/newBest visible true\n"
-                                "expect scorePanel/notSaved visible false\n"
                                 "expect star1 visible true\n"
                                 "expect star1 sequence play\n"
                                 "expect star2 visible false\n"
@@ -162,7 +160,6 @@ TEST(ResultPopupProgram, ALostGameShowsTheFailedHeadlineNoStarAndRecordsNothing)
                             "expect result image levelfailed.png\n"
                             "expect result/title text \"LEVEL FAILED\"\n"
                             "expect scorePanel/highscoreTxt text 150\n"
-                            "expect scorePanel/newBest visible false\n"
                             "expect star1 visible false\n"
                             "expect star2 visible false\n"
                             "expect star3 visible false\n"
@@ -207,7 +204,6 @@ TEST(ResultPopupProgram, ABestEqualledOrBeatenAndANextLevelOpenAlreadyWriteOnlyW
     const std::string n = std::to_string(c.level), next = std::to_string(c.level + 1);
     std::string script = "wait 200\nfinish won " + std::to_string(c.score) + "\nwait 60\n";
     script += "expect scorePanel/highscoreTxt text " + c.bestShown + "\n";
-    script += std::string("expect scorePanel/newBest visible ") + (c.newBest ? "true" : "false") + "\n";
     script += "tap nextlevelBtn\nwait 2\nexpect-console \"WorldMap Start, begin\"\n";
     if (c.level <= 20) {
       const std::string button = "btn" + std::to_string((c.level - 1) % 10 + 1);
@@ -542,6 +538,9 @@ TEST(CharmsProgram, CoversTakeTheCharmsAndTwoCharmsInOneFrameChargeEachOnce) {
                             // Two in one frame.
                             "tap charm1\ntap charm3\nwait 1\n"
                             "expect-game coins 3000\nexpect charm1 tag 99\nexpect charm3 tag 99\n"
+                            // Frozen: the toast, and nothing charged although the coins would do.
+                            "tap charm1\nexpect MessageDialog/content/txt text \"The charm is frozen, please wait...\"\n"
+                            "expect-game coins 3000\n"
                             // Under the result popup.
                             "finish won 5000\nwait 20\n"
                             "tap charm4\ntap charm2\nwait 1\n"

@@ -161,8 +161,6 @@ TEST_F(ResultPopupScreen, ANewBestTheStoreCannotKeepIsSaidOnTheConsoleAndNotRepo
   EXPECT_TRUE(console_.containsSubstring("the new best score of level 3 could not be saved"));
   EXPECT_FALSE(popup->newBestSaved());
   EXPECT_EQ(Game::justnewHighscore, 0) << "the map would celebrate a record that is not kept";
-  EXPECT_FALSE(node("scorePanel/newBest")->visible());
-  EXPECT_TRUE(node("scorePanel/notSaved")->visible());
   // The game goes on: the stars still come, and the button still leads on.
   frames(60);
   EXPECT_EQ(popup->starsShown(), 2);
@@ -183,7 +181,6 @@ TEST_F(ResultPopupScreen, AKeptBestIsReportedAndHandedToTheMap) {
   EXPECT_TRUE(view->resultPopup()->newBestSaved());
   EXPECT_EQ(Game::justnewHighscore, 3);
   EXPECT_EQ(Game::justUnlockedLevelIdx, 4);
-  EXPECT_FALSE(node("scorePanel/notSaved")->visible());
   EXPECT_EQ(finishGame(*view, results), "the level is decided already");
 }
 

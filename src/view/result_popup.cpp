@@ -61,7 +61,6 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
       ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
   record(results, store);
   textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(bestBefore_));
-  panel_->child<Node>("scorePanel/newBest")->setVisible(newBestSaved_);
   auto button = panel_->child<Button>("nextlevelBtn");
   // The demonstration moves on to its next level by itself.
   button->setVisible(!view_.isDemo());
@@ -91,10 +90,10 @@ void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
       Game::justnewHighscore = level_;
       console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
     } else {
-      // The run goes on with the value in memory; nothing claims it was kept.
+      // The run goes on with the value in memory; the map is not told of a record that
+      // was not kept.
       console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
                    " could not be saved; it lasts until the game is closed");
-      textChild(*panel_, "scorePanel/notSaved")->setVisible(true);
     }
   }
   const int next = level_ + 1;

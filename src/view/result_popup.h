@@ -12,7 +12,7 @@
 // Layout contract: scorePanel/scoreTxt, scorePanel/highscoreTxt, star1..star3 (clips with
 // the sequences "shine" and "play"), result (the headline sprite, with its text in
 // result/title), nextlevelBtn; and, beyond that, scorePanel/breakdownTxt (how the score
-// was made), scorePanel/newBest (the new-best badge) and scorePanel/notSaved.
+// was made).
 #include <memory>
 
 #include "data/results_vo.h"

@@ -1,7 +1,7 @@
 // The end of a level and the charms' states: the result panel with its star sockets, the
 // won and failed headline ribbons, the result star with its burst of rays and its sparkle
-// (the ResultStar clip: "shine" as the star lands, "play" as it rests), the new-best tag
-// and the best-score plate; the frost over a frozen charm and the ring of an armed hammer.
+// (the ResultStar clip: "shine" as the star lands, "play" as it rests) and the best-score
+// plate; the frost over a frozen charm and the ring of an armed hammer.
 // Every text on them is a label of the layout, never part of an image.
 #include <cmath>
 #include <string>
@@ -182,14 +182,6 @@ std::string resultStarClip() {
 
 // --- the score's tags -----------------------------------------------------------------------
 
-void drawNewBestTag(Canvas& c) {
-  const float w = c.widthPts(), h = c.heightPts();
-  const Sdf tag = polygon({{4, 4}, {w - 4, 4}, {w - 12, h / 2}, {w - 4, h - 4}, {4, h - 4}, {12, h / 2}});
-  c.shadow(tag, 2, 0, 1.5f, withAlpha(hex(0x000000), 0.45f));
-  c.fill(tag, linear({0, 4}, hex(0xe8484f), {0, h - 4}, hex(0x9c1a28)));
-  c.fill(ring(grow(tag, -2.2f), 0.5f), withAlpha(palette::goldLight(), 0.95f));
-}
-
 void drawBestPlate(Canvas& c) {
   const float w = c.widthPts(), h = c.heightPts();
   const Sdf plate = roundRect(2, 2, w - 4, h - 4, (h - 4) / 2);
@@ -244,7 +236,6 @@ void addResultArt(Registry& images) {
   images.add("fx/rstar_rays.png", 110, 110, drawStarRays);
   images.add("fx/rstar_sparkle.png", 28, 28, drawStarSparkle);
   images.addFile("clips/ResultStar.json", resultStarClip);
-  images.add("dialog/new_best.png", 124, 34, drawNewBestTag);
   images.add("dialog/best_plate.png", 240, 30, drawBestPlate);
   images.add("hud/charm_frost.png", 62, 62, drawCharmFrost);
   images.add("hud/charm_armed.png", 74, 74, drawCharmArmed);
