@@ -1,4 +1,4 @@
-// Every text the title screen and the shared dialogs can show fits its label's box, and
+// Every text the title screen, the shared dialogs and the result popup can show fits its label's box, and
 // every such box lies inside its panel, in both languages: the texts are rendered by the
 // program's own text renderer (the fonts it ships with, wrapped at the box's width) at the
 // window's 1 and 2 pixels per point, so the Chinese help and the English shop tip are
@@ -57,6 +57,17 @@ std::vector<Fit> fits() {
     out.push_back({"BuyGold", item + "/numTxt", item, coins});
     out.push_back({"BuyGold", item + "/buyBtn/priceTxt", item + "/buyBtn", prices});
   }
+  // The result popup, with the longest numbers a game reaches.
+  const std::vector<Fit> result = {
+      {"PopupResult", "result/title", "result", {replace("LEVEL_CLEARED", {230}), replace("LEVEL_FAILED")}},
+      {"PopupResult", "scorePanel/scoreTxt", "panel", {"999999"}},
+      {"PopupResult", "scorePanel/scoreCaption", "panel", {""}},
+      {"PopupResult", "scorePanel/breakdownTxt", "panel", {replace("RESULT_BREAKDOWN", {999999, 99999, 99999})}},
+      {"PopupResult", "scorePanel/bestCaption", "scorePanel/bestPlate", {""}},
+      {"PopupResult", "scorePanel/highscoreTxt", "scorePanel/bestPlate", {"9999999"}},
+      {"PopupResult", "nextlevelBtn/txt", "nextlevelBtn", {""}},
+  };
+  out.insert(out.end(), result.begin(), result.end());
   return out;
 }
 

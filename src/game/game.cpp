@@ -38,6 +38,8 @@ const LevelList& Game::shippedLevels() {
 
 const LevelList& Game::levelList() const { return setup_.levels ? *setup_.levels : shippedLevels(); }
 
+KeyValueStore& Game::keyValueStore() const { return setup_.store ? *setup_.store : store(); }
+
 // The engine's view of its controller. Kept apart from Game so that Game keeps its own
 // names (curLevelIndex is the application-wide field the world map sets).
 class Game::EngineLink final : public GameHost {
@@ -58,7 +60,7 @@ class Game::EngineLink final : public GameHost {
     console::log("Game: no game view for the help dialog; the round starts now");
     execute_handler(onClose);
   }
-  KeyValueStore& keyValueStore() override { return game_.setup_.store ? *game_.setup_.store : store(); }
+  KeyValueStore& keyValueStore() override { return game_.keyValueStore(); }
   void endGame(const ResultsVO& results) override { game_.endGame(results); }
   std::uint64_t randomSeed() override { return game_.seed_; }
 

@@ -317,6 +317,8 @@ void BoardView::removeAllClickAreas() {
 
 void BoardView::hideDeckBase() { deck_base->setVisible(false); }
 
+void BoardView::showDeckBase() { deck_base->setVisible(true); }
+
 // --- matches ---------------------------------------------------------------------------
 
 void BoardView::removeMatchedCards(const std::string& ids) {

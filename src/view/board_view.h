@@ -69,6 +69,8 @@ class BoardView : public Node, public RerollView {
   void removeMatchedCards(const std::string& ids);
   void removeAllClickAreas();
   void hideDeckBase();
+  // The extra cards came under an empty pile: its base shows again.
+  void showDeckBase();
 
   // --- lookups and the deck -------------------------------------------------------------
   CardViewPtr getCardOnBoardFromId(int id) const;

@@ -17,7 +17,8 @@
 #include "view/demo_player.h"
 #include "view/dialogs.h"
 #include "view/keyboard_focus.h"
-#include "view/result_banner.h"
+#include "view/charms.h"
+#include "view/result_popup.h"
 #include "view/timing.h"
 
 namespace bw {
@@ -40,7 +41,8 @@ GameView::~GameView() {
   if (game_ && game_->view == this) game_->setView(nullptr);
   // The parts go before the base takes the timeline and the nodes away.
   demo_.reset();
-  banner_.reset();
+  popup_.reset();
+  charms_.reset();
   focus_.reset();
 }
 
@@ -160,7 +162,7 @@ void GameView::init() {
   addSettingPanel(background_->getChildByName("mask"), background_->child<Button>("settingBtn"), timeline());
   background_->child<Button>("pauseBtn")->onTouchUpInside([this] { openPause(); });
   boardview->disableBoard();
-  // The charm buttons are wired by the charms (they stand on the bottom backdrop).
+  charms_ = std::make_unique<Charms>(*this);
   if (options_.demo) demo_ = std::make_unique<DemoPlayer>(*this, Timing::DEMO_TOUCH_TICKS);
   show();
 }
@@ -169,6 +171,7 @@ void GameView::onTick(long long frameIndex) {
   if (demo_) demo_->beforeTick();
   game_->tick(frameIndex);
   if (focus_) focus_->follow();
+  if (charms_) charms_->follow();
 }
 
 bool GameView::stop() {
@@ -391,9 +394,9 @@ void GameView::removeCover() {
 }
 
 void GameView::triggerPopup(const ResultsVO& results) {
-  if (!built() || banner_) return;
+  if (!built() || popup_) return;
   if (paused()) covers().close(pauseDialog_);
-  banner_ = std::make_unique<ResultBanner>(*this, results);
+  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore());
   if (options_.demo) {
     std::weak_ptr<int> token = alive_;
     tasks().add(Timing::DEMO_RESULT_TICKS, [this, token] {
@@ -402,7 +405,7 @@ void GameView::triggerPopup(const ResultsVO& results) {
   }
 }
 
-bool GameView::resultShown() const { return banner_ != nullptr; }
+bool GameView::resultShown() const { return popup_ != nullptr; }
 
 void GameView::demoNextLevel() {
   const int levels = game_->levelList().size();

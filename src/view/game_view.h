@@ -4,12 +4,13 @@
 // is the game's tick. It listens to the rules' messages and turns each into work for the
 // board view and the read-outs, turns the player's taps on cards and on the deck into the
 // input commands "card ID" and "deck ID", runs the pause panel, the clock warnings, the
-// match sounds and the clearance-bonus flights, and shows the result at the end.
+// match sounds and the clearance-bonus flights, hosts the charms (charms.h), and shows the
+// result popup at the end (result_popup.h).
 //
 // Children of its root, in drawing order: the bottom backdrop (GameBackdropBottom), the
 // board view, the top backdrop (GameBackdropTop), the effects (score pops, jewels, bonus
 // labels), then whatever opens later through the cover stack (the pause panel, the
-// result).
+// charms' coin shop, the result popup).
 //
 // For desktop players it adds keyboard play (arrows move a focus ring among the open cards
 // and the deck; Space or Enter taps; D deals; P or Escape pauses), the running total of the
@@ -33,9 +34,10 @@
 
 namespace bw {
 
+class Charms;
 class DemoPlayer;
 class KeyboardFocus;
-class ResultBanner;
+class ResultPopup;
 
 struct GameViewOptions {
   bool demo = false;  // the automatic player plays, level after level
@@ -99,6 +101,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   // Won, lost or out of time: no more pause, no more keyboard play.
   bool decided() const { return decided_; }
   bool resultShown() const;
+  ResultPopup* resultPopup() const { return popup_.get(); }
+  Charms* charms() const { return charms_.get(); }
   bool isDemo() const { return options_.demo; }
   KeyboardFocus* keyboardFocus() const { return focus_.get(); }
   // The selection's running total ("7 / 11"), hidden while nothing is selected.
@@ -110,6 +114,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool onBack() override;
 
  private:
+  // The charms reach the deck counter and the selection total.
+  friend class Charms;
   void registerListeners();
   template <class F>
   void listen(const MsgType& type, F onPayload);
@@ -141,7 +147,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   std::shared_ptr<Label> selectionTotal_;
   std::unique_ptr<KeyboardFocus> focus_;
   std::unique_ptr<DemoPlayer> demo_;
-  std::unique_ptr<ResultBanner> banner_;
+  std::unique_ptr<Charms> charms_;
+  std::unique_ptr<ResultPopup> popup_;
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
   bool playBegun_ = false;  // the rules first enabled input: there is a game to pause

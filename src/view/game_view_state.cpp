@@ -4,6 +4,7 @@
 
 #include "core/state.h"
 #include "core/state_machine.h"
+#include "data/results_vo.h"
 #include "game/game_engine.h"
 #include "view/game_view.h"
 
@@ -21,6 +22,16 @@ std::vector<std::pair<std::string, std::string>> describeGameScreen(const GameVi
   int selected = 0;
   if (boardView) {
     for (const auto& [id, card] : boardView->cardsOnBoard()) selected += card && card->isSelected() ? 1 : 0;
+  }
+  // The rules' open cards, the deck (bottom first) and the faces on the board.
+  std::string open, deckIds, faces;
+  if (board) {
+    open = board->getAllOpenCardIds();
+    for (const auto& card : *board->getDeck()) deckIds += (deckIds.empty() ? "" : ",") + std::to_string(card->id);
+    for (const auto& card : board->getLayout()->getWholeFormation()) {
+      faces += (faces.empty() ? "" : ",") + std::to_string(card->id) + ":" + std::to_string(card->suit) + "." +
+               std::to_string(card->facevalue);
+    }
   }
   std::string result = "none";
   if (view.resultShown()) result = engine && engine->getResults().wonGame ? "won" : "lost";
@@ -44,7 +55,22 @@ std::vector<std::pair<std::string, std::string>> describeGameScreen(const GameVi
       {"hearts", std::to_string(State::USER_DATA.heart)},
       {"coins", std::to_string(State::USER_DATA.coin)},
       {"handlerType", game.handlerType},
+      {"open", open.empty() ? "-" : open},
+      {"deckIds", deckIds.empty() ? "-" : deckIds},
+      {"faces", faces.empty() ? "-" : faces},
   };
+}
+
+std::string finishGame(GameView& view, const ResultsVO& results) {
+  Game& game = *view.gamePtr();
+  GameEngine* engine = game.gameEngine.get();
+  if (!view.built() || !engine) return "the game has not started";
+  if (engine->isDecided() || view.resultShown()) return "the level is decided already";
+  engine->setGameMode(State::MODE_WAIT);
+  // The scoreboard shows the score of the record, as after a played game.
+  if (view.backdrop()) view.backdrop()->forceScore(results.score);
+  game.endGame(results);
+  return "";
 }
 
 GameView* currentGameView() { return dynamic_cast<GameView*>(stateMachine().current().get()); }

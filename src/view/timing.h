@@ -48,10 +48,11 @@ inline constexpr int BONUS_DECK_FLIGHT_FRAMES = 7;
 inline constexpr int BONUS_HAND_FLIGHT_FRAMES = 22;
 inline constexpr int STAR_SHOW_DELAY_TICKS = 11;  // after the result popup opens
 inline constexpr int CLOUD_PUFF_FRAMES = 15;      // over a re-rolled card
+inline constexpr int FROZEN_TIME_SECONDS = 5;     // the frozen-time charm holds the clock (x tickRate)
+inline constexpr int EXTRA_CARDS = 5;             // the extra-cards charm puts this many under the pile
 
 inline constexpr int CARD_TAKE_OFF_TICKS = State::SPAN_REMOVE_CARD + 1;  // a matched card leaves the board
 inline constexpr int JEWEL_SPARKLE_LEAD_TICKS = 5;  // the diamond sparkles this long before a jewel lands
-inline constexpr int RESULT_BANNER_TICKS_BEFORE_TAP = 30;  // the result banner takes taps after this
 // The demonstration: the automatic player's pace, and how long a finished level's result
 // stays up before the next level is dealt.
 inline constexpr int DEMO_TOUCH_TICKS = 24;

@@ -1,8 +1,8 @@
 // The game screen's backdrops and panels: the table with the deck's and the hand places'
 // engraved slots and the left rail, the round buttons (pause, settings, the four charms),
 // the plates of the read-outs (deck counter, level, coins, scoreboard, selection total),
-// the pause panel with its buttons, and the banner a finished level shows. Every text on
-// them is a label of the layout (from the string table), never part of an image.
+// the pause panel with its buttons. Every text on them is a label of the layout (from the
+// string table), never part of an image.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -296,34 +296,6 @@ void drawHeartIcon(Canvas& c) {
   c.fill(heart, linear({0, 0}, hex(0xff6b7d), {0, s}, hex(0xb3122a)));
 }
 
-// --- the banner of a finished level -----------------------------------------------------
-
-void drawBanner(Canvas& c, bool won) {
-  const float w = c.widthPts(), h = c.heightPts(), cy = h / 2;
-  const Rgba top = won ? hex(0xd83a44) : hex(0x3b5778), bottom = won ? hex(0x8e1723) : hex(0x1c2e45);
-  const Rgba tail = won ? hex(0x6e1019) : hex(0x15243a);
-  for (float side : {-1.0f, 1.0f}) {
-    const float x = w / 2 + side * (w / 2 - 70);
-    c.fill(polygon({{x, cy - 30}, {x + side * 66, cy - 30}, {x + side * 46, cy + 4}, {x + side * 66, cy + 38}, {x, cy + 38}}),
-           tail);
-  }
-  const Sdf band = roundRect(50, cy - 44, w - 100, 80, 10);
-  c.shadow(band, 6, 0, 4, withAlpha(hex(0x000000), 0.55f));
-  c.fill(band, linear({0, cy - 44}, top, {0, cy + 36}, bottom));
-  c.fill(ring(grow(band, -4), 0.8f), withAlpha(palette::goldLight(), 0.95f));
-  c.fill(ring(grow(band, -7), 0.35f), withAlpha(palette::goldLight(), 0.5f));
-  if (won) {
-    for (float x : {92.0f, w - 92}) {
-      std::vector<Pt> pts;
-      for (int i = 0; i < 10; ++i) {
-        const float a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 6.0f : 14.0f;
-        pts.push_back({x + std::cos(a) * r, cy - 4 + std::sin(a) * r});
-      }
-      c.fill(polygon(pts), goldPaint(cy - 18, cy + 10));
-    }
-  }
-}
-
 }  // namespace
 
 void addGameScreenArt(Registry& images) {
@@ -345,8 +317,6 @@ void addGameScreenArt(Registry& images) {
   images.add("dialog/icon_play.png", 24, 24, drawPlayIcon);
   images.add("dialog/icon_map.png", 30, 24, drawMapIcon);
   images.add("dialog/icon_heart.png", 18, 18, drawHeartIcon);
-  images.add("dialog/banner_won.png", 580, 150, [](Canvas& c) { drawBanner(c, true); });
-  images.add("dialog/banner_lost.png", 580, 150, [](Canvas& c) { drawBanner(c, false); });
 }
 
 }  // namespace art

@@ -42,6 +42,7 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addCardFrameArt(registry);
   art::addEffectArt(registry);
   art::addGameScreenArt(registry);
+  art::addResultArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

@@ -61,5 +61,6 @@ void addSceneryArt(Registry& images);
 void addCardFrameArt(Registry& images);
 void addEffectArt(Registry& images);
 void addGameScreenArt(Registry& images);
+void addResultArt(Registry& images);
 
 }  // namespace art

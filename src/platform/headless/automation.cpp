@@ -9,6 +9,7 @@
 
 #include "wallet/host_entry.h"
 #include "core/value.h"
+#include "data/results_vo.h"
 #include "host/back_key.h"
 #include "host/bridges.h"
 #include "host/button.h"
@@ -249,6 +250,15 @@ std::string checkClock(const Args& a) {
 std::string checkDialog(const Args& a) {
   if ((a[0] == "help" && a.size() == 1) || (a[0] == "toast" && a.size() == 2) || a[0] == "shop") return "";
   return "the dialog is help, toast TEXT or shop [TIP]";
+}
+
+std::string checkFinish(const Args& a) {
+  if (a[0] != "won" && a[0] != "lost") return "the outcome is won or lost";
+  long long n = 0;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (!wholeIn(a[i], 0, 100000000, n)) return range("a score", 0, 100000000);
+  }
+  return "";
 }
 
 std::string checkDate(const Args& a) {
@@ -549,6 +559,25 @@ const std::vector<CommandSpec>& commandTable() {
            r.fail(c, "the game has no field " + a[0]);
          } else if (!compare(it->second, op, a.back())) {
            r.fail(c, "expected the game's " + a[0] + " " + op + " \"" + a.back() + "\", it is \"" + it->second + "\"");
+         }
+         return true;
+       }},
+      {"finish", "won|lost SCORE [CARDS TIMEBONUS CLEARANCE]",
+       "ends the level on show with a results record made here, as if the rules had handed it over (the rules stand still from then on): for scores a played game does not reach",
+       2, 5, checkFinish,
+       [](ScriptRunner& r, const Command& c) {
+         GameView* view = currentGameView();
+         const auto& a = c.args;
+         ResultsVO results;
+         results.wonGame = a[0] == "won";
+         results.score = std::stoi(a[1]);
+         if (a.size() > 2) results.matchScore = std::stoi(a[2]);
+         if (a.size() > 3) results.timeMatchScore = std::stoi(a[3]);
+         if (a.size() > 4) results.clearanceBonus = std::stoi(a[4]);
+         if (!view) {
+           r.fail(c, "no game on show");
+         } else if (std::string why = finishGame(*view, results); !why.empty()) {
+           r.fail(c, why);
          }
          return true;
        }},
