@@ -1,7 +1,8 @@
 // The game screen in the real program, driven by automation scripts: level 1 won by its
 // two cards, a level lost on time with its warnings, a level lost with an empty deck, the
 // pause panel (the clock held, taps swallowed, the map button's heart), the clearance
-// bonus with its flights, keyboard play, and taps the board must not act on.
+// bonus with its flights, keyboard play, taps the board must not act on, and many taps
+// in one frame.
 //
 // Deals are fixed by --seed; the demonstration games (--demo) are the automatic player's,
 // which is as repeatable as the deal.
@@ -321,6 +322,28 @@ TEST(GameScreenProgram, TapsTheBoardMustNotActOnChangeNothing) {
                             "expect counter/txt text 43\n"
                             "expect-game input true\n",
                             "--seed 7");
+  EXPECT_TRUE(scriptPassed(run));
+}
+
+TEST(GameScreenProgram, ManyTapsInOneFrameAreTakenOneByOne) {
+  MapRunFolder folder;
+  helpSeen(folder);
+  const auto run = runLevel(folder, 1,
+                            "wait 12\n"
+                            // Twice the same card: selected and deselected again.
+                            "tap card1/hit\n"
+                            "tap card1/hit\n"
+                            "wait 2\n"
+                            "expect-game selected 0\n"
+                            "expect selectionTotal shown false\n"
+                            // Both cards in one frame: the match.
+                            "tap card1/hit\n"
+                            "tap card2/hit\n"
+                            "wait 2\n"
+                            "expect-game score 200\n"
+                            "expect-game cards 0\n"
+                            "wait 1\n"
+                            "expect-game decided true\n");
   EXPECT_TRUE(scriptPassed(run));
 }
 
