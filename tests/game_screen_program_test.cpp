@@ -195,6 +195,30 @@ TEST(GameScreenProgram, ThePausePanelHoldsTheClockSwallowsTapsAndItsMapButtonCos
   EXPECT_EQ(folder.saved("userheart"), 4);
 }
 
+TEST(GameScreenProgram, APauseDuringTheWaitAfterADealHoldsTheClockUntilTheResume) {
+  MapRunFolder folder;
+  // The deal's wait would end behind the panel and start the clock again; the panel holds
+  // it.
+  const auto run = runLevel(folder, 2,
+                            "wait 20\n"
+                            "tap deckHit\n"
+                            "wait 1\n"
+                            "key p\n"
+                            "wait 2\n"
+                            "expect-game paused true\n"
+                            "expect-game ticksLeft 4516\n"
+                            "wait 100\n"
+                            "expect-game ticksLeft 4516\n"
+                            "expect-game deckCount 46\n"
+                            "key p\n"
+                            "wait 30\n"
+                            "expect-game ticksLeft < 4516\n"
+                            "expect-game input true\n"
+                            "expect-game deckCount 46\n",
+                            "--seed 7");
+  EXPECT_TRUE(scriptPassed(run));
+}
+
 TEST(GameScreenProgram, AWonLevelFliesItsLeftOverCardsAwayForTheClearanceBonus) {
   MapRunFolder folder;
   // The automatic player clears level 2 of seed 1 with four cards left in the pile and
