@@ -1,7 +1,8 @@
 // The game screen in-process, on the build's own layouts and art: the read-outs' count-ups
 // and clock text, the deck's extra cards, a card's turn and taps, messages the board has
-// no card for, a second end of the game, the clearance-bonus flights, and leaving the
-// screen in the middle of everything.
+// no card for, a second end of the game, a match's sound, pops and jewels, open-card
+// updates, the clearance-bonus flights, and leaving the screen in the middle of
+// everything.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "front_screen_world.h"
 #include "game/game.h"
 #include "game/game_engine.h"
+#include "host/label.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 #include "screen_footprint.h"
@@ -300,6 +302,123 @@ TEST_F(GameScreenTest, AMatchedCardLeavesTheBoardOnceAndASecondGameOverChangesNo
   for (const auto& [cardId, card] : board.cardsOnBoard()) EXPECT_FALSE(card->isEnabled()) << cardId;
   EXPECT_FALSE(board.deckTakesTaps());
   EXPECT_FALSE(view.openPause());
+  leave();
+}
+
+// --- matches -------------------------------------------------------------------------
+
+TEST_F(GameScreenTest, AMatchPlaysTheSoundOfItsHighestRowAndPopsByItsJewelLevel) {
+  const struct {
+    int highestRow, jewel;
+    const char* sound;
+  } cases[] = {{0, 0, "fx/matchFx9.mp3"}, {1, 1, "fx/matchFx1.mp3"}, {8, 2, "fx/matchFx8.mp3"},
+               {9, 3, "fx/matchFx9.mp3"}, {12, 0, "fx/matchFx9.mp3"}, {-1, 3, "fx/matchFx9.mp3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("highest row " + std::to_string(c.highestRow) + ", jewel " + std::to_string(c.jewel));
+    GameView& view = play(2);
+    holdTheRules(view);
+    audio_.calls.clear();
+    std::vector<int> ids;
+    for (const auto& [id, card] : view.boardView()->cardsOnBoard()) {
+      if (ids.size() < 3) ids.push_back(id);
+    }
+    ASSERT_EQ(ids.size(), 3u);
+    // The middle id names no card: it gets no pop.
+    const std::string list = std::to_string(ids[0]) + ",999," + std::to_string(ids[2]);
+    send(view, MsgTypes::removeCardsWithId, Table::make({{"ids", list}, {"scores", "100,200,300"}, {"bonus", 45},
+                                                         {"jewel", c.jewel}, {"highestRow", c.highestRow}}));
+    EXPECT_EQ(played(c.sound), 1);
+    int jewels = 0, bursts = 0;
+    std::vector<std::string> pops;
+    for (const auto& node : view.root()->findChild("effects")->children()) {
+      jewels += node->name() == "jewel";
+      bursts += node->name() == "matchFx";
+      if (auto label = std::dynamic_pointer_cast<TextNode>(node); label && node->name() == "scorePop") {
+        pops.push_back(label->text());
+      }
+    }
+    EXPECT_EQ(jewels, c.jewel > 0 ? 2 : 0);
+    EXPECT_EQ(bursts, c.jewel > 0 ? 0 : 2);
+    // The time bonus shows once, on the last card of the match.
+    EXPECT_EQ(pops, (std::vector<std::string>{"100", "345"}));
+    // The display counts to the scores and the bonus, later when a jewel flies.
+    const int before = static_cast<int>(view.backdrop()->runningScore());
+    frames(18 + 16 + 1);
+    EXPECT_EQ(static_cast<int>(view.backdrop()->runningScore()), c.jewel > 0 ? before : before + 645);
+    frames(40);
+    EXPECT_EQ(static_cast<int>(view.backdrop()->runningScore()), before + 645);
+    leave();
+  }
+}
+
+TEST_F(GameScreenTest, OpenCardUpdatesLeaveASelectedCardAloneUnlessTheyOmitIt) {
+  GameView& view = play(2);
+  holdTheRules(view);
+  BoardView& board = *view.boardView();
+  std::string open;
+  for (const auto& [id, card] : board.cardsOnBoard()) open += (open.empty() ? "" : ",") + std::to_string(id);
+  send(view, MsgTypes::updateOpenCards, Table::make({{"openCardIds", open}}));
+  const int id = board.cardsOnBoard().begin()->first;
+  CardViewPtr card = board.getCardOnBoardFromId(id);
+  send(view, MsgTypes::selectCard, Table::make({{"id", id}}));
+  frames(3);
+  const int lifted = card->graphicClip()->currentFrame();
+  send(view, MsgTypes::updateOpenCards, Table::make({{"openCardIds", open}}));
+  frames(1);
+  EXPECT_TRUE(card->isSelected());
+  EXPECT_GT(card->graphicClip()->currentFrame(), lifted) << "the lift goes on";
+  send(view, MsgTypes::updateOpenCards, Table::make({{"openCardIds", ""}}));
+  EXPECT_FALSE(card->isSelected());
+  EXPECT_FALSE(card->isEnabled());
+  EXPECT_EQ(card->graphicClip()->currentFrame(), card->graphicClip()->frameIndexByLabel("face"));
+  leave();
+}
+
+TEST_F(GameScreenTest, ExtraCardsAreOpenedCoveredAndMadeUntouchableLikeEveryOtherCard) {
+  GameView& view = play(2);
+  holdTheRules(view);
+  BoardView& board = *view.boardView();
+  // The whole pile dealt out to the card layer under its ids, the extra ones from 1000.
+  board.deckController()->createExtraCards(5);
+  std::vector<CardViewPtr> pile = board.getAllCardsInDeck();
+  ASSERT_EQ(pile.front()->id, 1004);
+  for (int n = static_cast<int>(pile.size()); n > 0; --n) {
+    const int id = board.getIdOfTopCardOnDeck();
+    send(view, MsgTypes::moveCard, Table::make({{"card", Value::fromObject(Card::make(3, 1, id))},
+                                                {"from", "deck"}, {"to", "hand1"}}));
+  }
+  frames(20);
+  EXPECT_EQ(board.getIdOfTopCardOnDeck(), -1);
+  ASSERT_TRUE(board.getCardOnBoardFromId(1000));
+  ASSERT_TRUE(board.getCardOnBoardFromId(1004));
+  // Ascending ids: the extra cards come last.
+  EXPECT_EQ(board.cardsOnBoard().rbegin()->first, 1004);
+  send(view, MsgTypes::updateOpenCards, Table::make({{"openCardIds", "1000,1002"}}));
+  EXPECT_TRUE(board.getCardOnBoardFromId(1000)->isEnabled());
+  EXPECT_FALSE(board.getCardOnBoardFromId(1001)->isEnabled());
+  send(view, MsgTypes::selectCard, Table::make({{"id", 1002}}));
+  send(view, MsgTypes::unselectAllCards);
+  EXPECT_FALSE(board.getCardOnBoardFromId(1002)->isSelected());
+  send(view, MsgTypes::gameOver);
+  for (int id = 1000; id <= 1004; ++id) EXPECT_FALSE(board.getCardOnBoardFromId(id)->isEnabled()) << id;
+  leave();
+}
+
+TEST_F(GameScreenTest, ATapOnThePileOfOneCardHidesTheDeckBaseAtOnce) {
+  GameView& view = play(2);
+  holdTheRules(view);
+  BoardView& board = *view.boardView();
+  while (board.deckController()->getNumberOfCardsInDeck() > 1) {
+    send(view, MsgTypes::moveCard, Table::make({{"card", Value::fromObject(Card::make(3, 1, board.getIdOfTopCardOnDeck()))},
+                                                {"from", "deck"}, {"to", "hand1"}}));
+  }
+  NodePtr base = board.findChild("deckBase");
+  base->setVisible(true);
+  board.enableBoard();
+  view.game().viewInput.clear();
+  board.onDeckIsClicked();
+  EXPECT_FALSE(base->visible());
+  EXPECT_EQ(view.game().viewInput, (std::vector<std::string>{"deck " + std::to_string(board.getIdOfTopCardOnDeck())}));
   leave();
 }
 
