@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the screenshots shown in the README (docs/screenshots/) with the program itself:
 # the title screen in English and in simplified Chinese, the settings panel open, the help
-# dialog and the coin shop; the result popup of a level won with three stars and of a level
-# failed, and the game screen with charms in use (both languages). Each is drawn by the software renderer after a script has
+# dialog and the coin shop; a level in play and its pause panel; the result popup of a
+# level won with three stars and of a level failed, and the game screen with charms in use
+# (both languages). Each is drawn by the software renderer after a script has
 # played the screen to that point, on a fresh saved game.
 #   scripts/screenshots.sh [PROGRAM]   (default build/release/brindlewick)
 set -euo pipefail
@@ -31,6 +32,13 @@ shot help-en en "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n"
 shot help-zh zh-CN "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n"
 shot coinshop-en en "${settle}dialog shop\nwait 14\n" --bridge sandbox --channel paypal
 shot coinshop-zh zh-CN "${settle}dialog shop\nwait 14\n" --bridge sandbox --channel xiaomi
+# The game screen: the automatic player's level 3 of seed 1 caught mid-match (a selection,
+# covered cards, score pops with their jewels), and the pause panel over a selection.
+shot game-en en 'wait 466\n' --demo --level 3 --seed 1
+shot game-zh zh-CN 'wait 466\n' --demo --level 3 --seed 1
+pause='wait 30\nkey left\nkey left\nkey space\nwait 12\ntap pauseBtn\nwait 14\n'
+shot pause-en en "$pause" --level 3 --seed 1
+shot pause-zh zh-CN "$pause" --level 3 --seed 1
 
 # The end of a level: the first level's help is closed, then the level ends with a result
 # made by the script (three stars need a score a first level cannot reach).

@@ -10,6 +10,8 @@
 #include "core/state_machine.h"
 #include "game/game_engine.h"
 #include "host/display.h"
+#include "host/stage.h"
+#include "host/total_cover.h"
 #include "locales/strings.h"
 #include "messaging/msg_types.h"
 #include "sound/sound_master.h"
@@ -368,7 +370,21 @@ void GameView::updateTime(int seconds, bool warning) {
   if (backdrop_controller) backdrop_controller->updateTime(seconds, warning);
 }
 
-void GameView::showHelpDialog(Handler onClose) { openHelpDialog(std::move(onClose)); }
+void GameView::showHelpDialog(Handler onClose) {
+  const std::size_t before = covers().size();
+  openHelpDialog(std::move(onClose));
+  if (covers().size() != before + 1) return;
+  // Before the first deal a tap anywhere closes the help, as its close button does: the
+  // cover under it takes the tap (the dialog's own button still works above it).
+  const auto& children = display::currentStage()->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if ((*it)->name() != kTotalCoverName) continue;
+    (*it)->addEventListener("touch", [this](const Event& e) {
+      if (e.phase == TouchPhase::Ended && !destroyed_) covers().back();
+    }, true);
+    break;
+  }
+}
 
 void GameView::refreshSelectionTotal() {
   if (!boardview || !selectionTotal_) return;
