@@ -102,9 +102,9 @@ void WorldMap::build() {
 }
 
 void WorldMap::buildEpisode(int episode) {
-  EpisodeView view = makeEpisode(episode, episodeCount_);
+  EpisodeView view = makeEpisode(episode);
   const NodePtr& ep = view.episode;
-  episodes_.push_back({view.root, 0});
+  episodes_.push_back({view, 0});
   int& episodeStars = episodes_.back().starTotal;
   for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
     const int level = LEVELS_PER_EPISODE * (episode - 1) + i;
@@ -285,7 +285,12 @@ void WorldMap::cullEpisodes() {
   for (std::size_t i = 0; i < episodes_.size(); ++i) {
     const double x = static_cast<double>(i) * EPISODE_WIDTH;
     const bool near = x < right && x + EPISODE_WIDTH > left;
-    if (episodes_[i].node->visible() != near) episodes_[i].node->setVisible(near);
+    Episode& ep = episodes_[i];
+    if (near && !ep.dressed) {
+      dressEpisode(ep.view, static_cast<int>(i) + 1, episodeCount_);
+      ep.dressed = true;
+    }
+    if (ep.view.root->visible() != near) ep.view.root->setVisible(near);
   }
 }
 
