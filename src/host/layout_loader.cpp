@@ -49,7 +49,8 @@ struct Cache {
 
 Cache& cache() {
   static Cache c;
-  if (c.root != assets::root()) {
+  // The root as text: comparing paths part by part is slow, and this runs for every node.
+  if (c.root.native() != assets::root().native()) {
     c.clear();
     c.root = assets::root();
   }
