@@ -14,7 +14,6 @@ namespace {
 
 using test_support::dateOf;
 using test_support::kMorning;
-using test_support::MapAssets;
 using test_support::MapRunFolder;
 using test_support::scriptPassed;
 
@@ -298,7 +297,6 @@ TEST(WorldMapProgram, TwoEpisodesShowTheirOwnChestsWhichComeBackTwoHoursAfterCol
 
 // Buying a heart on the "free" channel, from a level button with no heart left.
 TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
-  MapAssets assets;
   struct Case {
     long long coins;
     std::string coinsAfter, heartsAfter;
@@ -321,8 +319,7 @@ TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
             (c.toast ? "expect MessageDialog/content/txt text \"Need more coins! cost 1500\"\n" : "") +
             "wait 20\n"
             "expect coinTxt text " + c.coinsAfter + "\n"
-            "expect heartTxt text " + c.heartsAfter + "\n",
-        "--assets " + assets.root().string());
+            "expect heartTxt text " + c.heartsAfter + "\n");
     EXPECT_TRUE(scriptPassed(run)) << c.coins << " coins";
     EXPECT_EQ(folder.saved("usercoins"), std::stoll(c.coinsAfter));
     EXPECT_EQ(folder.saved("userheart"), std::stoll(c.heartsAfter));
@@ -333,7 +330,6 @@ TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
 }
 
 TEST(WorldMapProgram, TheHeartButtonSellsAHeartAlsoAboveFiveAndCancelCostsNothing) {
-  MapAssets assets;
   MapRunFolder folder;
   folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{{"usercoins", 3200}});
   const auto run = folder.runMap(startAt(kMorning) +
@@ -344,8 +340,7 @@ TEST(WorldMapProgram, TheHeartButtonSellsAHeartAlsoAboveFiveAndCancelCostsNothin
                                      "missing Dialog\nmissing __COVER__\n"
                                      "tap buyHeartBtn\nwait 12\ntap acceptBtn\nwait 20\n"
                                      "expect heartTxt text 6\nexpect coinTxt text 1700\n"
-                                     "expect timerTxt visible false\n",
-                                 "--assets " + assets.root().string());
+                                     "expect timerTxt visible false\n");
   EXPECT_TRUE(scriptPassed(run));
   EXPECT_EQ(folder.saved("userheart"), 6);
   EXPECT_EQ(folder.saved("last_heart_time"), -1);

@@ -41,7 +41,6 @@ namespace bw {
 namespace {
 
 using test_support::kMorning;
-using test_support::MapAssets;
 using test_support::ScreenFootprint;
 
 // The screen before and after the map: nothing of its own.
@@ -57,7 +56,7 @@ class WorldMapScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot_ = assets::root();
-    assets::setRoot(assets_.root());
+    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
     display::forgetLayouts();
     display::forgetImageSizes();
     display::resetStage();
@@ -141,7 +140,6 @@ class WorldMapScreen : public ::testing::Test {
   }
 
   console::Capture console_;
-  MapAssets assets_;  // the build's assets, with the shared dialogs' layouts
   std::filesystem::path previousRoot_;
   MemoryStore store_;
   ManualClock clock_{kMorning};

@@ -9,7 +9,6 @@
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"
-#include "host/assets.h"
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/sprite_object.h"
@@ -34,12 +33,6 @@ WorldMap* shownMap = nullptr;
 // is there before it shows.
 constexpr double kCullMargin = 200;
 
-const LevelList& shippedLevels() {
-  static const std::string kLevels = "data/Levels.json";
-  const auto path = assets::resolve(kLevels);
-  return LevelList::cached(path ? path->string() : std::string());
-}
-
 }  // namespace
 
 WorldMap::WorldMap(const LevelList* levels)
@@ -53,7 +46,7 @@ WorldMap::~WorldMap() {
 
 WorldMap* WorldMap::shown() { return shownMap; }
 
-const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : shippedLevels(); }
+const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : Game::shippedLevels(); }
 
 void WorldMap::build() {
   console::log("WorldMap Start, begin");
