@@ -64,12 +64,17 @@ class MapRunFolder {
     return opened.store ? opened.store->getInt(key, fallback) : fallback;
   }
 
-  // Runs the program headless on the world map with the script; `more` adds options.
-  ProgramRun runMap(const std::string& script, const std::string& more = "") const {
+  // Runs the program headless with the script from the title screen, or with runMap on
+  // the world map; `more` adds options.
+  ProgramRun runProgram(const std::string& script, const std::string& more = "") const {
     static int serial = 0;
     const fs::path file = dir_ / ("script" + std::to_string(++serial) + ".txt");
     std::ofstream(file) << script;
-    return runProgram("--headless --map --store " + storePath().string() + " --script " + file.string() + " " + more);
+    return test_support::runProgram("--headless --store " + storePath().string() + " --script " + file.string() +
+                                    " " + more);
+  }
+  ProgramRun runMap(const std::string& script, const std::string& more = "") const {
+    return runProgram(script, "--map " + more);
   }
 
  private:

@@ -295,6 +295,60 @@ TEST(WorldMapProgram, TwoEpisodesShowTheirOwnChestsWhichComeBackTwoHoursAfterCol
                                          "expect yidongbaoxiang[3] x >= 2702\nexpect yidongbaoxiang[3] x <= 2732\n")));
 }
 
+// The loop through the real screens: the title's start button, the map, a level button
+// that starts the game of its level without taking a heart, the pause panel's way back
+// to the map at the price of one heart, and the map's menu button back to the title. With
+// the last heart the level starts too; with none, the button offers a heart instead.
+TEST(WorldMapProgram, ALevelButtonStartsItsLevelAndLeavingItCostsTheHeart) {
+  struct Case {
+    long long hearts;
+  };
+  for (const Case c : {Case{3}, Case{1}}) {
+    MapRunFolder folder;
+    folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{
+                                           {"userheart", c.hearts}, {"last_heart_time", kMorning}, {"o2", 1}});
+    const std::string hearts = std::to_string(c.hearts), fewer = std::to_string(c.hearts - 1);
+    std::string script = "clock set " + std::to_string(kMorning) +
+                         "\nstart\nwait 30\n"
+                         "tap gameStartBtn\nwait 3\n"
+                         "expect-console \"WorldMap Start, end\"\n"
+                         "expect heartTxt text " + hearts + "\n"
+                         "tap btn2\nwait 3\n"
+                         "expect-console \"heart: " + hearts + "\"\n"
+                         "expect-console \"Tag: 2\"\n"
+                         "expect-console \"Game: level 2,\"\n"
+                         "expect-game level 2\n"
+                         "expect-game hearts " + hearts + "\n"
+                         "wait 200\n"
+                         "expect-game mode modePlay\n"
+                         "expect-game hearts " + hearts + "\n"
+                         "tap pauseBtn\nwait 12\n"
+                         "tap mapBtn\nwait 3\n"
+                         "expect-console \"GameView: left for the world map, hearts " + fewer + "\"\n"
+                         "expect-console \"WorldMap Start, end\"\n"
+                         "expect heartTxt text " + fewer + "\n"
+                         "expect timerTxt visible true\n"
+                         "expect btn2 enabled true\n";
+    if (c.hearts == 1) {
+      // No heart left: the same button offers one and starts nothing.
+      script += "tap btn2\nwait 12\n"
+                "expect-console \"heart: 0\"\n"
+                "expect Dialog/txt text \"Not enough lives, Cost 1500 coins to get one more life?\"\n"
+                "tap cancelBtn\nwait 1\n";
+    }
+    script += "tap menuBtn\nwait 3\n"
+              "expect-console \"Intro Start, end\"\n"
+              "exists gameStartBtn\n";
+    const auto run = folder.runProgram(script);
+    EXPECT_TRUE(scriptPassed(run)) << c.hearts << " hearts";
+    EXPECT_EQ(folder.saved("userheart"), c.hearts - 1);
+    std::size_t games = 0;
+    const std::string started = "\nGameView:start";
+    for (auto at = run.output.find(started); at != std::string::npos; at = run.output.find(started, at + 1)) ++games;
+    EXPECT_EQ(games, 1u) << "one game only";
+  }
+}
+
 // Buying a heart on the "free" channel, from a level button with no heart left.
 TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
   struct Case {
