@@ -392,12 +392,49 @@ TEST(WorldMapProgram, TheHeartButtonSellsAHeartAlsoAboveFiveAndCancelCostsNothin
                                      "tap cancelBtn\n"
                                      "expect-sound fx/close_panel.mp3\n"
                                      "missing Dialog\nmissing __COVER__\n"
-                                     "tap buyHeartBtn\nwait 12\ntap acceptBtn\nwait 20\n"
+                                     "tap buyHeartBtn\nwait 12\ntap acceptBtn\n"
+                                     // The coin label counts down over 16 frames.
+                                     "wait 6\nexpect coinTxt text < 3200\nexpect coinTxt text > 1700\n"
+                                     "wait 14\n"
                                      "expect heartTxt text 6\nexpect coinTxt text 1700\n"
                                      "expect timerTxt visible false\n");
   EXPECT_TRUE(scriptPassed(run));
   EXPECT_EQ(folder.saved("userheart"), 6);
   EXPECT_EQ(folder.saved("last_heart_time"), -1);
+}
+
+// Too few coins for a heart on a channel that sells coins: the coin button's action, the
+// coin shop (whose purchase counts the label up over 10 frames) or, on "paypal", the
+// reward video.
+TEST(WorldMapProgram, TooFewCoinsForAHeartLeadToTheShopOrTheVideo) {
+  struct Case {
+    std::string channel, then;
+  };
+  const std::vector<Case> cases = {
+      {"mm",
+       "exists BuyGold\nexists __COVER__\n"
+       "expect BuyGold/main/items/item1/numTxt text \"1500 coins\"\n"
+       "tap BuyGold/main/items/item1/buyBtn\npay\n"
+       "expect-console \"purchase successfully!!!\"\n"
+       "wait 4\nexpect coinTxt text > 100\nexpect coinTxt text < 1600\n"
+       "wait 8\nexpect coinTxt text 1600\n"
+       "tap BuyGold/main/closeBtn\nmissing BuyGold\nmissing __COVER__\n"},
+      {"paypal", "expect-console \"bridge: showAds 10\"\nmissing BuyGold\nmissing __COVER__\n"},
+  };
+  for (const Case& c : cases) {
+    MapRunFolder folder;
+    folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{{"usercoins", 100}});
+    const auto run = folder.runMap("call setGameChannel " + c.channel + "\n" + startAt(kMorning) +
+                                   "tap buyHeartBtn\nwait 12\ntap acceptBtn\nwait 12\n"
+                                   "missing Dialog\n"
+                                   "expect heartTxt text 5\n" +
+                                   c.then);
+    EXPECT_TRUE(scriptPassed(run)) << c.channel;
+    EXPECT_EQ(folder.saved("userheart", 5), 5) << c.channel;
+    if (c.channel == "mm") {
+      EXPECT_EQ(folder.saved("ADS_REMOVE"), 1);
+    }
+  }
 }
 
 TEST(WorldMapProgram, TheRewardVideoOnPaypalCreditsOncePerReportWithAndWithoutAWaitingMap) {
