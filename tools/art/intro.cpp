@@ -12,7 +12,6 @@ namespace art {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kW = 800, kH = 480;
 // Where the logo comes to rest (image coordinates: y down).
 constexpr float kLogoX = 400, kLogoY = 160;

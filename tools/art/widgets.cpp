@@ -128,7 +128,7 @@ void iconSpeaker(Canvas& c, float cx, float cy, float s, const Paint& paint) {
     (void)py;
     return x + s * 0.1f - px;
   };
-  const Sdf cone = [cx = x, cy, s](float px, float py) {
+  const Sdf cone = [cx = x, cy](float px, float py) {
     // Within 50 degrees of the horizontal, seen from the mouth.
     const float dx = px - cx, dy = std::abs(py - cy);
     return (dy - dx * 1.2f) / 1.56f;
