@@ -43,7 +43,6 @@ namespace bw {
 namespace {
 
 using test_support::kMorning;
-using test_support::MapAssets;
 using test_support::ScreenFootprint;
 
 // A store whose writes never reach the disk: each value lives in memory only and is
@@ -70,7 +69,7 @@ class ResultPopupScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot_ = assets::root();
-    assets::setRoot(assets_.root());
+    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
     display::forgetLayouts();
     display::forgetImageSizes();
     display::resetStage();
@@ -138,7 +137,6 @@ class ResultPopupScreen : public ::testing::Test {
   }
 
   console::Capture console_;
-  MapAssets assets_;
   std::filesystem::path previousRoot_;
   ManualClock clock_{kMorning};
   RecordingAudio audio_;

@@ -14,7 +14,6 @@ namespace {
 
 using test_support::dateOf;
 using test_support::kMorning;
-using test_support::MapAssets;
 using test_support::MapRunFolder;
 using test_support::scriptPassed;
 
@@ -296,9 +295,62 @@ TEST(WorldMapProgram, TwoEpisodesShowTheirOwnChestsWhichComeBackTwoHoursAfterCol
                                          "expect yidongbaoxiang[3] x >= 2702\nexpect yidongbaoxiang[3] x <= 2732\n")));
 }
 
+// The loop through the real screens: the title's start button, the map, a level button
+// that starts the game of its level without taking a heart, the pause panel's way back
+// to the map at the price of one heart, and the map's menu button back to the title. With
+// the last heart the level starts too; with none, the button offers a heart instead.
+TEST(WorldMapProgram, ALevelButtonStartsItsLevelAndLeavingItCostsTheHeart) {
+  struct Case {
+    long long hearts;
+  };
+  for (const Case c : {Case{3}, Case{1}}) {
+    MapRunFolder folder;
+    folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{
+                                           {"userheart", c.hearts}, {"last_heart_time", kMorning}, {"o2", 1}});
+    const std::string hearts = std::to_string(c.hearts), fewer = std::to_string(c.hearts - 1);
+    std::string script = "clock set " + std::to_string(kMorning) +
+                         "\nstart\nwait 30\n"
+                         "tap gameStartBtn\nwait 3\n"
+                         "expect-console \"WorldMap Start, end\"\n"
+                         "expect heartTxt text " + hearts + "\n"
+                         "tap btn2\nwait 3\n"
+                         "expect-console \"heart: " + hearts + "\"\n"
+                         "expect-console \"Tag: 2\"\n"
+                         "expect-console \"Game: level 2,\"\n"
+                         "expect-game level 2\n"
+                         "expect-game hearts " + hearts + "\n"
+                         "wait 200\n"
+                         "expect-game mode modePlay\n"
+                         "expect-game hearts " + hearts + "\n"
+                         "tap pauseBtn\nwait 12\n"
+                         "tap mapBtn\nwait 3\n"
+                         "expect-console \"GameView: left for the world map, hearts " + fewer + "\"\n"
+                         "expect-console \"WorldMap Start, end\"\n"
+                         "expect heartTxt text " + fewer + "\n"
+                         "expect timerTxt visible true\n"
+                         "expect btn2 enabled true\n";
+    if (c.hearts == 1) {
+      // No heart left: the same button offers one and starts nothing.
+      script += "tap btn2\nwait 12\n"
+                "expect-console \"heart: 0\"\n"
+                "expect Dialog/txt text \"Not enough lives, Cost 1500 coins to get one more life?\"\n"
+                "tap cancelBtn\nwait 1\n";
+    }
+    script += "tap menuBtn\nwait 3\n"
+              "expect-console \"Intro Start, end\"\n"
+              "exists gameStartBtn\n";
+    const auto run = folder.runProgram(script);
+    EXPECT_TRUE(scriptPassed(run)) << c.hearts << " hearts";
+    EXPECT_EQ(folder.saved("userheart"), c.hearts - 1);
+    std::size_t games = 0;
+    const std::string started = "\nGameView:start";
+    for (auto at = run.output.find(started); at != std::string::npos; at = run.output.find(started, at + 1)) ++games;
+    EXPECT_EQ(games, 1u) << "one game only";
+  }
+}
+
 // Buying a heart on the "free" channel, from a level button with no heart left.
 TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
-  MapAssets assets;
   struct Case {
     long long coins;
     std::string coinsAfter, heartsAfter;
@@ -321,8 +373,7 @@ TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
             (c.toast ? "expect MessageDialog/content/txt text \"Need more coins! cost 1500\"\n" : "") +
             "wait 20\n"
             "expect coinTxt text " + c.coinsAfter + "\n"
-            "expect heartTxt text " + c.heartsAfter + "\n",
-        "--assets " + assets.root().string());
+            "expect heartTxt text " + c.heartsAfter + "\n");
     EXPECT_TRUE(scriptPassed(run)) << c.coins << " coins";
     EXPECT_EQ(folder.saved("usercoins"), std::stoll(c.coinsAfter));
     EXPECT_EQ(folder.saved("userheart"), std::stoll(c.heartsAfter));
@@ -333,7 +384,6 @@ TEST(WorldMapProgram, BuyingAHeartNeedsFifteenHundredCoins) {
 }
 
 TEST(WorldMapProgram, TheHeartButtonSellsAHeartAlsoAboveFiveAndCancelCostsNothing) {
-  MapAssets assets;
   MapRunFolder folder;
   folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{{"usercoins", 3200}});
   const auto run = folder.runMap(startAt(kMorning) +
@@ -342,13 +392,49 @@ TEST(WorldMapProgram, TheHeartButtonSellsAHeartAlsoAboveFiveAndCancelCostsNothin
                                      "tap cancelBtn\n"
                                      "expect-sound fx/close_panel.mp3\n"
                                      "missing Dialog\nmissing __COVER__\n"
-                                     "tap buyHeartBtn\nwait 12\ntap acceptBtn\nwait 20\n"
+                                     "tap buyHeartBtn\nwait 12\ntap acceptBtn\n"
+                                     // The coin label counts down over 16 frames.
+                                     "wait 6\nexpect coinTxt text < 3200\nexpect coinTxt text > 1700\n"
+                                     "wait 14\n"
                                      "expect heartTxt text 6\nexpect coinTxt text 1700\n"
-                                     "expect timerTxt visible false\n",
-                                 "--assets " + assets.root().string());
+                                     "expect timerTxt visible false\n");
   EXPECT_TRUE(scriptPassed(run));
   EXPECT_EQ(folder.saved("userheart"), 6);
   EXPECT_EQ(folder.saved("last_heart_time"), -1);
+}
+
+// Too few coins for a heart on a channel that sells coins: the coin button's action, the
+// coin shop (whose purchase counts the label up over 10 frames) or, on "paypal", the
+// reward video.
+TEST(WorldMapProgram, TooFewCoinsForAHeartLeadToTheShopOrTheVideo) {
+  struct Case {
+    std::string channel, then;
+  };
+  const std::vector<Case> cases = {
+      {"mm",
+       "exists BuyGold\nexists __COVER__\n"
+       "expect BuyGold/main/items/item1/numTxt text \"1500 coins\"\n"
+       "tap BuyGold/main/items/item1/buyBtn\npay\n"
+       "expect-console \"purchase successfully!!!\"\n"
+       "wait 4\nexpect coinTxt text > 100\nexpect coinTxt text < 1600\n"
+       "wait 8\nexpect coinTxt text 1600\n"
+       "tap BuyGold/main/closeBtn\nmissing BuyGold\nmissing __COVER__\n"},
+      {"paypal", "expect-console \"bridge: showAds 10\"\nmissing BuyGold\nmissing __COVER__\n"},
+  };
+  for (const Case& c : cases) {
+    MapRunFolder folder;
+    folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{{"usercoins", 100}});
+    const auto run = folder.runMap("call setGameChannel " + c.channel + "\n" + startAt(kMorning) +
+                                   "tap buyHeartBtn\nwait 12\ntap acceptBtn\nwait 12\n"
+                                   "missing Dialog\n"
+                                   "expect heartTxt text 5\n" +
+                                   c.then);
+    EXPECT_TRUE(scriptPassed(run)) << c.channel;
+    EXPECT_EQ(folder.saved("userheart", 5), 5) << c.channel;
+    if (c.channel == "mm") {
+      EXPECT_EQ(folder.saved("ADS_REMOVE"), 1);
+    }
+  }
 }
 
 TEST(WorldMapProgram, TheRewardVideoOnPaypalCreditsOncePerReportWithAndWithoutAWaitingMap) {

@@ -41,7 +41,6 @@ namespace bw {
 namespace {
 
 using test_support::kMorning;
-using test_support::MapAssets;
 using test_support::ScreenFootprint;
 
 // The screen before and after the map: nothing of its own.
@@ -57,7 +56,7 @@ class WorldMapScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     previousRoot_ = assets::root();
-    assets::setRoot(assets_.root());
+    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
     display::forgetLayouts();
     display::forgetImageSizes();
     display::resetStage();
@@ -141,7 +140,6 @@ class WorldMapScreen : public ::testing::Test {
   }
 
   console::Capture console_;
-  MapAssets assets_;  // the build's assets, with the shared dialogs' layouts
   std::filesystem::path previousRoot_;
   MemoryStore store_;
   ManualClock clock_{kMorning};
@@ -237,6 +235,33 @@ TEST_F(WorldMapScreen, TheBackKeyCancelsTheBuyHeartDialogThenGoesBackToTheTitle)
   installScreenBuilders();
   EXPECT_TRUE(map->back());
   EXPECT_TRUE(stateMachine().pending());
+}
+
+// The daily draw, seeded with the time of the check, offers the reward in about 70 of 100
+// starts on a day not yet collected, and in none once the day is collected.
+TEST_F(WorldMapScreen, TheDailyRewardIsOfferedInAboutSeventyOfAHundredChecks) {
+  auto map = openMap();
+  const auto offers = [&] {
+    std::size_t n = 0;
+    for (const auto& line : console_.lines()) n += line == "Intro:openDailyReward, begin";
+    return n;
+  };
+  for (long long day : {0LL, 1LL}) {
+    clock_.set(kMorning + day * 86400);
+    store_.setInt("login" + clock_.localDate(), day);  // the second day is collected
+    console_.clear();
+    for (int i = 0; i < 200; ++i) {
+      clock_.set(kMorning + day * 86400 + i * 97);
+      map->checkDailyReward();
+    }
+    if (day == 0) {
+      EXPECT_GE(offers(), 120u);
+      EXPECT_LE(offers(), 160u);
+    } else {
+      EXPECT_EQ(offers(), 0u);
+    }
+    EXPECT_TRUE(console_.contains("today: " + clock_.localDate() + " " + std::to_string(day)));
+  }
 }
 
 TEST_F(WorldMapScreen, TheCoinButtonOpensTheShopOffPaypalAndIsOffOnFree) {

@@ -91,7 +91,7 @@ const EpisodeTheme& episodeTheme(int episode) {
   return kThemes[static_cast<std::size_t>(((episode - 1) % n + n) % n)];
 }
 
-EpisodeView makeEpisode(int episode, int episodeCount) {
+EpisodeView makeEpisode(int episode) {
   EpisodeView view;
   view.root = display::newSprite("Episode");
   view.episode = view.root->getChildByName("episode");
@@ -101,7 +101,12 @@ EpisodeView makeEpisode(int episode, int episodeCount) {
   NodePtr bridge = view.episode->findChild("bridge");
   if (border) border->setVisible(episode > 1);
   if (bridge) bridge->setVisible(episode > 1);
+  textChild(view.episode, "sign/title")->setString(strings::replace("EPISODE_N", {episode}));
+  return view;
+}
 
+void dressEpisode(const EpisodeView& view, int episode, int episodeCount) {
+  NodePtr bridge = view.episode->findChild("bridge");
   const EpisodeTheme& theme = episodeTheme(episode);
   if (NodePtr scenery = view.episode->findChild("scenery")) display::newSprite(scenery, theme.scenery);
 
@@ -113,8 +118,6 @@ EpisodeView makeEpisode(int episode, int episodeCount) {
     const auto crossing = layTrail(trail, buttons, episode > 1, episode < episodeCount, theme.trail);
     if (bridge && crossing) bridge->setY(*crossing);
   }
-  textChild(view.episode, "sign/title")->setString(strings::replace("EPISODE_N", {episode}));
-  return view;
 }
 
 }  // namespace bw

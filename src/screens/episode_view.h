@@ -25,8 +25,12 @@ struct EpisodeTheme {
 const EpisodeTheme& episodeTheme(int episode);
 int episodeThemeCount();
 
-// Loads the layout Episode for episode `episode` of `episodeCount`, hides its activityBtn,
-// puts its scenery and trail in and writes its title on the sign.
-EpisodeView makeEpisode(int episode, int episodeCount);
+// Loads the layout Episode for episode `episode` (from 1), hides its activityBtn
+// and writes its title on the sign.
+EpisodeView makeEpisode(int episode);
+// Puts the episode's scenery and trail in (and the bridge where the trail crosses). The map
+// does this when an episode first comes near the screen: the scenery is most of an
+// episode's nodes, and most episodes of a visit are never scrolled to.
+void dressEpisode(const EpisodeView& view, int episode, int episodeCount);
 
 }  // namespace bw

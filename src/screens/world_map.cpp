@@ -9,7 +9,6 @@
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"
-#include "host/assets.h"
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/sprite_object.h"
@@ -34,12 +33,6 @@ WorldMap* shownMap = nullptr;
 // is there before it shows.
 constexpr double kCullMargin = 200;
 
-const LevelList& shippedLevels() {
-  static const std::string kLevels = "data/Levels.json";
-  const auto path = assets::resolve(kLevels);
-  return LevelList::cached(path ? path->string() : std::string());
-}
-
 }  // namespace
 
 WorldMap::WorldMap(const LevelList* levels)
@@ -53,7 +46,7 @@ WorldMap::~WorldMap() {
 
 WorldMap* WorldMap::shown() { return shownMap; }
 
-const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : shippedLevels(); }
+const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : Game::shippedLevels(); }
 
 void WorldMap::build() {
   console::log("WorldMap Start, begin");
@@ -102,9 +95,9 @@ void WorldMap::build() {
 }
 
 void WorldMap::buildEpisode(int episode) {
-  EpisodeView view = makeEpisode(episode, episodeCount_);
+  EpisodeView view = makeEpisode(episode);
   const NodePtr& ep = view.episode;
-  episodes_.push_back({view.root, 0});
+  episodes_.push_back({view, 0});
   int& episodeStars = episodes_.back().starTotal;
   for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
     const int level = LEVELS_PER_EPISODE * (episode - 1) + i;
@@ -285,7 +278,12 @@ void WorldMap::cullEpisodes() {
   for (std::size_t i = 0; i < episodes_.size(); ++i) {
     const double x = static_cast<double>(i) * EPISODE_WIDTH;
     const bool near = x < right && x + EPISODE_WIDTH > left;
-    if (episodes_[i].node->visible() != near) episodes_[i].node->setVisible(near);
+    Episode& ep = episodes_[i];
+    if (near && !ep.dressed) {
+      dressEpisode(ep.view, static_cast<int>(i) + 1, episodeCount_);
+      ep.dressed = true;
+    }
+    if (ep.view.root->visible() != near) ep.view.root->setVisible(near);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "host/label.h"
 #include "host/node.h"
 #include "host/scroll_view.h"
+#include "screens/episode_view.h"
 #include "view/screen.h"
 
 namespace bw {
@@ -71,8 +72,9 @@ class WorldMap : public Screen {
 
  private:
   struct Episode {
-    NodePtr node;
+    EpisodeView view;
     int starTotal = 0;
+    bool dressed = false;  // its scenery and trail are in (once it came near the screen)
   };
 
   const LevelList& levels() const;
@@ -81,7 +83,8 @@ class WorldMap : public Screen {
   void onLevelButton(int level);
   void buildControls();
   void showCountdown();
-  // Shows only the episodes near the view, so a frame draws two or three of them.
+  // Shows only the episodes near the view, so a frame draws two or three of them, and
+  // dresses each the first time it comes near.
   void cullEpisodes();
   // Counts the coin label from `from` to the current coins over `frames`.
   void countCoinsUp(double from, int frames);

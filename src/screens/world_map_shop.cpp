@@ -62,18 +62,8 @@ void WorldMap::openBuyGold() {
     }
     return;
   }
-  NodePtr panel = display::newSprite("BuyGold");
-  auto id = std::make_shared<CoverStack::Id>(0);
-  auto close = [this, id] {
-    if (!covers().isOpen(*id)) return;
-    SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
-    covers().close(*id);
-  };
-  *id = covers().open({.parent = root(), .panel = panel, .onBack = close});
-  initBuyGoldText(panel, coinCallback());
-  popIn(panel, timeline());
-  textChild(panel, "tip")->setHorizontalAlignment(TextAlign::Center);
-  panel->child<Button>("main/closeBtn")->onTouchUpInside(close);
+  // The coin shop every screen shares; its purchases count the coin label up.
+  openCoinShop(coinCallback());
 }
 
 }  // namespace bw

@@ -124,7 +124,13 @@ void drawHudShade(Canvas& c) {
   c.fill(roundRect(-1, -1, 6, 72, 0), linear({0, 0}, black(0.5f), {0, 70}, black(0.0f)));
 }
 
-void drawTopBand(Canvas& c) { c.fill(roundRect(-1, -1, 6, 22, 0), linear({0, 0}, hex(0x0d1a30), {0, 20}, hex(0x1a2d4d))); }
+// The band behind the HUD, over the top of the map: solid where the map's view ends (16
+// points below the top edge), then fading into the sky, so the view's edge never shows.
+void drawTopBand(Canvas& c) {
+  const Rgba deep = hex(0x0d1a30), low = hex(0x1a2d4d);
+  c.fill(roundRect(-1, -1, 6, 18, 0), linear({0, 0}, deep, {0, 16}, low));
+  c.fill(roundRect(-1, 16, 6, 40, 0), linear({0, 16}, low, {0, 52}, withAlpha(low, 0.0f)));
+}
 
 void drawIconHeart(Canvas& c) {
   const Sdf heart = placed(pipShape(Suit::Hearts), 17, 16.5f, 30);
@@ -297,7 +303,9 @@ void drawSeamFog(Canvas& c) {
   c.fill(roundRect(-1, -1, w + 2, h + 2, 0), [w, h](float x, float y) {
     const float t = std::max(0.0f, 1 - std::abs(x - w / 2) / (w / 2));
     const float v = std::clamp((h - y) / (h * 0.55f), 0.0f, 1.0f);
-    return withAlpha(hex(0xffffff), 0.55f * t * t * (3 - 2 * t) * v * v * (3 - 2 * v));
+    // Nearly opaque over the seam itself, where two episodes' skies of different colours
+    // meet edge to edge, and thinning out to either side.
+    return withAlpha(hex(0xf4f8ff), 0.92f * t * t * (3 - 2 * t) * v * v * (3 - 2 * v));
   });
 }
 
@@ -373,7 +381,7 @@ void addMapArt(Registry& images) {
   images.add("map/trail_stone.png", 10, 8, drawTrailStone);
   images.add("map/hud_pill.png", 160, 36, drawHudPill);
   images.add("map/hud_shade.png", 4, 70, drawHudShade);
-  images.add("map/top_band.png", 4, 20, drawTopBand);
+  images.add("map/top_band.png", 4, 52, drawTopBand);
   images.add("map/icon_heart.png", 34, 34, drawIconHeart);
   images.add("map/icon_coin.png", 34, 34, drawIconCoin);
   images.add("map/icon_star.png", 36, 36, drawIconStar);
@@ -386,7 +394,7 @@ void addMapArt(Registry& images) {
   images.add("map/daily_btn.png", 124, 46, drawDailyButton);
   images.add("map/coin_pile.png", 70, 56, drawCoinPile);
   images.add("map/sign.png", 120, 44, drawSign);
-  images.add("map/seam_fog.png", 140, 100, drawSeamFog);
+  images.add("map/seam_fog.png", 220, 100, drawSeamFog);
   images.add("map/river.png", 100, 410, drawRiver);
   images.add("map/bridge.png", 84, 36, drawBridge);
   images.add("map/cloud.png", 110, 44, drawCloud);
