@@ -23,10 +23,10 @@ trap 'rm -rf "$data"' EXIT
 
 labels=("Brindlewick")
 commands=("build/bench/brindlewick --store $data/store.db")
-# A still screen: the first screen without its art and layout, with nothing scheduled (the
-# demonstration table shows a notice; the title screen its bare buttons).
+# A still screen: without the table art the first screen (the demonstration table) is a
+# notice with nothing scheduled. A first screen that moves without that art needs another.
 cp -r build/bench/assets "$data/still-assets"
-rm -f "$data/still-assets/images/bg_table.png" "$data/still-assets/layouts/IntroClip.json"
+rm -f "$data/still-assets/images/bg_table.png"
 labels+=("Brindlewick, still screen")
 commands+=("build/bench/brindlewick --store $data/still.db --assets $data/still-assets")
 for extra in "$@"; do

@@ -61,8 +61,7 @@ const std::string kOneDisplayAtATime = "flock /tmp/brindlewick-xvfb-tests.lock "
 // Where there is no sound device, ALSA says so on stderr from the sound's own thread, and
 // its lines can land in the middle of the program's (a busy machine makes it likely). These
 // tests do not listen: the sound opens on SDL's silent driver.
-// A driver named before this prefix (or in the test's environment) still decides.
-const std::string kSilentSound = "SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ";
+const std::string kSilentSound = "SDL_AUDIODRIVER=dummy ";
 
 // The program under a virtual display large enough for every window size used here.
 std::string underXvfb() {
@@ -160,18 +159,20 @@ TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
 }
 
 TEST_F(DesktopWindowTest, AStillScreenSleepsYetCountsEveryFrameAndTakesInputOnTheSameFrame) {
-  // Without its art and layout the first screen is still, with nothing scheduled, so the
-  // loop sleeps until an event or the script's next step; the frames slept through still
-  // run, before the input that ends the sleep, so the counts come out as on a busy screen.
+  // Without the table art the first screen is a notice with nothing scheduled, so the loop
+  // sleeps until an event or the script's next step; the frames slept through still run,
+  // before the input that ends the sleep, so the counts come out as on a busy screen.
   const fs::path still = dir_ / "still";
   fs::copy(fs::path(BW_BUILD_DIR) / "assets", still, fs::copy_options::recursive);
   fs::remove(still / "images" / "bg_table.png");
-  fs::remove(still / "layouts" / "IntroClip.json");
   const std::string common = " --assets " + still.string() + " --store " + (dir_ / "saved.db").string();
   // As in the test above: the key pushed after the wait is handled before the next frame.
   const std::string script = write("still.txt", "wait 40\nkey escape\nwait 300\nclose\n");
   const auto keyed = test_support::runShell(underXvfb() + common + " --input-events " + script);
   EXPECT_EQ(keyed.status, 0) << keyed.output;
+  // The still screen here is the demonstration table without its art: a screen that
+  // replaces it in the first slot needs its own still case for this test.
+  EXPECT_NE(keyed.output.find("the table art is missing"), std::string::npos) << keyed.output;
   EXPECT_TRUE(has(keyed, "back key at logic frame 41: nothing took it, closing")) << keyed.output;
   EXPECT_TRUE(has(keyed, "window closed after 41 logic frames")) << keyed.output;
   // A frame count ends on its last frame.
