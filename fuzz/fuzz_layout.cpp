@@ -4,6 +4,7 @@
 
 #include "core/frame_update.h"
 #include "fuzz_support.h"
+#include "host/animation.h"
 #include "host/display.h"
 #include "host/stage.h"
 #include "platform/sdl/screenshot.h"

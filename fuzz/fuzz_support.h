@@ -27,18 +27,20 @@ inline void quiet() {
 }
 
 // A fresh asset root under the temporary folder holding copies of the build's images and
-// fonts (BW_FUZZ_ASSETS), removed when the process ends normally.
+// fonts (BW_FUZZ_ASSETS), and with WithGameData its level list; removed when the process
+// ends normally.
 class ScratchAssets {
  public:
-  ScratchAssets() {
+  enum Contents { Art, WithGameData };
+  explicit ScratchAssets(Contents contents = Art) {
     const char* shm = "/dev/shm";
     std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
     root_ = base / ("bw-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "layouts");
     std::filesystem::create_directories(root_ / "clips");
-    std::filesystem::create_directories(root_ / "data");
-    for (const char* folder : {"images", "fonts"}) {
+    for (const char* folder : {"images", "fonts", "data"}) {
+      if (contents == Art && std::string_view(folder) == "data") continue;
       std::error_code ec;
       std::filesystem::copy(std::filesystem::path(BW_FUZZ_ASSETS) / folder, root_ / folder,
                             std::filesystem::copy_options::recursive, ec);

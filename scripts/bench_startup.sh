@@ -10,7 +10,7 @@
 # 2 s after exec, CPU and wake-ups (context switches) per second over the next 5 s, and
 # the processes it left running after it was asked to quit. Each cell is the median of
 # the runs with the lowest and highest in brackets. The game is measured twice: on its
-# first screen (the demonstration table, which moves all the time) and on a still screen.
+# first screen (the title screen, whose start button keeps moving) and on a still screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -23,10 +23,9 @@ trap 'rm -rf "$data"' EXIT
 
 labels=("Brindlewick")
 commands=("build/bench/brindlewick --store $data/store.db")
-# A still screen: without the table art the first screen (the demonstration table) is a
-# notice with nothing scheduled. A first screen that moves without that art needs another.
+# A still screen: without its layout the title screen is empty, with nothing scheduled.
 cp -r build/bench/assets "$data/still-assets"
-rm -f "$data/still-assets/images/bg_table.png"
+rm -f "$data/still-assets/layouts/IntroClip.json"
 labels+=("Brindlewick, still screen")
 commands+=("build/bench/brindlewick --store $data/still.db --assets $data/still-assets")
 for extra in "$@"; do

@@ -2,15 +2,30 @@
 # Configures and builds one flavour of the project.
 #   scripts/build.sh release   -> build/release   (the game)
 #   scripts/build.sh asan      -> build/asan      (sanitizers, used by the tests)
+#   scripts/build.sh bench     -> build/bench     (optimised, with the benchmarks)
+#   scripts/build.sh clang     -> build/clang     (clang 16, tests and benchmarks: its warnings)
+#   scripts/build.sh fuzz      -> build/fuzz      (clang 16, the libFuzzer harnesses of fuzz/)
+# The clang flavours need scripts/setup.sh --clang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour="${1:-release}"
 jobs="$(nproc 2>/dev/null || echo 2)"
+compilers=()
 case "$flavour" in
   release) args=(-DCMAKE_BUILD_TYPE=Release -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF) ;;
   asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DBW_SANITIZE=ON) ;;
   bench)   args=(-DCMAKE_BUILD_TYPE=Release -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=ON) ;;
-  *) echo "usage: scripts/build.sh [release|asan|bench]" >&2; exit 2 ;;
+  clang)   args=(-DCMAKE_BUILD_TYPE=Debug); compilers=(clang-16 clang++-16) ;;
+  fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_FUZZ=ON -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF)
+           compilers=(clang-16 clang++-16) ;;
+  *) echo "usage: scripts/build.sh [release|asan|bench|clang|fuzz]" >&2; exit 2 ;;
 esac
+if [ ${#compilers[@]} -gt 0 ]; then
+  if ! command -v "${compilers[1]}" >/dev/null; then
+    echo "build.sh: ${compilers[1]} is missing; run scripts/setup.sh --clang" >&2
+    exit 2
+  fi
+  args+=(-DCMAKE_C_COMPILER="${compilers[0]}" -DCMAKE_CXX_COMPILER="${compilers[1]}")
+fi
 cmake -S . -B "build/$flavour" "${args[@]}" >/dev/null
 cmake --build "build/$flavour" -j "$jobs"

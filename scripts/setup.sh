@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
 # Does nothing when all of them are present; uses sudo when not run as root.
+#   scripts/setup.sh           what GCC builds and the tests need
+#   scripts/setup.sh --clang   also clang 16 and libFuzzer (scripts/build.sh clang|fuzz)
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,11 @@ PACKAGES=(
   xvfb xauth dbus-x11
   time
 )
+case "${1:-}" in
+  "") ;;
+  --clang) PACKAGES+=(clang-16 libclang-rt-16-dev libfuzzer-16-dev) ;;
+  *) echo "usage: scripts/setup.sh [--clang]" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

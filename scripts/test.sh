@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs the whole test suite, and then builds the optimised program that scripts/play.sh
-# runs, so a change that only breaks that build is caught too.
+# runs the whole test suite, then builds the optimised program that scripts/play.sh runs
+# (so a change that only breaks that build is caught too), and last builds the fuzz
+# harnesses with clang 16 and runs each for a short while, so a new crash of a parser of
+# outside input fails here (FUZZ_SECONDS, default 20, each; they run side by side).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,3 +13,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build/asan && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
 echo "test.sh: building the release program"
 scripts/build.sh release >/dev/null
+echo "test.sh: fuzzing every parser for ${FUZZ_SECONDS:-20} s"
+scripts/setup.sh --clang
+scripts/build.sh fuzz >/dev/null
+scripts/fuzz.sh "${FUZZ_SECONDS:-20}"

@@ -29,6 +29,13 @@ TEST(BitmapFont, ReadsTheDescriptorAndMeasuresText) {
   EXPECT_EQ(font->glyph(U'Z'), font->glyph(U'?'));
   EXPECT_EQ(font->lineWidth("1 1"), 6 + 3 + 6);
   EXPECT_EQ(font->lineWidth("1\xe4\xb8\xad"), 6 + 7);  // a Chinese character reads as '?'
+  // The widest glyph over a long text stays within the int range.
+  font->glyphs[U'W'].xadvance = 16384;
+  EXPECT_EQ(font->lineWidth(std::string(200'000, 'W')), 2147483647);
+}
+
+std::string glyph(const std::string& advance) {
+  return "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 " + advance + "\n";
 }
 
 TEST(BitmapFont, RejectsMalformedDescriptors) {
@@ -43,6 +50,16 @@ TEST(BitmapFont, RejectsMalformedDescriptors) {
       {std::string(common) + "page id=0 file=\"../../etc/x.png\"\n", "line 2: page needs a plain file name"},
       {std::string(common) + "page id=0 file=\"a.png\"\nchar id=1 x=1\n", "line 3: malformed char"},
       {"common lineHeight=x base=9\n", "line 1: common needs lineHeight and base"},
+      // Numbers beyond any atlas: they once overflowed the width of a line.
+      {std::string(common) + "page id=0 file=\"a.png\"\n" + glyph("xadvance=2000000000"),
+       "line 3: xadvance=2000000000 is outside -16384..16384"},
+      {std::string(common) + "page id=0 file=\"a.png\"\n" + glyph("xadvance=-16385"),
+       "line 3: xadvance=-16385 is outside -16384..16384"},
+      {std::string(common) + "page id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=99999 height=1 xoffset=0 "
+       "yoffset=0 xadvance=1\n", "line 3: width=99999 is outside 0..16384"},
+      {std::string(common) + "page id=0 file=\"a.png\"\nchar id=2000000 x=0 y=0 width=1 height=1 xoffset=0 "
+       "yoffset=0 xadvance=1\n", "line 3: id=2000000 is no character"},
+      {"common lineHeight=99999 base=9\n", "line 1: lineHeight=99999 is outside -16384..16384"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/sqlite_store.h"
 #include "program_run.h"
 
 namespace bw {
@@ -64,8 +65,8 @@ const std::string kOneDisplayAtATime = "flock /tmp/brindlewick-xvfb-tests.lock "
 const std::string kSilentSound = "SDL_AUDIODRIVER=dummy ";
 
 // The program under a virtual display large enough for every window size used here.
-std::string underXvfb() {
-  return kForeignLeaksAllowed + kSilentSound + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+std::string underXvfb(const std::string& sound = kSilentSound) {
+  return kForeignLeaksAllowed + sound + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " +
          BW_BINARY;
 }
 
@@ -148,6 +149,46 @@ TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {
   EXPECT_NE(run.output.find("window closed after"), std::string::npos) << run.output;
 }
 
+// The display going away under the running game (the X server ends): the game ends with a
+// line saying so, and the store written before is intact.
+TEST_F(DesktopWindowTest, ADisplayThatGoesAwayEndsTheGameWithALine) {
+  if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+  const std::string store = (dir_ / "saved.db").string();
+  const std::string log = (dir_ / "gone.log").string();
+  const std::string display = (dir_ / "display").string();
+  // The server says its display number once it is ready; the program is started on it, and
+  // the server is ended once the program says its first frame is up.
+  const auto run = test_support::runShell(
+      kForeignLeaksAllowed + "sh -c 'Xvfb -displayfd 3 -screen 0 1024x768x24 3>" + display +
+      " >/dev/null 2>&1 & x=$!; until [ -s " + display + " ] || ! kill -0 $x 2>/dev/null; do sleep 0.05; done; DISPLAY=:$(cat " +
+      display + ") " + BW_BINARY + " --store " + store + " > " + log + " 2>&1 & pid=$!; until grep -q \"first frame presented\" " +
+      log + " || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill $x; wait $pid; status=$?; cat " + log +
+      "; exit $status'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("first frame presented after"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("brindlewick: the display went away; the game ends here (its saved data is kept)"),
+            std::string::npos)
+      << run.output;
+  auto saved = SqliteStore::open(store);
+  ASSERT_TRUE(saved.store) << saved.error;
+  EXPECT_EQ(saved.store->getInt("last_heart_time", 0), -1);  // written at start-up, still there
+}
+
+// No audio device: the game plays on without sound and says so; no display at all: a clear
+// line and a failure status instead of a crash.
+TEST_F(DesktopWindowTest, NoSoundDeviceOrNoDisplayIsSaidClearly) {
+  const std::string store = " --store " + (dir_ / "saved.db").string();
+  const auto silent = test_support::runShell(underXvfb("SDL_AUDIODRIVER=no_such_driver ") + " --frames 2" + store);
+  EXPECT_EQ(silent.status, 0) << silent.output;
+  EXPECT_NE(silent.output.find("; playing without sound"), std::string::npos) << silent.output;
+  EXPECT_NE(silent.output.find("window closed after 2 logic frames"), std::string::npos) << silent.output;
+
+  const auto dark = test_support::runShell(kForeignLeaksAllowed + "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " +
+                                           BW_BINARY + " --frames 2" + store);
+  EXPECT_EQ(dark.status, 1) << dark.output;
+  EXPECT_NE(dark.output.find("brindlewick: cannot open a window: "), std::string::npos) << dark.output;
+}
+
 TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
   const std::string shot = (dir_ / "window.png").string();
   const auto run = test_support::runShell(underXvfb() +
@@ -159,20 +200,18 @@ TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
 }
 
 TEST_F(DesktopWindowTest, AStillScreenSleepsYetCountsEveryFrameAndTakesInputOnTheSameFrame) {
-  // Without the table art the first screen is a notice with nothing scheduled, so the loop
+  // Without its layout the title screen is empty with nothing scheduled, so the loop
   // sleeps until an event or the script's next step; the frames slept through still run,
   // before the input that ends the sleep, so the counts come out as on a busy screen.
   const fs::path still = dir_ / "still";
   fs::copy(fs::path(BW_BUILD_DIR) / "assets", still, fs::copy_options::recursive);
-  fs::remove(still / "images" / "bg_table.png");
+  fs::remove(still / "layouts" / "IntroClip.json");
   const std::string common = " --assets " + still.string() + " --store " + (dir_ / "saved.db").string();
   // As in the test above: the key pushed after the wait is handled before the next frame.
   const std::string script = write("still.txt", "wait 40\nkey escape\nwait 300\nclose\n");
   const auto keyed = test_support::runShell(underXvfb() + common + " --input-events " + script);
   EXPECT_EQ(keyed.status, 0) << keyed.output;
-  // The still screen here is the demonstration table without its art: a screen that
-  // replaces it in the first slot needs its own still case for this test.
-  EXPECT_NE(keyed.output.find("the table art is missing"), std::string::npos) << keyed.output;
+  EXPECT_NE(keyed.output.find("assets: the game's layouts are missing"), std::string::npos) << keyed.output;
   EXPECT_TRUE(has(keyed, "back key at logic frame 41: nothing took it, closing")) << keyed.output;
   EXPECT_TRUE(has(keyed, "window closed after 41 logic frames")) << keyed.output;
   // A frame count ends on its last frame.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include <string>
 
 #include "platform/options.h"
@@ -55,10 +58,88 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
       {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
       {{"--seed", "nan"}, "--seed needs a whole number of at least 0, not 'nan'"},
       {{"--seed", "99999999999999999999"}, "--seed needs a whole number of at least 0, not '99999999999999999999'"},
+      {{"--lang", "fr"}, "--lang is en or zh-CN, not 'fr'"},
+      {{"--lang", ""}, "--lang is en or zh-CN, not ''"},
+      {{"--lang", "zh_CN.UTF-8"}, "--lang is en or zh-CN, not 'zh_CN.UTF-8'"},
+      {{"--channel", ""}, "--channel is paypal, cy, xiaomi, mm, yz or free, not ''"},
+      {{"--channel", "PAYPAL"}, "--channel is paypal, cy, xiaomi, mm, yz or free, not 'PAYPAL'"},
       {{"--monkey", "-5"}, "--monkey needs a whole number of at least 0, not '-5'"},
       {{"--monkey="}, "--monkey needs a whole number of at least 0, not ''"},
   };
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
+}
+
+// Every option of the table meets hostile values here: negative, NaN, overflowing, empty,
+// a value for a switch. A new option adds its lines; the check below fails while one of
+// the options --help lists has none.
+TEST(Options, EveryOptionRefusesHostileValues) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::string huge = "99999999999999999999";
+  const Case cases[] = {
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"--headless="}, "--headless takes no value"},
+      {{"--fullscreen=1"}, "--fullscreen takes no value"},
+      {{"--exit-after-first-frame=1"}, "--exit-after-first-frame takes no value"},
+      {{"--trace-touches=no"}, "--trace-touches takes no value"},
+      {{"--map=yes"}, "--map takes no value"},
+      {{"--demo=1"}, "--demo takes no value"},
+      {{"--level", "0"}, "--level needs a whole number of at least 1, not '0'"},
+      {{"--level", "nan"}, "--level needs a whole number of at least 1, not 'nan'"},
+      {{"--level", huge}, "--level needs a whole number of at least 1, not '" + huge + "'"},
+      {{"--frames", "-1"}, "--frames needs a whole number of at least 0, not '-1'"},
+      {{"--frames", "nan"}, "--frames needs a whole number of at least 0, not 'nan'"},
+      {{"--frames", huge}, "--frames needs a whole number of at least 0, not '" + huge + "'"},
+      {{"--frames="}, "--frames needs a whole number of at least 0, not ''"},
+      {{"--store", ""}, "--store needs a file name"},
+      {{"--assets", ""}, "--assets needs a folder"},
+      {{"--bridge", ""}, "--bridge is none, log or sandbox, not ''"},
+      {{"--bridge", "paypal"}, "--bridge is none, log or sandbox, not 'paypal'"},
+      {{"--script", ""}, "--script needs a file"},
+      {{"--fps", "0"}, "--fps needs a whole number of at least 1, not '0'"},
+      {{"--fps", "-30"}, "--fps needs a whole number of at least 1, not '-30'"},
+      {{"--fps", "1001"}, "--fps must be 1000 or less"},
+      {{"--fps", "inf"}, "--fps needs a whole number of at least 1, not 'inf'"},
+      {{"--fps", huge}, "--fps needs a whole number of at least 1, not '" + huge + "'"},
+      {{"--window", "0x100"}, "--window needs a size like 1024x614, not '0x100'"},
+      {{"--window", "16385x100"}, "--window needs a size like 1024x614, not '16385x100'"},
+      {{"--window", "-5x5"}, "--window needs a size like 1024x614, not '-5x5'"},
+      {{"--window", "800x"}, "--window needs a size like 1024x614, not '800x'"},
+      {{"--window", "nanxnan"}, "--window needs a size like 1024x614, not 'nanxnan'"},
+      {{"--window", huge + "x1"}, "--window needs a size like 1024x614, not '" + huge + "x1'"},
+      {{"--window", ""}, "--window needs a size like 1024x614, not ''"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--screenshot-frame", "-1"}, "--screenshot-frame needs a whole number of at least 1, not '-1'"},
+      {{"--screenshot-frame", huge}, "--screenshot-frame needs a whole number of at least 1, not '" + huge + "'"},
+      {{"--input-events", ""}, "--input-events needs a file name"},
+      {{"--seed", "-1"}, "--seed needs a whole number of at least 0, not '-1'"},
+      {{"--seed", "nan"}, "--seed needs a whole number of at least 0, not 'nan'"},
+      {{"--seed", huge}, "--seed needs a whole number of at least 0, not '" + huge + "'"},
+      {{"--seed="}, "--seed needs a whole number of at least 0, not ''"},
+      {{"--lang", "fr"}, "--lang is en or zh-CN, not 'fr'"},
+      {{"--lang", ""}, "--lang is en or zh-CN, not ''"},
+      {{"--lang", "zh_CN.UTF-8"}, "--lang is en or zh-CN, not 'zh_CN.UTF-8'"},
+      {{"--channel", ""}, "--channel is paypal, cy, xiaomi, mm, yz or free, not ''"},
+      {{"--channel", "PAYPAL"}, "--channel is paypal, cy, xiaomi, mm, yz or free, not 'PAYPAL'"},
+      {{"--monkey", "-5"}, "--monkey needs a whole number of at least 0, not '-5'"},
+      {{"--monkey", "1e6"}, "--monkey needs a whole number of at least 0, not '1e6'"},
+      {{"--monkey", huge}, "--monkey needs a whole number of at least 0, not '" + huge + "'"},
+  };
+  std::set<std::string> covered;
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseOptions(c.args).error, c.error) << c.args[0];
+    covered.insert(c.args[0].substr(0, c.args[0].find('=')));
+  }
+  std::istringstream help(usage());
+  std::string line;
+  while (std::getline(help, line)) {
+    if (line.rfind("  --", 0) != 0) continue;
+    const std::string option = line.substr(2, line.find(' ', 2) - 2);
+    EXPECT_TRUE(covered.count(option)) << option << " has no hostile value in this table";
+  }
 }
 
 using test_support::ProgramRun;

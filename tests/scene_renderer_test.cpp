@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -373,6 +375,31 @@ TEST_F(SceneRendererTest, AMissingImageIsReportedAndTheRestIsDrawn) {
   EXPECT_GT(std::min({at(shot, 370, 280).r, at(shot, 370, 280).g}), 215);
 }
 
+// Nodes placed, sized or scaled far beyond the screen (a tween or a layout can put them
+// anywhere) are drawn, or left out, without overflowing a pixel conversion.
+TEST_F(SceneRendererTest, NodesFarOffTheScreenDrawWithoutOverflow) {
+  SampleScene scene;
+  struct Case {
+    double x, scale, width;
+  };
+  const Case cases[] = {{4e12, 1, 10}, {-4e12, 1, 10}, {10, 1e30, 10}, {10, 1, 1e12}, {std::nan(""), 1, 10}};
+  for (const Case& c : cases) {
+    auto view = ScrollView::create(Size{c.width, 10});
+    view->setPosition(c.x, 10);
+    view->setScale(c.scale);
+    view->container()->addChild(Sprite::create("cards/card_3_1.png"));
+    auto label = Label::create("far", "default", 20);
+    label->setDimensions(c.width, 30);
+    label->setPosition(c.x, 200);
+    label->setScale(c.scale);
+    scene.stage->addChild(view);
+    scene.stage->addChild(label);
+    EXPECT_TRUE(scene.render(80, 48)) << c.x << " " << c.scale << " " << c.width;
+    view->removeFromParent();
+    label->removeFromParent();
+  }
+}
+
 }  // namespace
 }  // namespace bw::sdl
 
@@ -399,6 +426,10 @@ TEST(ScreenshotProgram, WritesThePngWithoutADisplayOrSaysWhyItCannot) {
                                             (dir / "no_such_folder" / "shot.png").string() + store);
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("cannot write"), std::string::npos) << bad.output;
+  // A full disk: once a 0-byte file and success.
+  const auto full = test_support::runProgram("--headless --frames 1 --screenshot /dev/full" + store);
+  EXPECT_EQ(full.status, 1) << full.output;
+  EXPECT_NE(full.output.find("cannot write /dev/full: No space left on device"), std::string::npos) << full.output;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,22 +1,18 @@
 #include "host/store.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/console.h"
 #include "host/sqlite_store.h"
+#include "program_run.h"
 
 namespace bw {
 namespace {
@@ -148,11 +144,13 @@ TEST_F(StoreFileTest, FailedWriteIsReportedAndStillSeenThisRunThenSavedOnceWrita
   }
   EXPECT_EQ(s.getInt("usercoins", 0), 20);
   EXPECT_EQ(s.unsaved().count("usercoins"), 1u);
+  EXPECT_FALSE(s.saved("usercoins"));
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
   s.setInt("usercoins", 30);
   EXPECT_TRUE(s.unsaved().empty());
+  EXPECT_TRUE(s.saved("usercoins"));
   opened.store.reset();
   auto reopened = SqliteStore::open(path);
   ASSERT_TRUE(reopened.store);
@@ -242,10 +240,6 @@ TEST(StorePath, FollowsXdgDataHomeThenHome) {
 }
 
 // --- crash safety --------------------------------------------------------------------
-
-constexpr int kCrashKeys = 16;
-
-std::string crashKey(std::int64_t i) { return "k" + std::to_string(i % kCrashKeys); }
 
 // Runs SQL on a database file directly, as another program would.
 void runSql(const fs::path& path, const std::string& sql) {
@@ -362,81 +356,16 @@ TEST_F(StoreFileTest, StoredValuesThatAreNoWholeNumbersReadAsTheDefault) {
   EXPECT_EQ(opened.store->getInt("real", 5), 7);
 }
 
-// The child: writes increasing values and reports each one after setInt returned.
-[[noreturn]] void crashWriter(const fs::path& path, std::int64_t first, int ackFd) {
-  auto opened = SqliteStore::open(path);
-  if (!opened.store) _exit(3);
-  for (std::int64_t i = first; i < first + 1'000'000; ++i) {
-    opened.store->setInt(crashKey(i), i);
-    if (write(ackFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
-  }
-  _exit(0);
-}
-
+// The kill test itself is tools/store_kill, which the long run uses with 1000 kills; here a
+// short run of it.
 TEST_F(StoreFileTest, AcknowledgedWritesSurviveKillsAtRandomMoments) {
   fs::create_directories(dir_);
-  const fs::path path = dir_ / "store.db";
-  std::mt19937 rng(20261223);
-  std::uniform_int_distribution<int> killAfterMs(0, 40);
-  std::vector<std::int64_t> lastAcked(kCrashKeys, -1);
-  std::int64_t next = 0;
-  long acknowledged = 0;
-  for (int round = 0; round < 60; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      crashWriter(path, next, fds[1]);
-    }
-    close(fds[1]);
-
-    auto readAcks = [&](int timeoutMs) {
-      pollfd p{fds[0], POLLIN, 0};
-      while (poll(&p, 1, timeoutMs) > 0) {
-        std::int64_t i = 0;
-        ssize_t n = read(fds[0], &i, sizeof i);
-        if (n != static_cast<ssize_t>(sizeof i)) return;
-        lastAcked[static_cast<std::size_t>(i % kCrashKeys)] = i;
-        next = std::max(next, i + 1);
-        ++acknowledged;
-        timeoutMs = 0;
-      }
-    };
-    // The first round waits for a write to be acknowledged however slow the machine is, so
-    // the check below always has something to find; the others kill at any moment.
-    if (round == 0) readAcks(60'000);
-    const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
-    while (std::chrono::steady_clock::now() < killAt) readAcks(1);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended on its own, status " << status;
-    readAcks(0);  // acknowledgements already in the pipe count too
-    close(fds[0]);
-
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") << "round " << round;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-
-    auto reopened = SqliteStore::open(path);
-    ASSERT_TRUE(reopened.store) << reopened.error;
-    for (int k = 0; k < kCrashKeys; ++k) {
-      std::int64_t stored = reopened.store->getInt(crashKey(k), -1);
-      ASSERT_GE(stored, lastAcked[k]) << "acknowledged write lost, key k" << k << ", round " << round;
-      if (stored >= 0) {
-        ASSERT_EQ(stored % kCrashKeys, k) << "a value that was never written to k" << k;
-        next = std::max(next, stored + 1);  // unacknowledged but durable writes move on too
-      }
-    }
-  }
-  EXPECT_GT(acknowledged, 0) << "the writer never got a write acknowledged";
+  const std::string tool = std::string(BW_BUILD_DIR) + "/tools/store_kill/store_kill";
+  const auto run = test_support::runShell(tool + " 60 " + dir_.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("store_kill: 60 kills, "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" acknowledged writes, 0 lost, 0 integrity failures"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(" 0 acknowledged writes"), std::string::npos) << run.output;
 }
 
 }  // namespace

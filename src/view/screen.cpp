@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/console.h"
+#include "host/assets.h"
 #include "host/display.h"
 
 namespace bw {
@@ -41,6 +42,14 @@ void Screen::start() {
   if (!timeline_ || timeline_->destroyed()) timeline_ = Timeline::make();
   root_ = Sprite::create();
   root_->setName(name_);
+  if (!layout_.empty() && !assets::find("layouts/" + layout_ + ".json")) {
+    // Without its layout a screen has nothing to wire: one clear line instead of a report
+    // for every node the build would look for, and an empty screen.
+    console::log(name_ + ": the layout " + layout_ + " is missing from the asset folder " + assets::root().string() +
+                 "; the screen stays empty");
+    show();
+    return;
+  }
   if (!layout_.empty()) display::newSprite(root_, layout_);
   build();
   show();
@@ -67,7 +76,8 @@ void Screen::destroy() {
 
 void Screen::tick(long long frameIndex) {
   frameIndex_ = frameIndex;
-  tasks_->update();
+  // A borrowed list (the game's) is run by its owner, at its own place in the tick.
+  if (tasks_ == &ownTasks_) tasks_->update();
   onTick(frameIndex);
 }
 

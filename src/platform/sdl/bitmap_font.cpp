@@ -1,6 +1,8 @@
 #include "platform/sdl/bitmap_font.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <sstream>
 
 namespace bw::sdl {
@@ -13,11 +15,12 @@ const BitmapGlyph* BitmapFont::glyph(char32_t c) const {
 }
 
 int BitmapFont::lineWidth(std::string_view utf8) const {
-  int width = 0;
+  // Each advance is bounded by the parser, but a long text could still pass the int range.
+  long long width = 0;
   for (std::size_t i = 0; i < utf8.size();) {
     if (const BitmapGlyph* g = glyph(nextCodePoint(utf8, i))) width += g->xadvance;
   }
-  return width;
+  return static_cast<int>(std::clamp<long long>(width, INT_MIN, INT_MAX));
 }
 
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {
@@ -71,6 +74,18 @@ bool number(std::string_view line, std::string_view key, int& out) {
   return ec == std::errc() && end == text->data() + text->size();
 }
 
+// Atlas positions and sizes, offsets and advances are pixels of an atlas texture: a value
+// beyond kMaxPixels is a broken file, and left in it would overflow the sums of a line.
+constexpr int kMaxPixels = 16384;
+
+// The first field of the list outside lo..hi, as "xadvance=2000000000", or "".
+std::string outOfRange(std::initializer_list<std::pair<const char*, int>> values, int lo, int hi) {
+  for (const auto& [key, value] : values) {
+    if (value < lo || value > hi) return std::string(key) + "=" + std::to_string(value);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<BitmapFont> parseBitmapFont(std::string_view text, std::string* error) {
@@ -90,6 +105,9 @@ std::optional<BitmapFont> parseBitmapFont(std::string_view text, std::string* er
     if (l.rfind("common ", 0) == 0) {
       if (!number(l, "lineHeight", font.lineHeight) || !number(l, "base", font.base))
         return fail("line " + std::to_string(lineNo) + ": common needs lineHeight and base");
+      if (auto bad = outOfRange({{"lineHeight", font.lineHeight}, {"base", font.base}}, -kMaxPixels, kMaxPixels);
+          !bad.empty())
+        return fail("line " + std::to_string(lineNo) + ": " + bad + " is outside -16384..16384");
       haveCommon = true;
     } else if (l.rfind("page ", 0) == 0) {
       const auto file = field(l, "file");
@@ -103,6 +121,14 @@ std::optional<BitmapFont> parseBitmapFont(std::string_view text, std::string* er
           !number(l, "width", g.width) || !number(l, "height", g.height) || !number(l, "xoffset", g.xoffset) ||
           !number(l, "yoffset", g.yoffset) || !number(l, "xadvance", g.xadvance) || g.width < 0 || g.height < 0)
         return fail("line " + std::to_string(lineNo) + ": malformed char");
+      if (id > 0x10FFFF) return fail("line " + std::to_string(lineNo) + ": id=" + std::to_string(id) + " is no character");
+      if (auto bad = outOfRange({{"x", g.x}, {"y", g.y}, {"width", g.width}, {"height", g.height}}, 0, kMaxPixels);
+          !bad.empty())
+        return fail("line " + std::to_string(lineNo) + ": " + bad + " is outside 0..16384");
+      if (auto bad = outOfRange({{"xoffset", g.xoffset}, {"yoffset", g.yoffset}, {"xadvance", g.xadvance}},
+                                -kMaxPixels, kMaxPixels);
+          !bad.empty())
+        return fail("line " + std::to_string(lineNo) + ": " + bad + " is outside -16384..16384");
       font.glyphs[static_cast<char32_t>(id)] = g;
     }
   }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -19,8 +20,10 @@
 #include "core/frame_update.h"
 #include "host/assets.h"
 #include "host/back_key.h"
+#include "host/key_input.h"
 #include "host/scene_revision.h"
 #include "host/stage.h"
+#include "host/text_file.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
@@ -33,6 +36,40 @@
 namespace bw::sdl {
 
 namespace {
+
+// Set while the window is up. When the display goes away the X library ends the process
+// itself (exit status 1) from inside an SDL call; this says why on the way out. Every
+// value was saved when it changed, so nothing is lost.
+bool windowUp = false;
+void sayTheDisplayWentAway() {
+  if (windowUp) std::fputs("brindlewick: the display went away; the game ends here (its saved data is kept)\n", stderr);
+}
+
+// The keys an input script names.
+SDL_Keycode keycodeNamed(const std::string& name) {
+  static const std::map<std::string, SDL_Keycode> keys = {
+      {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK}, {"f11", SDLK_F11},   {"left", SDLK_LEFT},
+      {"right", SDLK_RIGHT},   {"up", SDLK_UP},        {"down", SDLK_DOWN}, {"space", SDLK_SPACE},
+      {"enter", SDLK_RETURN},  {"d", SDLK_d},          {"p", SDLK_p}};
+  auto it = keys.find(name);
+  return it == keys.end() ? SDLK_UNKNOWN : it->second;
+}
+
+// The keys of keyboard play.
+std::optional<GameKey> gameKeyFor(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return GameKey::Left;
+    case SDLK_RIGHT: return GameKey::Right;
+    case SDLK_UP: return GameKey::Up;
+    case SDLK_DOWN: return GameKey::Down;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return GameKey::Activate;
+    case SDLK_d: return GameKey::Deal;
+    case SDLK_p: return GameKey::Pause;
+    default: return std::nullopt;
+  }
+}
 
 std::string fixed1(double v) {
   char text[32];
@@ -154,15 +191,14 @@ Desktop::~Desktop() {
 
 bool Desktop::readScript() {
   if (settings_.inputScript) {
-    std::ifstream file(*settings_.inputScript);
-    std::stringstream text;
-    text << file.rdbuf();
     std::string why;
-    if (!file) {
-      std::fprintf(stderr, "brindlewick: cannot read the input script %s\n", settings_.inputScript->c_str());
+    const auto text = readTextFile(*settings_.inputScript, kMaxInputScriptBytes, &why);
+    if (!text) {
+      std::fprintf(stderr, "brindlewick: cannot read the input script %s: %s\n", settings_.inputScript->c_str(),
+                   why.c_str());
       return false;
     }
-    script_ = parseInputScript(text.str(), &why);
+    script_ = parseInputScript(*text, &why);
     if (!script_) {
       std::fprintf(stderr, "brindlewick: %s: %s\n", settings_.inputScript->c_str(), why.c_str());
       return false;
@@ -176,6 +212,14 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
   keepOffAnAbsentSessionBus();
   if (NoComposeTable noCompose; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  // Without a display SDL falls back to a driver that shows nothing: the game would run on
+  // unseen for good. Unless that driver was asked for, say so instead.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "brindlewick: cannot open a window: no display found (SDL could only use its \"%s\" driver); "
+                 "--headless runs the game without one\n", driver.c_str());
     return false;
   }
   // The renderer is chosen first, so that the window is made once with what it needs.
@@ -324,6 +368,10 @@ void Desktop::handle(const SDL_Event& e) {
         mouseDown_ = false;
         touch(TouchPhase::Cancelled, {}, 0);
       }
+      // Left for another window, or minimised: as a phone's app is left.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        handleFocusLost();
+      }
       dirty_ = true;  // resized, exposed, shown: draw again
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -338,6 +386,8 @@ void Desktop::handle(const SDL_Event& e) {
         toggleFullscreen();
       } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         back();
+      } else if (auto key = gameKeyFor(e.key.keysym.sym)) {
+        handleKey(*key);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -459,7 +509,17 @@ void Desktop::runScript() {
         pushFinger(SDL_FINGERDOWN, step.a, step.b);
         pushFinger(SDL_FINGERUP, step.a, step.b);
         break;
-      case InputStep::Kind::Key: pushKey(step.key == "f11" ? SDLK_F11 : SDLK_ESCAPE); break;
+      case InputStep::Kind::Key: pushKey(keycodeNamed(step.key)); break;
+      case InputStep::Kind::FocusLost:
+      case InputStep::Kind::Minimize: {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event =
+            step.kind == InputStep::Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_MINIMIZED;
+        e.window.windowID = SDL_GetWindowID(window_);
+        SDL_PushEvent(&e);
+        break;
+      }
       case InputStep::Kind::Close: {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -495,6 +555,9 @@ int Desktop::run() {
   auto firstImages = std::make_unique<ImageDecoder>();
   firstImages->start(SceneRenderer::imagesShown(stage_));
   if (!open(std::move(firstImages))) return 1;
+  static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;
+  (void)noted;
+  windowUp = true;
   if (firstStep) {
     // The script's steps of that first frame: what they push lands before the second.
     runScript();
@@ -561,6 +624,7 @@ int Desktop::run() {
     // "--frames 0": the window shows its first frame and closes.
     if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
   }
+  windowUp = false;
   console::log("window closed after " + std::to_string(logicFrames_) + " logic frames");
   return 0;
 }

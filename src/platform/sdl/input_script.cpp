@@ -1,5 +1,6 @@
 #include "platform/sdl/input_script.h"
 
+#include <set>
 #include <sstream>
 
 namespace bw::sdl {
@@ -26,7 +27,10 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
     };
     if (verb == "resize") {
       step.kind = InputStep::Kind::Resize;
-      if (!two(1)) return fail("resize needs a width and a height of at least 1");
+      // The same bound as --window: a larger window is refused by the graphics stack, or
+      // worse.
+      if (!two(1) || step.a > kMaxWindowSide || step.b > kMaxWindowSide)
+        return fail("resize needs a width and a height from 1 to " + std::to_string(kMaxWindowSide));
     } else if (verb == "down" || verb == "move" || verb == "up" || verb == "click" || verb == "tap") {
       step.kind = verb == "down"    ? InputStep::Kind::Down
                   : verb == "move"  ? InputStep::Kind::Move
@@ -37,15 +41,20 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
     } else if (verb == "key") {
       step.kind = InputStep::Kind::Key;
       std::string extra;
-      if (!(words >> step.key) || (words >> extra) ||
-          (step.key != "escape" && step.key != "back" && step.key != "f11"))
-        return fail("key needs one of escape, back, f11");
+      static const std::set<std::string> known = {"escape", "back", "f11",   "left",  "right", "up",
+                                                  "down",   "space", "enter", "d",     "p"};
+      if (!(words >> step.key) || (words >> extra) || !known.count(step.key))
+        return fail("key needs one of escape, back, f11, left, right, up, down, space, enter, d, p");
     } else if (verb == "wait") {
       step.kind = InputStep::Kind::Wait;
       std::string extra;
       if (!(words >> step.a) || (words >> extra) || step.a < 0) return fail("wait needs a number of frames");
     } else if (verb == "close") {
       step.kind = InputStep::Kind::Close;
+    } else if (verb == "focus-lost") {
+      step.kind = InputStep::Kind::FocusLost;
+    } else if (verb == "minimize") {
+      step.kind = InputStep::Kind::Minimize;
     } else {
       return fail("unknown step '" + verb + "'");
     }

@@ -23,9 +23,13 @@ Color3 scaled(Color3 c, double k) {
   return {static_cast<std::uint8_t>(c.r * k), static_cast<std::uint8_t>(c.g * k), static_cast<std::uint8_t>(c.b * k)};
 }
 
+// A pixel coordinate as an int: a node placed or scaled far off the screen (or a NaN)
+// must not overflow the conversion.
+int pixel(double v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+
 SDL_Rect outerPixels(const PixelRect& r) {
-  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-  const int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+  const int x0 = pixel(std::floor(r.x)), y0 = pixel(std::floor(r.y));
+  const int x1 = pixel(std::ceil(static_cast<double>(r.x) + r.w)), y1 = pixel(std::ceil(static_cast<double>(r.y) + r.h));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -421,8 +425,7 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
   if (!image) return;
   SDL_Rect src{0, 0, image->width, image->height};
   if (!textureRect.empty()) {
-    src = {static_cast<int>(textureRect.x), static_cast<int>(textureRect.y), static_cast<int>(textureRect.width),
-           static_cast<int>(textureRect.height)};
+    src = {pixel(textureRect.x), pixel(textureRect.y), pixel(textureRect.width), pixel(textureRect.height)};
   }
   const std::uint64_t digest = Digest{}.add(name).add(image->texture).add(src).add(dest).add(tint).add(std::uint64_t{a}).add(std::uint64_t(flip)).value;
   if (!visit(node, outerPixels(box), digest, SDL_Rect{0, 0, 0, 0}, false)) return;
@@ -443,9 +446,9 @@ void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
   const auto& label = static_cast<const Label&>(node);
   const double sx = std::abs(state.world.a) * viewport_.scale, sy = std::abs(state.world.d) * viewport_.scale;
   // Text is rendered at the size it is shown, so it stays crisp at any window size.
-  const int pixelSize = std::clamp(static_cast<int>(std::lround(node.fontSize() * sy)), 1, 512);
+  const int pixelSize = std::clamp(pixel(std::round(node.fontSize() * sy)), 1, 512);
   const Size dims = node.dimensions();
-  const int wrap = dims.width > 0 ? static_cast<int>(dims.width * sx) : 0;
+  const int wrap = dims.width > 0 ? pixel(dims.width * sx) : 0;
   const TextImage* text =
       resources_.text({node.text(), label.font(), pixelSize, wrap, alignCode(node.horizontalAlignment())});
   if (!text) return;

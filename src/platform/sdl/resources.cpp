@@ -81,7 +81,9 @@ Resources::Resources(SDL_Renderer* renderer, std::unique_ptr<ImageDecoder> decod
 Resources::~Resources() {
   for (auto& [name, e] : images_) release(e);
   for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
-  for (auto& [name, font] : bitmapFonts_) SDL_DestroyTexture(font->atlas.texture);
+  for (auto& [name, font] : bitmapFonts_) {
+    if (font) SDL_DestroyTexture(font->atlas.texture);  // a font that was not found is kept as null
+  }
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.image.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (ttfStarted_) TTF_Quit();
@@ -336,6 +338,9 @@ const TextImage* Resources::text(const TextRequest& r) {
   TextImage image;
   const std::string file = fontFileFor(r.style, r.text, r.pixelSize);
   if (TTF_Font* font = ttf(file, r.pixelSize)) {
+    // The Chinese face has no bold of its own: a bold label in Chinese is emboldened.
+    const int style = r.style == "bold" && file == kCjk ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);
     TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER

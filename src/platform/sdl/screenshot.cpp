@@ -2,6 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
@@ -28,11 +33,44 @@ SurfacePtr renderToSurface(const Node& root, int width, int height, std::string*
   return surface;
 }
 
+namespace {
+
+// SDL_image writes through an SDL_RWops whose write errors it does not all see (a full disk
+// gave a 0-byte file and success): the PNG is made in memory and written out here, where
+// every write, the flush and the close are checked.
+std::size_t appendToString(SDL_RWops* context, const void* data, std::size_t size, std::size_t count) {
+  static_cast<std::string*>(context->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+bool encodePng(SDL_Surface* surface, std::string& png) {
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) return false;
+  out->write = appendToString;
+  out->close = [](SDL_RWops* context) {
+    SDL_FreeRW(context);
+    return 0;
+  };
+  out->hidden.unknown.data1 = &png;
+  return IMG_SavePNG_RW(surface, out, 1) == 0;
+}
+
+}  // namespace
+
 bool saveScreenshot(const Node& root, const std::filesystem::path& file, int width, int height, std::string* error) {
   SurfacePtr surface = renderToSurface(root, width, height, error);
   if (!surface) return false;
-  if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-    if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+  std::string png;
+  if (!encodePng(surface.get(), png)) {
+    if (error) *error = "cannot make the PNG for " + file.string() + ": " + IMG_GetError();
+    return false;
+  }
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  bool written = out && std::fwrite(png.data(), 1, png.size(), out) == png.size() && std::fflush(out) == 0;
+  const int why = errno;
+  if (out && std::fclose(out) != 0) written = false;
+  if (!written) {
+    if (error) *error = "cannot write " + file.string() + ": " + std::strerror(errno ? errno : why);
     return false;
   }
   return true;

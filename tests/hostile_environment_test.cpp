@@ -1,0 +1,97 @@
+// The real program in a hostile environment: no usable folder for saved data, an empty
+// asset folder, a missing font. Each gives a clear line and a sensible fallback (play
+// without saving, without the art), never a crash. The window cases (no sound device, no
+// display, a display that goes away) are in desktop_window_test.cpp.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/console.h"
+#include "host/assets.h"
+#include "host/label.h"
+#include "host/stage.h"
+#include "platform/sdl/screenshot.h"
+#include "program_run.h"
+
+namespace bw {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has(const test_support::ProgramRun& run, const std::string& text) {
+  return run.output.find(text) != std::string::npos;
+}
+
+// HOME and XDG_DATA_HOME missing, relative, or naming folders that cannot be written
+// (/proc cannot be written even by root): the game plays on a store in memory and says why.
+TEST(HostileEnvironment, NoUsableFolderForSavedDataPlaysWithoutSaving) {
+  struct Case {
+    const char* environment;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"env -u XDG_DATA_HOME -u HOME", "store: no folder for saved data (XDG_DATA_HOME is not set and HOME is not set)"},
+      {"env -u XDG_DATA_HOME HOME=relative/home",
+       "store: no folder for saved data (XDG_DATA_HOME is not set and HOME is \"relative/home\", not an absolute folder)"},
+      {"env -u XDG_DATA_HOME HOME=/proc", "store: cannot create folder /proc/.local/share/brindlewick: "},
+      {"env XDG_DATA_HOME=/proc/no/such HOME=/proc", "store: cannot create folder /proc/no/such/brindlewick: "},
+  };
+  for (const Case& c : cases) {
+    const auto run = test_support::runShell(std::string(c.environment) + " " + BW_BINARY + " --headless --frames 3");
+    EXPECT_EQ(run.status, 0) << c.environment << "\n" << run.output;
+    EXPECT_TRUE(has(run, c.line)) << c.environment << "\n" << run.output;
+    EXPECT_TRUE(has(run, "playing on with a store in memory: progress of this run will not be saved")) << run.output;
+    EXPECT_TRUE(has(run, "heart: 5")) << run.output;
+  }
+}
+
+// An asset folder without the game's files: the game starts, says what is missing, and
+// even a screenshot of it is drawn.
+TEST(HostileEnvironment, AnEmptyAssetFolderIsReportedAndTheGameStillRuns) {
+  const fs::path dir = fs::temp_directory_path() / ("bw_hostile_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "assets");
+  const auto run = test_support::runProgram("--headless --frames 5 --assets " + (dir / "assets").string() +
+                                            " --screenshot " + (dir / "shot.png").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(has(run, "assets: the game's layouts are missing from the asset folder")) << run.output;
+  EXPECT_TRUE(fs::file_size(dir / "shot.png") > 0);
+  fs::remove_all(dir);
+}
+
+// An input-event file that is a device that never ends or a folder: refused before the
+// window opens (once the whole of /dev/zero was read into memory).
+TEST(HostileEnvironment, AnInputEventFileThatIsNoTextFileIsRefused) {
+  struct Case {
+    std::string file;
+    const char* why;
+  };
+  const Case cases[] = {{"/dev/zero", "it is longer than 1048576 bytes"}, {"/tmp", "it is a folder, not a file"}};
+  for (const Case& c : cases) {
+    const auto run = test_support::runProgram("--frames 1 --input-events " + c.file);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(has(run, "brindlewick: cannot read the input script " + c.file + ": " + c.why)) << run.output;
+  }
+}
+
+// Labels in fonts that are not there (a missing file, a missing bitmap font): reported,
+// drawn as nothing, and the rest of the screen is still drawn.
+TEST(HostileEnvironment, AMissingFontIsReportedAndTheRestIsDrawn) {
+  const fs::path previous = assets::root();
+  assets::setRoot(fs::path(BW_BUILD_DIR) / "assets");
+  auto stage = std::make_shared<Stage>();
+  stage->addChild(Label::create("lost", "no_such_font.ttf", 30));
+  stage->addChild(BitmapLabel::create("123", "no_such_font.fnt"));
+  stage->addChild(Label::create("kept", "default", 30));
+  console::Capture out;
+  std::string error;
+  EXPECT_TRUE(sdl::renderToSurface(*stage, 200, 120, &error)) << error;
+  EXPECT_TRUE(out.containsSubstring("font not found: ")) << error;
+  EXPECT_TRUE(out.containsSubstring("bitmap font not found: no_such_font.fnt"));
+  assets::setRoot(previous);
+}
+
+}  // namespace
+}  // namespace bw
