@@ -7,7 +7,7 @@
 # left as build/fuzz/crash-NAME-* for `build/fuzz/fuzz/fuzz_NAME FILE` to replay.
 # FUZZ_FORK=N runs N worker processes per harness that go on past a crash (each one found
 # is kept as an artifact and fails the script at the end): the long run before a
-# release is FUZZ_FORK=2 scripts/fuzz.sh 3600 (see docs/fuzzing.md).
+# release is FUZZ_FORK=1 scripts/fuzz.sh 3600 (see docs/fuzzing.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"

@@ -201,10 +201,21 @@ TEST(LevelList, UnreadableFilesGiveOneFallbackLevel) {
     EXPECT_EQ(levels.size(), 1);
     EXPECT_EQ(CardLayout::GetFormation(levels, 1)->getLayoutSize(), 1);
   }
-  console::Capture lines;
-  LevelList missing = LevelList::loadFile("/nonexistent/Levels.json");
-  EXPECT_TRUE(lines.containsSubstring("cannot use /nonexistent/Levels.json: the file cannot be opened"));
-  EXPECT_EQ(missing.size(), 1);
+  // Files that cannot be read as a list: missing, a folder, a device that never ends
+  // (once read whole into memory).
+  const struct {
+    const char* path;
+    const char* error;
+  } files[] = {{"/nonexistent/Levels.json", "the file cannot be opened"},
+               {"/tmp", "it is a folder, not a file"},
+               {"/dev/zero", "it is longer than 16777216 bytes"}};
+  for (const auto& f : files) {
+    console::Capture lines;
+    LevelList unread = LevelList::loadFile(f.path);
+    EXPECT_TRUE(lines.containsSubstring(std::string("cannot use ") + f.path + ": " + f.error)) << f.path;
+    EXPECT_FALSE(unread.loadedFromSource()) << f.path;
+    EXPECT_EQ(unread.size(), 1) << f.path;
+  }
   // Records that are not objects or whose layout is not text keep their place.
   LevelList odd = LevelList::fromJson("[3, {\"layout\": 5}, {\"layout\": \"" + layoutText({{2, 2}}) + "\"}]");
   EXPECT_EQ(odd.size(), 3);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/console.h"
@@ -58,6 +59,33 @@ TEST(HostileEnvironment, AnEmptyAssetFolderIsReportedAndTheGameStillRuns) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(has(run, "assets: the game's layouts are missing from the asset folder")) << run.output;
   EXPECT_TRUE(fs::file_size(dir / "shot.png") > 0);
+  fs::remove_all(dir);
+}
+
+// An asset folder with the table's art but no level list, started from a folder that has a
+// data/Levels.json of its own: the missing list is said with its path inside the asset
+// folder and the fallback level is played; the current folder's file is never read (once
+// it was, since the list was opened by its bare relative name).
+TEST(HostileEnvironment, AMissingLevelListIsReportedAndNoOtherFolderIsRead) {
+  const fs::path dir = fs::temp_directory_path() / ("bw_levels_" + std::to_string(::getpid()));
+  const fs::path art = fs::path(BW_BUILD_DIR) / "assets" / "images";
+  fs::create_directories(dir / "assets" / "images" / "cards");
+  fs::create_directories(dir / "cwd" / "data");
+  fs::copy_file(art / "bg_table.png", dir / "assets" / "images" / "bg_table.png");
+  fs::copy_file(art / "cards" / "card_back.png", dir / "assets" / "images" / "cards" / "card_back.png");
+  {
+    std::ofstream decoy(dir / "cwd" / "data" / "Levels.json");
+    decoy << "[{\"layout\": 5}";  // broken: reading it would say so
+  }
+  const auto run = test_support::runShell("cd " + (dir / "cwd").string() + " && " + BW_BINARY +
+                                          " --headless --frames 10 --level 1 --assets " + (dir / "assets").string() +
+                                          " --store " + (dir / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(has(run, "LevelList: cannot use " + (dir / "assets" / "data" / "Levels.json").string() +
+                           ": the file cannot be opened; playing a single level on the fallback layout"))
+      << run.output;
+  EXPECT_TRUE(has(run, "Game: level 1, seed ")) << run.output;
+  EXPECT_FALSE(has(run, "cannot use data/Levels.json")) << run.output;
   fs::remove_all(dir);
 }
 

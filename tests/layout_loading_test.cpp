@@ -203,7 +203,7 @@ TEST_F(LayoutLoading, BadFilesAreReportedNotFatal) {
   EXPECT_TRUE(out.containsSubstring("unknown kind \"spinner\""));
   EXPECT_TRUE(out.containsSubstring("\"x\" should be a number"));
   display::newSprite("Loop");
-  EXPECT_TRUE(out.containsSubstring("layouts nest too deep"));
+  EXPECT_TRUE(out.containsSubstring("the layout \"Loop\" includes itself"));
 }
 
 // Counts the console lines that contain the text.
@@ -211,6 +211,65 @@ std::size_t linesWith(const console::Capture& out, std::string_view text) {
   std::size_t n = 0;
   for (const auto& line : out.lines()) n += line.find(text) != std::string::npos;
   return n;
+}
+
+std::size_t nodesIn(const Node& node) {
+  std::size_t n = 1;
+  for (const auto& child : node.children()) n += nodesIn(*child);
+  return n;
+}
+
+// Includes that would never end or that multiply: a layout or a clip that includes itself
+// (directly, in a circle, or several times over; the last once took minutes to build),
+// files that include the next one ten times each, and a chain of distinct files deeper
+// than any screen. Each is cut short with one line, and what was built stays small.
+TEST_F(LayoutLoading, IncludesThatNeverEndOrMultiplyAreCutShort) {
+  auto include = [](const std::string& kind, const std::string& name, int times) {
+    std::string children;
+    for (int i = 0; i < times; ++i) {
+      children += std::string(i ? ", " : "") + R"({"name": "i)" + std::to_string(i) + R"(", "kind": ")" + kind +
+                  R"(", ")" + kind + R"(": ")" + name + R"("})";
+    }
+    return R"({"children": [)" + children + "]}";
+  };
+  files.write("layouts/Self.json", include("layout", "Self", 1));
+  files.write("layouts/Thrice.json", include("layout", "Thrice", 3));
+  files.write("layouts/CircleA.json", include("layout", "CircleB", 2));
+  files.write("layouts/CircleB.json", include("layout", "CircleA", 2));
+  files.write("clips/SelfClip.json", include("clip", "SelfClip", 3));
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i), next = std::to_string(i + 1);
+    if (i < 6) files.write("layouts/Wide" + n + ".json", include("layout", "Wide" + next, 10));
+    files.write("layouts/Deep" + n + ".json", include("layout", "Deep" + next, 1));
+  }
+  files.write("layouts/Wide6.json", "{}");
+  files.write("layouts/Deep40.json", "{}");
+  struct Case {
+    const char* name;
+    const char* line;
+    std::size_t lines;     // how many times the line is printed
+    std::size_t maxNodes;  // what was built
+  };
+  const Case cases[] = {
+      {"Self", "Self/i0: the layout \"Self\" includes itself (layouts/Self.json > layouts/Self.json); an empty node is used",
+       1, 2},
+      {"Thrice", "the layout \"Thrice\" includes itself (layouts/Thrice.json > layouts/Thrice.json)", 3, 4},
+      {"CircleA",
+       "the layout \"CircleA\" includes itself (layouts/CircleA.json > layouts/CircleB.json > layouts/CircleA.json)", 4,
+       7},
+      {"SelfClip", "the clip \"SelfClip\" includes itself (clips/SelfClip.json > clips/SelfClip.json); an empty clip is used",
+       3, 4},
+      {"Wide0", "nodes with what it includes; the rest of the layout is left out", 1, 20000},
+      {"Deep0", "layouts nest too deep (more than 32 levels)", 1, 40},
+  };
+  for (const Case& c : cases) {
+    console::Capture out;
+    NodePtr root = display::newSprite(c.name);
+    ASSERT_NE(root, nullptr) << c.name;
+    EXPECT_EQ(linesWith(out, c.line), c.lines) << c.name;
+    EXPECT_LE(nodesIn(*root), c.maxNodes) << c.name;
+    EXPECT_GE(nodesIn(*root), 2u) << c.name;  // what came before the cut is kept
+  }
 }
 
 TEST_F(LayoutLoading, AnUnknownPropertyOrAWrongTypeIsOneLineAndTheRestLoads) {

@@ -1,9 +1,10 @@
 #include "data/level_list.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
 
 #include "core/console.h"
 #include "data/card_layout.h"
@@ -64,15 +65,25 @@ LevelList LevelList::fromJson(std::string_view text, std::string_view source) {
 }
 
 LevelList LevelList::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LevelList list = fallbackList(path, "the file cannot be opened");
+  // Read whole, up to a bound far above any real list (the shipped one is some tens of
+  // KB), so a device or a huge file in the asset folder cannot exhaust the memory.
+  constexpr std::size_t kMaxBytes = 16u << 20;
+  auto refused = [&](std::string_view why) {
+    LevelList list = fallbackList(path, why);
     list.loaded_ = false;
     return list;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return refused("it is a folder, not a file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return refused("the file cannot be opened");
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) return refused("it is longer than " + std::to_string(kMaxBytes) + " bytes");
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return fromJson(text.str(), path);
+  return fromJson(text, path);
 }
 
 const LevelList& LevelList::cached(const std::string& path) {

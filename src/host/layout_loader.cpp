@@ -6,6 +6,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "core/console.h"
 #include "core/value.h"
@@ -24,7 +25,52 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kMaxDepth = 32;  // layouts that include each other in a circle stop here
+constexpr int kMaxDepth = 32;  // entries nested deeper than this (through includes too) stop here
+
+// One build of a resource with every layout and clip it includes. The files being built,
+// one inside the other: including one of them again would never end, so it is refused.
+// The nodes made so far: files that include others several times over multiply, so a
+// few small files could otherwise ask for more nodes than any memory holds.
+constexpr std::size_t kMaxNodes = 20000;
+struct BuildContext {
+  std::vector<std::string> open;  // "layouts/A.json", the outermost first
+  std::size_t nodes = 0;
+  bool full = false;  // the node limit was reached (and said)
+};
+BuildContext* building = nullptr;
+
+// Makes `context` the one of the builds below it for its lifetime.
+class BuildScope {
+ public:
+  explicit BuildScope(BuildContext& context) : previous_(building) { building = &context; }
+  ~BuildScope() { building = previous_; }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+
+ private:
+  BuildContext* previous_;
+};
+
+// Marks a file as being built for the lifetime of the guard.
+class OpenFile {
+ public:
+  explicit OpenFile(std::string file) {
+    if (building) building->open.push_back(std::move(file));
+  }
+  ~OpenFile() {
+    if (building) building->open.pop_back();
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+};
+
+// "layouts/A.json > layouts/B.json" when the file is being built already, else "".
+std::string openChain(const std::string& file) {
+  if (!building || std::find(building->open.begin(), building->open.end(), file) == building->open.end()) return "";
+  std::string chain;
+  for (const auto& f : building->open) chain += f + " > ";
+  return chain + file;
+}
 
 struct Entry;
 using EntryPtr = std::shared_ptr<const Entry>;
@@ -801,13 +847,23 @@ NodePtr Builder::make(const Entry& e, const std::string& path, int depth) {
       return c;
     }
     case Make::NamedClip: {
+      if (const std::string chain = openChain(fileOf("clips", e.ref)); !chain.empty()) {
+        warn(path, "the clip \"" + e.ref + "\" includes itself (" + chain + "); an empty clip is used");
+        return std::make_shared<SpriteObject>();
+      }
       if (NodePtr clip = buildClipNamed(e.ref, path, depth + 1)) return clip;
+      if (building && building->full) return nullptr;
       warn(path, "no clip named \"" + e.ref + "\"");
       console::traceback();
       return std::make_shared<SpriteObject>();
     }
     case Make::NamedLayout: {
+      if (const std::string chain = openChain(fileOf("layouts", e.ref)); !chain.empty()) {
+        warn(path, "the layout \"" + e.ref + "\" includes itself (" + chain + "); an empty node is used");
+        return Node::create();
+      }
       if (NodePtr layout = buildLayoutNamed(e.ref, path, depth + 1)) return layout;
+      if (building && building->full) return nullptr;
       warn(path, "no layout named \"" + e.ref + "\"");
       console::traceback();
       return Node::create();
@@ -818,11 +874,19 @@ NodePtr Builder::make(const Entry& e, const std::string& path, int depth) {
 
 NodePtr Builder::build(const Entry& e, const std::string& path, int depth) {
   if (depth > kMaxDepth) {
-    warn(path, "layouts nest too deep (does a layout include itself?)");
+    warn(path, "layouts nest too deep (more than " + std::to_string(kMaxDepth) + " levels)");
+    return nullptr;
+  }
+  if (building && building->full) return nullptr;
+  if (building && ++building->nodes > kMaxNodes) {
+    building->full = true;
+    warn(path, "more than " + std::to_string(kMaxNodes) +
+                   " nodes with what it includes; the rest of the layout is left out");
     return nullptr;
   }
   run(e.before, nullptr, path, depth);
   NodePtr node = make(e, path, depth);
+  if (!node) return nullptr;  // the build reached its node limit
   run(e.ops, node.get(), path, depth);
   return node;
 }
@@ -856,6 +920,7 @@ std::shared_ptr<const ClipData> clipFromFile(std::string_view name) {
 NodePtr buildClipNamed(std::string_view name, const std::string& path, int depth) {
   EntryPtr entry = compiled("clips", name);
   if (!entry) return nullptr;
+  OpenFile open(fileOf("clips", name));
   auto clip = std::make_shared<SpriteObject>();
   clip->setName(std::string(name));
   clip->setOrigin(path);
@@ -867,6 +932,7 @@ NodePtr buildClipNamed(std::string_view name, const std::string& path, int depth
 NodePtr buildLayoutNamed(std::string_view name, const std::string& path, int depth) {
   EntryPtr entry = compiled("layouts", name);
   if (!entry) return nullptr;
+  OpenFile open(fileOf("layouts", name));
   NodePtr root = Builder(fileOf("layouts", name)).build(*entry, path, depth);
   if (root && !entry->hasName) root->setName(std::string(name));
   return root;
@@ -881,6 +947,8 @@ ResourceKind resourceKind(std::string_view name) {
 }
 
 NodePtr buildResource(std::string_view name) {
+  BuildContext context;
+  BuildScope scope(context);
   switch (resourceKind(name)) {
     case ResourceKind::Layout: return buildLayoutNamed(name, std::string(name), 0);
     case ResourceKind::Clip: return buildClipNamed(name, std::string(name), 0);
