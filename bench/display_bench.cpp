@@ -1,13 +1,17 @@
-// Costs of the display layer: routing one touch through a full scene, and one engine frame
-// with many timed actions running.
+// Costs of the display layer: routing one touch through a full scene, one engine frame
+// with many timed actions running, and one frame of a still screen (what the desktop runs
+// for every frame it slept through when it wakes).
 #include <benchmark/benchmark.h>
 
 #include "core/frame_update.h"
+#include "core/state_machine.h"
+#include "host/scheduler.h"
 #include "host/actions.h"
 #include "host/button.h"
 #include "host/label.h"
 #include "host/sprite.h"
 #include "host/stage.h"
+#include "view/screen.h"
 
 namespace bw {
 namespace {
@@ -67,6 +71,32 @@ void BM_FrameWith200Actions(benchmark::State& state) {
   engineUpdate().reset();
 }
 BENCHMARK(BM_FrameWith200Actions)->Unit(benchmark::kMicrosecond);
+
+// A screen with nothing scheduled: a still picture, its timeline empty.
+class StillScreen : public Screen {
+ public:
+  StillScreen() : Screen("Still") {}
+
+ protected:
+  void build() override { root()->addChild(Sprite::create()); }
+  std::int64_t idleTicks() const override { return FrameUpdate::kQuietForever; }
+};
+
+void BM_QuietFrameOfAStillScreen(benchmark::State& state) {
+  engineUpdate().reset();
+  StateMachine machine;
+  machine.setBuilder(1, [] { return std::make_shared<StillScreen>(); });
+  machine.attach(engineUpdate());
+  displayScheduler().wake();
+  machine.changeState(1);
+  engineUpdate().step(1.0 / 30);
+  if (engineUpdate().quietFrames() != FrameUpdate::kQuietForever) state.SkipWithError("the screen is not still");
+  for (auto _ : state) engineUpdate().step(1.0 / 30);
+  state.SetLabel("engine frame slept through, caught up on waking");
+  machine.reset();
+  engineUpdate().reset();
+}
+BENCHMARK(BM_QuietFrameOfAStillScreen)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace bw

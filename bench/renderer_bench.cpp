@@ -6,7 +6,12 @@
 
 #include <string>
 
+#include "core/console.h"
+#include "data/card_layout.h"
+#include "data/game_data.h"
+#include "data/level_list.h"
 #include "host/clipping_node.h"
+#include "host/color_layer.h"
 #include "host/label.h"
 #include "host/sprite.h"
 #include "host/stage.h"
@@ -60,7 +65,7 @@ struct Software {
   }
 };
 
-// Everything already loaded: the cost of one frame of a still board.
+// Everything already loaded: the cost of drawing every pixel of a still board.
 void BM_SoftwareFrame(benchmark::State& state) {
   Board board;
   Software sw;
@@ -68,7 +73,9 @@ void BM_SoftwareFrame(benchmark::State& state) {
   sdl::SceneRenderer renderer(sw.renderer, resources);
   const auto viewport = sdl::Viewport::fit(800, 480);
   renderer.renderFrame(*board.stage, viewport);
+  renderer.renderFrame(*board.stage, viewport);
   for (auto _ : state) {
+    renderer.invalidate();
     renderer.renderFrame(*board.stage, viewport);
     benchmark::DoNotOptimize(sw.surface->pixels);
   }
@@ -76,7 +83,8 @@ void BM_SoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
 
-// The same with every label's text changing each frame (a score counting up).
+// The same board with every label's text changing each frame (a score counting up): only
+// the labels are drawn again.
 void BM_SoftwareFrameChangingText(benchmark::State& state) {
   Board board;
   Software sw;
@@ -91,5 +99,133 @@ void BM_SoftwareFrameChangingText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoftwareFrameChangingText)->Unit(benchmark::kMillisecond);
+
+// The busiest frame of a game: the largest shipped level (45 slots) dealt out on the felt
+// at the game's card scale, each card on its plate, two hand cards, one selected in its
+// glow, the deck with its pile and count, the score panel, the title and the caption,
+// drawn by software into a window-like surface (24-bit, no alpha).
+struct GameTable {
+  StagePtr stage = std::make_shared<Stage>();
+  std::vector<NodePtr> cards;
+  BitmapLabelPtr clock;
+
+  GameTable() {
+    console::setSink([](std::string_view) {});
+    const GameData data;
+    auto add = [&](const NodePtr& parent, const std::string& image, double x, double y, double ax, double ay) {
+      auto s = Sprite::create(image);
+      s->setAnchor(ax, ay);
+      s->setPosition(x, y);
+      parent->addChild(s);
+      return s;
+    };
+    add(stage, "bg_table.png", 400, 240, 0.5, 0.5);
+    add(stage, "DeckBase.png", data.deckX, data.deckY, 0, 1);
+    for (int i = 2; i >= 0; --i) add(stage, "cards/card_back.png", data.deckX + 1.5 * i, data.deckY - 1.5 * i, 0, 1)->setScale(data.cardScale);
+    auto count = BitmapLabel::create("23", "scorefont.fnt");
+    count->setPosition(data.deckX + 37, data.deckY - 63);
+    stage->addChild(count);
+    const LevelList& levels = LevelList::cached(BW_SOURCE_DIR "/assets/data/Levels.json");
+    const CardLayoutPtr layout = CardLayout::GetFormation(levels, 226);
+    int n = 0;
+    auto card = [&](double left, double top, bool covered, bool selected) {
+      auto node = Node::create();
+      node->setContentSize(82, 140);
+      node->setAnchor(0.5, 0.5);
+      node->setScale(data.cardScale);
+      node->setPosition(left + 82 * data.cardScale / 2, top - 140 * data.cardScale / 2);
+      add(node, covered ? "cards/plate_covered.png" : "cards/plate_open.png", -4, 144, 0, 1);
+      if (selected) add(node, "cards/card_glow.png", 41, 70, 0.5, 0.5);
+      auto face = add(node, "cards/card_" + std::to_string(n % 4 + 1) + "_" + std::to_string(n % 13 + 1) + ".png", 41, 70, 0.5, 0.5);
+      if (covered) face->setColor(150, 150, 150);
+      ++n;
+      stage->addChild(node);
+      cards.push_back(node);
+    };
+    for (int row = 1; row <= layout->rows(); ++row)
+      for (int col = 1; col <= layout->columns(row); ++col)
+        if (layout->isSlot(row, col))
+          card(data.formationStartX + data.formationColSpacing * col, data.formationStartY + data.formationRowSpacing * row,
+               row < layout->getLowestRow(), false);
+    card(data.deckSlot1X, data.deckY, false, true);
+    card(data.deckSlot2X, data.deckY, false, false);
+    auto panel = ColorLayer::create(Color3{6, 26, 18}, 140, 248, 114);
+    panel->setPosition(14, 12);
+    stage->addChild(panel);
+    for (auto [text, size, x, y] : {std::tuple{"LEVEL 226", 17, 28, 108}, {"SCORE", 11, 28, 80}, {"TIME", 11, 176, 80}}) {
+      auto l = Label::create(text, "bold", size);
+      l->setAnchor(0, 0.5);
+      l->setPosition(x, y);
+      stage->addChild(l);
+    }
+    auto score = BitmapLabel::create("12450", "scorefont.fnt");
+    score->setAnchor(0, 0.5);
+    score->setPosition(26, 50);
+    stage->addChild(score);
+    clock = BitmapLabel::create("2:05", "bigfont.fnt");
+    clock->setAnchor(0, 0.5);
+    clock->setScale(0.62);
+    clock->setPosition(174, 48);
+    stage->addChild(clock);
+    add(stage, "title_en.png", 668, 82, 0.5, 0.5)->setScale(0.5);
+    auto caption = Label::create("Demo \xe2\x80\x94 the automatic player", "default", 14);
+    caption->setPosition(668, 24);
+    stage->addChild(caption);
+  }
+};
+
+struct Window {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  Window(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {}
+  ~Window() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
+// Every pixel of the busiest frame drawn: a first frame, or one after the window changed.
+void BM_GameFrameWhole(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  GameTable table;
+  Window window(w, h);
+  sdl::Resources resources(window.renderer);
+  sdl::SceneRenderer renderer(window.renderer, resources);
+  const auto viewport = sdl::Viewport::fit(w, h);
+  renderer.renderFrame(*table.stage, viewport);
+  renderer.renderFrame(*table.stage, viewport);  // every image at its size
+  for (auto _ : state) {
+    renderer.invalidate();
+    renderer.renderFrame(*table.stage, viewport);
+    benchmark::DoNotOptimize(window.surface->pixels);
+  }
+  state.SetLabel("47 cards, deck, panel, 6 labels");
+}
+BENCHMARK(BM_GameFrameWhole)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+// The frames of play on that table: a card sliding across it and the clock ticking.
+void BM_GameFramePlaying(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  GameTable table;
+  Window window(w, h);
+  sdl::Resources resources(window.renderer);
+  sdl::SceneRenderer renderer(window.renderer, resources);
+  const auto viewport = sdl::Viewport::fit(w, h);
+  renderer.renderFrame(*table.stage, viewport);
+  renderer.renderFrame(*table.stage, viewport);
+  const NodePtr& moving = table.cards.back();
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    moving->setPosition(300 + frame % 200, 200 + frame % 50);
+    table.clock->setString("2:" + std::to_string(10 + frame % 50));
+    renderer.renderFrame(*table.stage, viewport);
+    benchmark::DoNotOptimize(window.surface->pixels);
+  }
+  state.SetLabel("one card moving, the clock changing");
+}
+BENCHMARK(BM_GameFramePlaying)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

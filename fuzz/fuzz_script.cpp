@@ -1,5 +1,5 @@
 // Automation scripts: any bytes parsed as a script and, when it parses, run against the
-// headless game started once (the demonstration table with its level list and art).
+// headless game started once (the title screen first, with the level list and art).
 // Each run may step at most kFrames engine frames, so no input takes long; what a run adds
 // to the stage is taken off again afterwards.
 #include <cstdio>

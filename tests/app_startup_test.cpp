@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "core/support.h"
+#include "host/scheduler.h"
 #include "messaging/message.h"
 #include "program_run.h"
 #include "tween/timeline.h"
@@ -37,7 +39,7 @@ TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
       "-------------------------",    "__sceneLoaded called, begin", "heart: 5",
       "last heart recover time: 0",   "setupStates, begin",
       "Message.setTemplates, begin",  "Message.setTemplates, end",   "setupStates, end",
-      "__sceneLoaded called, end",    "DemoTableScreen:start",       "DemoTableScreen:level 1"};
+      "__sceneLoaded called, end",    "Intro Start, begin",          "Intro Start, end"};
   const auto all = run.lines();
   EXPECT_EQ(inOrder(all, expected), expected) << output;
   EXPECT_EQ(all.front(), "-------------------------");
@@ -49,6 +51,9 @@ TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
 TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {
   console::Capture capture;
   FrameUpdate& update = engineUpdate();
+  // The display scheduler joins the engine's update once per process, with the first
+  // timed action (the title screen's start button has one).
+  displayScheduler().wake();
   const std::size_t before = update.size();
   sceneLoaded();
   EXPECT_EQ(update.size(), before + 1);
@@ -57,7 +62,7 @@ TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {
   EXPECT_EQ(Message::idFromType(MsgTypes::cardIsClicked) > 0, true);
   update.step(0);
   EXPECT_NE(stateMachine().current(), nullptr);
-  EXPECT_TRUE(capture.contains("DemoTableScreen:start"));
+  EXPECT_TRUE(capture.contains("Intro Start, begin"));
   stateMachine().reset();
   EXPECT_EQ(update.size(), before);
 }

@@ -3,6 +3,9 @@
 // program cleanly.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/sqlite_store.h"
 #include "program_run.h"
@@ -55,9 +59,15 @@ const std::string kForeignLeaksAllowed = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_
 // in parallel) can pick the same one: the window tests take turns.
 const std::string kOneDisplayAtATime = "flock /tmp/brindlewick-xvfb-tests.lock ";
 
+// Where there is no sound device, ALSA says so on stderr from the sound's own thread, and
+// its lines can land in the middle of the program's (a busy machine makes it likely). These
+// tests do not listen: the sound opens on SDL's silent driver.
+const std::string kSilentSound = "SDL_AUDIODRIVER=dummy ";
+
 // The program under a virtual display large enough for every window size used here.
-std::string underXvfb() {
-  return kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " + BW_BINARY;
+std::string underXvfb(const std::string& sound = kSilentSound) {
+  return kForeignLeaksAllowed + sound + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " +
+         BW_BINARY;
 }
 
 TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
@@ -168,7 +178,7 @@ TEST_F(DesktopWindowTest, ADisplayThatGoesAwayEndsTheGameWithALine) {
 // line and a failure status instead of a crash.
 TEST_F(DesktopWindowTest, NoSoundDeviceOrNoDisplayIsSaidClearly) {
   const std::string store = " --store " + (dir_ / "saved.db").string();
-  const auto silent = test_support::runShell("SDL_AUDIODRIVER=no_such_driver " + underXvfb() + " --frames 2" + store);
+  const auto silent = test_support::runShell(underXvfb("SDL_AUDIODRIVER=no_such_driver ") + " --frames 2" + store);
   EXPECT_EQ(silent.status, 0) << silent.output;
   EXPECT_NE(silent.output.find("; playing without sound"), std::string::npos) << silent.output;
   EXPECT_NE(silent.output.find("window closed after 2 logic frames"), std::string::npos) << silent.output;
@@ -187,6 +197,69 @@ TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::exists(shot)) << run.output;
   EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+TEST_F(DesktopWindowTest, AStillScreenSleepsYetCountsEveryFrameAndTakesInputOnTheSameFrame) {
+  // Without its layout the title screen is empty with nothing scheduled, so the loop
+  // sleeps until an event or the script's next step; the frames slept through still run,
+  // before the input that ends the sleep, so the counts come out as on a busy screen.
+  const fs::path still = dir_ / "still";
+  fs::copy(fs::path(BW_BUILD_DIR) / "assets", still, fs::copy_options::recursive);
+  fs::remove(still / "layouts" / "IntroClip.json");
+  const std::string common = " --assets " + still.string() + " --store " + (dir_ / "saved.db").string();
+  // As in the test above: the key pushed after the wait is handled before the next frame.
+  const std::string script = write("still.txt", "wait 40\nkey escape\nwait 300\nclose\n");
+  const auto keyed = test_support::runShell(underXvfb() + common + " --input-events " + script);
+  EXPECT_EQ(keyed.status, 0) << keyed.output;
+  EXPECT_NE(keyed.output.find("assets: the game's layouts are missing"), std::string::npos) << keyed.output;
+  EXPECT_TRUE(has(keyed, "back key at logic frame 41: nothing took it, closing")) << keyed.output;
+  EXPECT_TRUE(has(keyed, "window closed after 41 logic frames")) << keyed.output;
+  // A frame count ends on its last frame.
+  const auto counted = test_support::runShell(underXvfb() + common + " --frames 45");
+  EXPECT_EQ(counted.status, 0) << counted.output;
+  EXPECT_TRUE(has(counted, "window closed after 45 logic frames")) << counted.output;
+}
+
+// Processes whose parent is this test process, with their command names.
+std::vector<std::pair<pid_t, std::string>> childrenOfThisProcess() {
+  std::vector<std::pair<pid_t, std::string>> out;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const pid_t pid = std::atoi(entry.path().filename().c_str());
+    if (pid <= 0) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > text.size()) continue;
+    const char state = text[close + 2];
+    const pid_t parent = std::atoi(text.c_str() + close + 4);
+    if (parent == ::getpid() && state != 'Z') out.emplace_back(pid, text.substr(open + 1, close - open - 1));
+  }
+  return out;
+}
+
+TEST_F(DesktopWindowTest, LeavesNoProcessRunningAfterItExits) {
+  // This process adopts every process orphaned below it, so whatever the game starts and
+  // leaves behind (a session bus daemon when none runs, say) turns up as its child. The
+  // game finds no session bus: none in the environment, no user runtime folder.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const auto run = test_support::runShell("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR " + underXvfb() +
+                                          " --frames 5 --store " + (dir_ / "saved.db").string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("window closed after 5 logic frames"), std::string::npos) << run.output;
+  std::vector<std::string> left;
+  for (const auto& [pid, name] : childrenOfThisProcess()) {
+    if (name == "Xvfb") {
+      // The virtual display is being stopped by xvfb-run; it is not the game's.
+      ::waitpid(pid, nullptr, 0);
+      continue;
+    }
+    left.push_back(name);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  EXPECT_TRUE(left.empty()) << "left running: " << ::testing::PrintToString(left) << "\n" << run.output;
 }
 
 }  // namespace

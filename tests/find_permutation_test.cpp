@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 #include "host/random.h"
+#include "ordered_groups.h"
 #include "ordered_search.h"
 
 namespace bw {
@@ -49,6 +52,70 @@ TEST(FindPermutation, LargeTargetsUseTheWideTable) {
   EXPECT_TRUE(FindPermutation::DoIt(values, 140));
   EXPECT_FALSE(FindPermutation::DoIt(values, 141));
   EXPECT_TRUE(FindPermutation::DoIt(values, 0));
+}
+
+// Point values weighted like a deck (court cards count 1).
+std::vector<int> randomHand(MersenneRandom& rng, int n) {
+  std::vector<int> values;
+  for (int i = 0; i < n; ++i) {
+    const int face = rng.integer(1, 13);
+    values.push_back(face <= 10 ? face : 1);
+  }
+  return values;
+}
+
+TEST(FindPermutation, GroupsAreTheOrderedSearchsGroupsInItsOrder) {
+  // The automatic player chooses among these groups in this order: the walk through the
+  // table must hand it exactly what the depth-first search did, limit included.
+  MersenneRandom rng(20270101);
+  for (int hand = 0; hand < 2000; ++hand) {
+    const std::vector<int> values = randomHand(rng, rng.integer(0, 24));
+    const int target = hand % 7 == 0 ? rng.integer(1, 40) : 11;
+    const std::size_t limit = hand % 3 == 0 ? static_cast<std::size_t>(rng.integer(1, 20)) : 4096;
+    ASSERT_EQ(FindPermutation::Groups(values, target, limit), testing_rules::orderedGroups(values, target, limit))
+        << ::testing::PrintToString(values) << " target " << target << " limit " << limit;
+  }
+}
+
+TEST(FindPermutation, GroupsOfEdgeCases) {
+  using Groups = std::vector<std::vector<std::size_t>>;
+  const std::vector<int> aces(12, 1), twos(52, 2);
+  EXPECT_EQ(FindPermutation::Groups(aces, 11, 100).size(), 12u) << "each ace left out once";
+  EXPECT_EQ(FindPermutation::Groups(aces, 11, 5).size(), 5u);
+  EXPECT_EQ(FindPermutation::Groups(twos, 11, 4096), Groups{}) << "no odd sum of twos";
+  EXPECT_EQ(FindPermutation::Groups(twos, 0, 4096), Groups{}) << "the empty group is no move";
+  EXPECT_EQ(FindPermutation::Groups(std::vector<int>{5, 6}, 11, 0), Groups{});
+  EXPECT_EQ(FindPermutation::Groups(std::vector<int>{0, 11, -3, 11}, 11, 10), (Groups{{1}, {3}}))
+      << "values that are no card's points are never taken";
+  // A target past one word of the table: 70 from sevens, 71 from none of them.
+  const std::vector<int> sevens(12, 7);
+  EXPECT_EQ(FindPermutation::Groups(sevens, 70, 1), (Groups{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}));
+  EXPECT_EQ(FindPermutation::Groups(sevens, 71, 1), Groups{});
+}
+
+TEST(FindPermutation, ReachableSumsFromEachPosition) {
+  MersenneRandom rng(7);
+  for (int hand = 0; hand < 200; ++hand) {
+    const std::vector<int> values = randomHand(rng, rng.integer(0, 12));
+    const int target = hand % 2 ? 11 : rng.integer(1, 90);
+    const FindPermutation::ReachableSums table(values, target);
+    for (std::size_t from = 0; from <= values.size(); ++from) {
+      // Every subset of the values from `from` on, added up.
+      std::set<int> sums;
+      const std::size_t n = values.size() - from;
+      for (std::uint32_t subset = 0; subset < (1u << n); ++subset) {
+        int sum = 0;
+        for (std::size_t k = 0; k < n; ++k)
+          if (subset >> k & 1) sum += values[from + k];
+        sums.insert(sum);
+      }
+      for (int sum = 0; sum <= target; ++sum)
+        ASSERT_EQ(table.reaches(from, sum), sums.count(sum) == 1) << ::testing::PrintToString(values) << " from "
+                                                                  << from << " sum " << sum;
+      EXPECT_FALSE(table.reaches(from, target + 1));
+      EXPECT_FALSE(table.reaches(from, -1));
+    }
+  }
 }
 
 }  // namespace

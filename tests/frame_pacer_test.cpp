@@ -39,5 +39,28 @@ TEST(FramePacer, SaysHowLongToSleepUntilTheNextStep) {
   EXPECT_NEAR(pacer.untilNextStep(), 1.0 / 30, 1e-6);
 }
 
+
+TEST(FramePacer, AfterASleepThroughQuietStepsEveryStepIsOwed) {
+  struct Case {
+    const char* what;
+    double slept;
+    int steps;
+  };
+  const Case cases[] = {
+      {"a tenth of a second", 0.1, 3},
+      {"ten seconds, none let go", 10.0, 300},
+      {"an hour", 3600.0, 108000},
+      {"beyond a day the rest is let go", 3 * 24 * 3600.0, static_cast<int>(FramePacer::kMaxSleep * 30 + 0.5)},
+  };
+  for (const auto& c : cases) {
+    FramePacer pacer(30);
+    EXPECT_EQ(pacer.wake(c.slept), c.steps) << c.what;
+  }
+  // What was left of a step before the sleep counts too.
+  FramePacer pacer(30);
+  EXPECT_EQ(pacer.advance(0.02), 0);
+  EXPECT_EQ(pacer.wake(10.0 - 0.02), 300);
+}
+
 }  // namespace
 }  // namespace bw::sdl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,44 @@ TEST(FrameUpdate, CallbackMayRemoveItself) {
   update.step(0);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(update.size(), 0u);
+}
+
+
+TEST(FrameUpdate, QuietFramesAreTheFewestAnyCallbackPromises) {
+  constexpr std::int64_t kForever = FrameUpdate::kQuietForever;
+  struct Case {
+    const char* what;
+    std::vector<std::optional<std::int64_t>> answers;  // nothing: a callback without an answer
+    std::int64_t quiet;
+  };
+  const Case cases[] = {
+      {"nothing registered", {}, kForever},
+      {"one without an answer is busy", {std::nullopt}, 0},
+      {"the fewest wins", {kForever, 12, 5, kForever}, 5},
+      {"one busy among quiet ones", {40, std::int64_t{0}, 7}, 0},
+      {"an answer in the past counts as now", {-3, 9}, 0},
+      {"all quiet forever", {kForever, kForever}, kForever},
+  };
+  for (const auto& c : cases) {
+    FrameUpdate update;
+    for (const auto& answer : c.answers) {
+      if (answer) {
+        update.add([](double) {}, [a = *answer] { return a; });
+      } else {
+        update.add([](double) {});
+      }
+    }
+    EXPECT_EQ(update.quietFrames(), c.quiet) << c.what;
+  }
+}
+
+TEST(FrameUpdate, ARemovedCallbackNoLongerKeepsTheFramesBusy) {
+  FrameUpdate update;
+  update.add([](double) {}, [] { return std::int64_t{30}; });
+  const FrameUpdate::Id busy = update.add([](double) {});
+  EXPECT_EQ(update.quietFrames(), 0);
+  update.remove(busy);
+  EXPECT_EQ(update.quietFrames(), 30);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "host/store.h"
 #include "messaging/msg_types.h"
 #include "sound/sound_master.h"
+#include "view/game_view.h"
 
 namespace bw {
 namespace {
@@ -364,10 +365,12 @@ TEST_F(GameTest, TheFirstGameOfLevelOneWaitsForTheHelpDialogShownByTheView) {
 TEST_F(GameTest, AskingForTheGameScreenBuildsANewCurrentGame) {
   loadCore();
   changeState(GameState::GAME);
-  auto* built = dynamic_cast<Game*>(stateMachine().pending().get());
+  // The screen state is the game view, which holds the new game.
+  auto* built = dynamic_cast<GameView*>(stateMachine().pending().get());
   ASSERT_NE(built, nullptr);
-  EXPECT_EQ(Game::instance, built);
-  EXPECT_EQ(built->gamedata, gameData());
+  EXPECT_EQ(Game::instance, built->gamePtr().get());
+  EXPECT_EQ(built->gamePtr()->gamedata, gameData());
+  EXPECT_EQ(built->gamePtr()->view, built);
   stateMachine().reset();
 }
 

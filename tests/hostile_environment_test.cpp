@@ -58,7 +58,7 @@ TEST(HostileEnvironment, AnEmptyAssetFolderIsReportedAndTheGameStillRuns) {
   const auto run = test_support::runProgram("--headless --frames 5 --assets " + (dir / "assets").string() +
                                             " --screenshot " + (dir / "shot.png").string());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(has(run, "DemoTableScreen: the table art is missing from the asset folder")) << run.output;
+  EXPECT_TRUE(has(run, "assets: the game's layouts are missing from the asset folder")) << run.output;
   EXPECT_TRUE(fs::file_size(dir / "shot.png") > 0);
   fs::remove_all(dir);
 }
@@ -79,13 +79,13 @@ TEST(HostileEnvironment, AMissingLevelListIsReportedAndNoOtherFolderIsRead) {
     decoy << "[{\"layout\": 5}";  // broken: reading it would say so
   }
   const auto run = test_support::runShell("cd " + (dir / "cwd").string() + " && " + BW_BINARY +
-                                          " --headless --frames 10 --assets " + (dir / "assets").string() +
+                                          " --headless --frames 10 --level 1 --assets " + (dir / "assets").string() +
                                           " --store " + (dir / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(has(run, "LevelList: cannot use " + (dir / "assets" / "data" / "Levels.json").string() +
                            ": the file cannot be opened; playing a single level on the fallback layout"))
       << run.output;
-  EXPECT_TRUE(has(run, "DemoTableScreen:level 1")) << run.output;
+  EXPECT_TRUE(has(run, "Game: level 1, seed ")) << run.output;
   EXPECT_FALSE(has(run, "cannot use data/Levels.json")) << run.output;
   fs::remove_all(dir);
 }

@@ -301,6 +301,32 @@ TEST_F(LayoutLoading, AnUnknownPropertyOrAWrongTypeIsOneLineAndTheRestLoads) {
   EXPECT_EQ(out.lines().size(), 5u);
 }
 
+// A file is read once, but every build reports its faults again, under the path of that
+// build, and makes nodes of its own: a layout used in two places names each place.
+TEST_F(LayoutLoading, EachBuildReportsTheFileFaultsUnderItsOwnPathAndMakesFreshNodes) {
+  files.write("layouts/Part.json", R"({"children": [{"name": "a", "kind": "label", "x": "left", "z": 1e10}]})");
+  files.write("layouts/Two.json", R"({"children": [
+    {"name": "left", "kind": "layout", "layout": "Part"},
+    {"name": "right", "kind": "layout", "layout": "Part"}]})");
+  console::Capture out;
+  NodePtr first = display::newSprite("Two");
+  NodePtr second = display::newSprite("Two");
+  for (const char* line : {"layouts/Part.json: Two/left/a: \"x\" should be a number",
+                           "layouts/Part.json: Two/right/a: \"x\" should be a number",
+                           "layouts/Part.json: Two/left/a: \"z\" is 10000000000, outside"}) {
+    EXPECT_EQ(linesWith(out, line), 2u) << line;
+  }
+  EXPECT_EQ(out.lines().size(), 8u);
+  NodePtr a1 = first->findChild("left/a"), a2 = second->findChild("left/a");
+  ASSERT_NE(a1, nullptr);
+  ASSERT_NE(a2, nullptr);
+  EXPECT_NE(a1, a2);
+  EXPECT_EQ(a1->zOrder(), 1000000);
+  EXPECT_EQ(a1->origin(), "Two/left/a");
+  a1->setX(5);
+  EXPECT_EQ(a2->x(), 0) << "the builds share nothing";
+}
+
 // Numbers out of their range are brought into it with a line naming the file, the node
 // and the value: left as they stand they overflow conversions to whole numbers, keep a
 // clip stepping for ever or fill the memory.

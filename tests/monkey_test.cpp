@@ -18,6 +18,13 @@ TEST(MonkeyProgram, TwentyThousandRandomEventsBreakNothing) {
   const auto run = test_support::runProgram("--headless --monkey 20000 --seed 20261223");
   EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000 : 0);
   EXPECT_NE(run.output.find("monkey: 20000 events, seed 20261223, every check held"), std::string::npos);
+  // The taps lead it through every screen: the title, the map and a game.
+  const auto tally = run.output.find("monkey: events per screen: ");
+  ASSERT_NE(tally, std::string::npos) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+  const std::string line = run.output.substr(tally, run.output.find('\n', tally) - tally);
+  for (const char* screen : {"Intro ", "WorldMap ", "GameView "}) {
+    EXPECT_NE(line.find(screen), std::string::npos) << screen << "was never reached: " << line;
+  }
 }
 
 TEST(MonkeyProgram, RefusesToRunWithAWindow) {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "host/assets.h"
@@ -20,7 +22,10 @@
 #include "host/scroll_view.h"
 #include "host/sprite.h"
 #include "host/stage.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/resources.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/viewport.h"
 #include "program_run.h"
 #include "surface_pixels.h"
 
@@ -216,6 +221,132 @@ TEST_F(SceneRendererTest, ClipsByTheStencilImagesAlphaAndTheScrollView) {
   EXPECT_GT(differing(shot, bare, Rect{720, 20, 40, 80}), 2500);
   EXPECT_EQ(differing(shot, bare, Rect{720, 0, 60, 20}, 2), 0);
   EXPECT_EQ(differing(shot, bare, Rect{760, 20, 40, 80}, 2), 0);
+}
+
+// The largest difference of any channel of any pixel between two renders, and where the
+// pixels that differ by more than `tolerance` lie (for the message).
+struct Difference {
+  int largest = 0;
+  SDL_Rect where{0, 0, 0, 0};
+};
+Difference differenceOf(const SDL_Surface* a, const SDL_Surface* b, int tolerance) {
+  Difference d;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x) {
+      const int k = distance(pixel(a, x, y), pixel(b, x, y));
+      d.largest = std::max(d.largest, k);
+      if (k <= tolerance) continue;
+      const SDL_Rect p{x, y, 1, 1};
+      if (d.where.w == 0) {
+        d.where = p;
+      } else {
+        SDL_UnionRect(&d.where, &p, &d.where);
+      }
+    }
+  return d;
+}
+
+TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
+  // One renderer kept from frame to frame draws only what changed; after each change its
+  // picture must be the picture of a renderer that draws everything.
+  SampleScene scene;
+  SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+  ASSERT_NE(software, nullptr) << SDL_GetError();
+  {
+    Resources resources(software);
+    SceneRenderer renderer(software, resources);
+    const Viewport viewport = Viewport::fit(800, 480);
+    auto frame = [&] {
+      renderer.renderFrame(*scene.stage, viewport);
+      SDL_RenderPresent(software);
+    };
+    frame();
+    auto added = card("card_4_4.png", 600, 330);
+    const struct {
+      const char* change;
+      std::function<void()> apply;
+      bool small;  // touches a small part of the screen
+    } steps[] = {
+        {"a card moves", [&] { scene.flying->setPosition(520, 190); }, true},
+        {"text changes", [&] { scene.english->setString("Score 99"); }, true},
+        {"a covered card opens", [&] { scene.covered->setColor(255, 255, 255); }, true},
+        {"a card fades", [&] { scene.open->setAlpha(0.3); }, true},
+        {"a card is hidden", [&] { scene.covered->setVisible(false); }, true},
+        {"the bitmap text goes", [&] { scene.pop->removeFromParent(); }, true},
+        {"a card is added", [&] { scene.stage->addChild(added); }, true},
+        {"a card goes below the others", [&] { added->setZOrder(-1); }, true},
+        {"a card swells", [&] { scene.open->setScale(1.2); }, true},
+        {"the portrait moves", [&] { scene.portrait->setPosition(60, 430); }, true},
+        {"the strip scrolls", [&] { scene.stripCard->setPosition(40, -40); }, true},
+        {"nothing", [] {}, true},
+    };
+    for (const auto& step : steps) {
+      step.apply();
+      frame();
+      // Once more: a size drawn in two frames running gets its own texture.
+      frame();
+      SurfacePtr whole = scene.render();
+      // A tint drawn as SDL's colour mod (a single frame) and one made into a texture (kept
+      // frames) round a unit or two apart; nothing else may differ.
+      const Difference d = differenceOf(kept.get(), whole.get(), 2);
+      EXPECT_LE(d.largest, 2) << step.change << ": pixels differ in " << d.where.x << "," << d.where.y << " "
+                              << d.where.w << "x" << d.where.h;
+      long drawn = 0;
+      for (const SDL_Rect& r : renderer.drawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+      if (step.small) {
+        EXPECT_LT(drawn, 800L * 480 / 2) << step.change;
+      }
+    }
+  }
+  SDL_DestroyRenderer(software);
+}
+
+TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeHoldsThem) {
+  auto stage = std::make_shared<Stage>();
+  auto a = Sprite::create("cards/card_1_1.png");
+  auto b = Sprite::create("cards/card_1_1.png");
+  auto other = Sprite::create("cards/card_2_2.png");
+  a->setPosition(200, 240);
+  b->setPosition(400, 240);
+  other->setPosition(600, 240);
+  for (const auto& s : {a, b, other}) stage->addChild(s);
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(software, nullptr) << SDL_GetError();
+  {
+    Resources resources(software);
+    SceneRenderer renderer(software, resources);
+    const Viewport viewport = Viewport::fit(800, 480);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        stage->setPosition(0, i % 2);  // a change, so every frame draws
+        renderer.renderFrame(*stage, viewport);
+      }
+    };
+    frames(2);
+    EXPECT_EQ(resources.residentImages(), 2u) << "two sprites of one image share it";
+    // At 800x480 an 82x140-point card is drawn at 82x140 pixels: half its file's size.
+    EXPECT_EQ(resources.residentBytes(), 2u * 82 * 140 * 4);
+
+    // A hidden node still holds its image; a removed and released one does not.
+    other->setVisible(false);
+    frames(200);
+    EXPECT_EQ(resources.residentImages(), 2u);
+    other->removeFromParent();
+    other.reset();
+    frames(200);
+    EXPECT_EQ(resources.residentImages(), 1u);
+
+    // A size no longer drawn goes; the one drawn stays.
+    a->setScale(2);
+    b->setScale(2);
+    frames(3);
+    EXPECT_EQ(resources.residentBytes(), 82u * 140 * 4 + 164u * 280 * 4);
+    frames(200);
+    EXPECT_EQ(resources.residentBytes(), 164u * 280 * 4);
+  }
+  SDL_DestroyRenderer(software);
 }
 
 TEST_F(SceneRendererTest, LetterBoxesIntoAnyOutputSize) {

@@ -18,6 +18,7 @@
 #include "host/color_layer.h"
 #include "host/display.h"
 #include "host/label.h"
+#include "host/scene_revision.h"
 #include "screen_footprint.h"
 #include "temp_assets.h"
 #include "tween/tween_lite.h"
@@ -72,6 +73,28 @@ class EmptyScreen : public Screen {
   void build() override {}
 };
 
+// A screen whose onTick does nothing: what is scheduled on it decides when it is quiet.
+class StillScreen : public Screen {
+ public:
+  explicit StillScreen(std::vector<std::string>& log) : Screen("Still"), log_(log) {}
+
+ protected:
+  void build() override {
+    tasks().add(10, [this] { log_.push_back("task 10"); });
+    tasks().add(25, [this] {
+      log_.push_back("task 25");
+      tasks().add(3, [this] { log_.push_back("task 28"); });
+    });
+    auto dot = ColorLayer::create(Color3{200, 40, 40}, 255, 20, 20);
+    root()->addChild(dot);
+    timeline().append(TweenLite::make(dot, 5, {.to = {{"x", 50}}, .onInit = [this] { log_.push_back("tween"); }}), 40);
+  }
+  std::int64_t idleTicks() const override { return FrameUpdate::kQuietForever; }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 class ScreenBase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,6 +144,50 @@ TEST_F(ScreenBase, LeavingAScreenMidAnimationLeavesNothingBehind) {
   EXPECT_FALSE(screen->root());
   EXPECT_NE(Screen::current(), screen.get());
   EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);
+}
+
+TEST_F(ScreenBase, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
+  constexpr std::int64_t kForever = FrameUpdate::kQuietForever;
+  machine_.setBuilder(GameState::INTRO, [&] { return std::make_shared<StillScreen>(log_); });
+  machine_.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<EmptyScreen>(); });
+  machine_.attach(engineUpdate());
+  machine_.changeState(GameState::INTRO);
+  // Each frame: what the engine promised before it, and whether it changed anything seen.
+  std::vector<std::int64_t> promised;
+  std::vector<bool> acted;
+  for (int f = 0; f < 80; ++f) {
+    promised.push_back(engineUpdate().quietFrames());
+    const auto revision = display::revision();
+    const std::size_t logged = log_.size();
+    engineUpdate().step(1.0 / 30);
+    acted.push_back(display::revision() != revision || log_.size() != logged);
+  }
+  EXPECT_EQ((std::vector<std::string>{"task 10", "task 25", "task 28", "tween"}), log_);
+  int quietFrames = 0;
+  for (std::size_t f = 0; f < promised.size(); ++f) {
+    if (promised[f] > 0) ++quietFrames;
+    // The frames promised quiet are; the one after them is not (the promise is as long as
+    // it can be).
+    const std::size_t end = promised[f] == kForever ? promised.size() : std::min(promised.size(), f + promised[f]);
+    for (std::size_t g = f; g < end; ++g) EXPECT_FALSE(acted[g]) << "frame " << g << ", promised at " << f;
+    if (promised[f] != kForever && end < promised.size()) {
+      EXPECT_TRUE(acted[end]) << "frame " << end;
+    }
+  }
+  EXPECT_GT(quietFrames, 60);
+  EXPECT_EQ(promised.back(), kForever) << "nothing left to do";
+
+  // A running action keeps every frame busy until it ends.
+  Screen::current()->root()->runAction(sequence({delay(3.0 / 30), callFunc([] {})}));
+  EXPECT_EQ(engineUpdate().quietFrames(), 0);
+  for (int i = 0; i < 6; ++i) engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(engineUpdate().quietFrames(), kForever);
+
+  // A screen that gives no answer is ticked every frame.
+  machine_.changeState(GameState::WORLDMAP);
+  EXPECT_EQ(engineUpdate().quietFrames(), 0) << "a screen pending";
+  engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(engineUpdate().quietFrames(), 0);
 }
 
 TEST_F(ScreenBase, BackKeyGoesToTheNewestDialogThenTheScreenThenThePlatform) {

@@ -150,6 +150,15 @@ TEST_F(Switching, RequestsMadeDuringStopDecideTheSwitch) {
   EXPECT_EQ(machine.current(), built[2]);
 }
 
+TEST_F(Switching, QuietFramesComeFromTheCurrentScreenAndNeverWhileOneIsPending) {
+  EXPECT_EQ(machine.quietFrames(), FrameUpdate::kQuietForever) << "no screen";
+  machine.changeState(GameState::INTRO);
+  EXPECT_EQ(machine.quietFrames(), 0) << "a screen waiting to start";
+  frame();
+  // A screen that gives no answer is ticked every frame.
+  EXPECT_EQ(machine.quietFrames(), 0);
+}
+
 TEST(StateMachineDriver, RunsOnceAttachedToTheEngineUpdate) {
   FrameUpdate update;
   StateMachine machine;

@@ -144,11 +144,13 @@ TEST_F(StoreFileTest, FailedWriteIsReportedAndStillSeenThisRunThenSavedOnceWrita
   }
   EXPECT_EQ(s.getInt("usercoins", 0), 20);
   EXPECT_EQ(s.unsaved().count("usercoins"), 1u);
+  EXPECT_FALSE(s.saved("usercoins"));
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
   s.setInt("usercoins", 30);
   EXPECT_TRUE(s.unsaved().empty());
+  EXPECT_TRUE(s.saved("usercoins"));
   opened.store.reset();
   auto reopened = SqliteStore::open(path);
   ASSERT_TRUE(reopened.store);

@@ -640,5 +640,36 @@ TEST_F(TweenTest, PopsInADisplayNodeAndRunsAClipToItsLastFrame) {
   EXPECT_EQ(timeline->size(), 0u);
 }
 
+
+TEST_F(TweenTest, QuietFramesLastUntilTheFirstTweenIsDueAndEndWithTheLast) {
+  constexpr std::int64_t kForever = FrameUpdate::kQuietForever;
+  EXPECT_EQ(timeline->quietFrames(), kForever) << "no tween";
+  step(3);
+  // Two tweens waiting for their start: the earlier one decides.
+  int starts = 0;
+  timeline->append(TweenLite::make(node, 4, {.to = {{"x", 8}}, .onStart = [&] { ++starts; }}), 9);
+  timeline->append(TweenLite::make(node, 2, {.to = {{"y", 8}}, .onStart = [&] { ++starts; }}), 6);
+  // An offset counts from the latest step: the tween 6 after it renders in the 6th step.
+  std::int64_t promised = timeline->quietFrames();
+  EXPECT_EQ(promised, 5);
+  // The promise holds: those steps render nothing, and the step after them does.
+  for (; promised > 0; --promised) {
+    step();
+    EXPECT_EQ(timeline->quietFrames(), promised - 1);
+  }
+  EXPECT_TRUE(node->writes.empty());
+  step();
+  EXPECT_FALSE(node->writes.empty()) << "its start values read and written";
+  EXPECT_EQ(timeline->quietFrames(), 0) << "a tween under way";
+  step();
+  EXPECT_EQ(starts, 1);
+  step(20);
+  EXPECT_EQ(node->x, 8);
+  EXPECT_EQ(timeline->quietFrames(), kForever) << "both ended";
+  timeline->append(TweenLite::make(node, 4, {.to = {{"x", 0}}}), 100);
+  timeline->destroy();
+  EXPECT_EQ(timeline->quietFrames(), kForever) << "destroyed";
+}
+
 }  // namespace
 }  // namespace bw

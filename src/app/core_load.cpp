@@ -5,6 +5,8 @@
 #include "core/state_machine.h"
 #include "data/game_data.h"
 #include "host/back_key.h"
+#include "host/key_input.h"
+#include "view/screen.h"
 
 namespace bw {
 
@@ -26,6 +28,14 @@ void loadCore() {
   setBackHandler([] {
     const auto& screen = stateMachine().current();
     return screen && screen->back();
+  });
+  // The desktop player's keys and the window losing the focus go to the screen on show.
+  setKeyHandler([](GameKey key) {
+    auto* screen = dynamic_cast<Screen*>(stateMachine().current().get());
+    return screen && screen->onKey(key);
+  });
+  setFocusLostHandler([] {
+    if (auto* screen = dynamic_cast<Screen*>(stateMachine().current().get())) screen->onFocusLost();
   });
 }
 

@@ -5,6 +5,7 @@
 #include "core/game_config.h"
 #include "core/frame_update.h"
 #include "core/state_machine.h"
+#include "host/assets.h"
 #include "wallet/wallet.h"
 #include "host/label.h"
 #include "locales/strings.h"
@@ -17,6 +18,11 @@ namespace bw {
 void sceneLoaded(const Value& /*argument*/) {
   loadCore();
   console::log("__sceneLoaded called, begin");
+  if (!assets::find("layouts/IntroClip.json")) {
+    // A wrong --assets folder: say it once, plainly; the screens then build what they can.
+    console::log("assets: the game's layouts are missing from the asset folder " + assets::root().string() +
+                 "; the screens will be empty");
+  }
 
   // The string table of the configured language; labels that name a text key read it.
   strings::load(GameConfig::language());

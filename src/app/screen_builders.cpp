@@ -3,19 +3,32 @@
 #include <memory>
 
 #include "app/core_load.h"
-#include "app/demo_table_screen.h"
+#include "app/game_start.h"
 #include "core/state_machine.h"
 #include "game/game.h"
+#include "screens/intro.h"
+#include "screens/world_map.h"
+#include "view/game_view.h"
 
 namespace bw {
 
+namespace {
+// A game of the current level: the game controller, then the game view on it, which is
+// the screen state the machine holds.
+std::shared_ptr<ScreenState> makeGameScreen() {
+  auto game = std::make_shared<Game>(gameData());
+  return std::make_shared<GameView>(gameData(), game, GameViewOptions{.demo = demoMode()});
+}
+}  // namespace
+
 void installScreenBuilders() {
   StateMachine& machine = stateMachine();
-  // INTRO: the demonstration table until the intro screen exists.
-  machine.setBuilder(GameState::INTRO, [] { return std::make_shared<DemoTableScreen>(*gameData()); });
-  // GAME: the game controller; the game view joins it when the game screen exists.
-  machine.setBuilder(GameState::GAME, [] { return std::make_shared<Game>(gameData()); });
-  // WORLDMAP is registered here by the world map screen.
+  // INTRO: the title screen.
+  machine.setBuilder(GameState::INTRO, [] { return std::make_shared<Intro>(gameData()); });
+  // GAME: the game controller and its view.
+  machine.setBuilder(GameState::GAME, makeGameScreen);
+  // WORLDMAP: the world map of the episodes.
+  machine.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<WorldMap>(); });
 }
 
 }  // namespace bw

@@ -4,10 +4,21 @@
 
 namespace bw {
 
-FrameUpdate::Id FrameUpdate::add(Callback callback) {
+FrameUpdate::Id FrameUpdate::add(Callback callback, Quiet quiet) {
   Id id = nextId_++;
-  entries_.push_back({id, std::move(callback)});
+  entries_.push_back({id, std::move(callback), std::move(quiet)});
   return id;
+}
+
+std::int64_t FrameUpdate::quietFrames() const {
+  std::int64_t fewest = kQuietForever;
+  for (const Entry& e : entries_) {
+    if (e.removed) continue;
+    if (!e.quiet) return 0;
+    fewest = std::min(fewest, std::max<std::int64_t>(0, e.quiet()));
+    if (fewest == 0) break;
+  }
+  return fewest;
 }
 
 void FrameUpdate::remove(Id id) {

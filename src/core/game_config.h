@@ -44,6 +44,9 @@ struct ProductTier {
 // The channels with a coin shop, each with its four tiers in shop order. "free" has none.
 inline constexpr std::array<std::string_view, 5> shopChannels = {"paypal", "cy", "xiaomi", "mm", "yz"};
 
+// Every channel the host may set: the shop channels, and "free", where nothing is sold.
+inline constexpr std::array<std::string_view, 6> channels = {"paypal", "cy", "xiaomi", "mm", "yz", "free"};
+
 // The four tiers of a channel, or an empty span for "free" and for channels without a shop.
 std::span<const ProductTier> productCodes(std::string_view channel);
 

@@ -1,6 +1,9 @@
 #pragma once
 // The three screen states of the application and the contract every screen keeps with the
 // frame driver.
+#include <cstdint>
+
+#include "core/frame_update.h"
 
 namespace bw {
 
@@ -22,6 +25,10 @@ class ScreenState {
   virtual void destroy() = 0;
   // Advances the screen by one frame. The index is 0 on the frame the screen starts.
   virtual void tick(long long frameIndex) = 0;
+  // How many of the coming ticks would change nothing but the screen's frame count (see
+  // FrameUpdate's quiet frames): FrameUpdate::kQuietForever when nothing is scheduled. A
+  // screen that cannot tell says 0, the default, and is ticked every frame.
+  virtual std::int64_t quietTicks() const { return 0; }
   // The back key (Escape on the desktop): true when the screen used it. Unused, the
   // program closes, as a phone does on its first screen.
   virtual bool back() { return false; }

@@ -51,7 +51,12 @@ void StateMachine::frame() {
 void StateMachine::attach(FrameUpdate& update) {
   if (attachedTo_) return;
   attachedTo_ = &update;
-  driverId_ = update.add([this](double) { frame(); });
+  driverId_ = update.add([this](double) { frame(); }, [this] { return quietFrames(); });
+}
+
+std::int64_t StateMachine::quietFrames() const {
+  if (pending_) return 0;
+  return current_ ? current_->quietTicks() : FrameUpdate::kQuietForever;
 }
 
 void StateMachine::detach() {

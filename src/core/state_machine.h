@@ -35,6 +35,10 @@ class StateMachine {
   // being switched to; one that cancelled it leaves the current screen in place.
   void frame();
 
+  // Frames to come that would change nothing but the frame index: none while a screen is
+  // pending, the current screen's quiet ticks, forever without a screen.
+  std::int64_t quietFrames() const;
+
   // Registers frame() with an engine update (once; a second call does nothing) and removes
   // it again.
   void attach(FrameUpdate& update);

@@ -36,6 +36,14 @@ void TaskManager::update() {
   }
 }
 
+std::optional<long long> TaskManager::nextDue() const {
+  std::optional<long long> first;
+  for (const Task& task : tasks_) {
+    if (!first || task.tick < *first) first = task.tick;
+  }
+  return first;
+}
+
 void TaskManager::clear() {
   waiting_ -= tasks_.size();
   tasks_.clear();

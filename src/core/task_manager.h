@@ -9,6 +9,7 @@
 // clears the list ends the pass.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/handler.h"
@@ -39,6 +40,8 @@ class TaskManager {
   void clear();
 
   const std::vector<Task>& tasks() const { return tasks_; }
+  // The tick the first waiting task is due at, or nothing when none waits.
+  std::optional<long long> nextDue() const;
   std::size_t size() const { return tasks_.size(); }
 
   // Tasks waiting in every task list that exists (leak checks: a screen that is gone must

@@ -4,13 +4,35 @@
 
 namespace bw {
 
+class AutoPlayDriver::SessionTable final : public AutoPlayTable {
+ public:
+  explicit SessionTable(HeadlessSession& s) : session(s) {}
+  bool inputEnabled() const override { return session.inputEnabled(); }
+  bool deckEnabled() const override { return session.deckEnabled(); }
+  bool finished() const override { return session.finished(); }
+  const BoardHandler* board() const override { return session.engine().board_handler(); }
+  void touchCard(int id) override { session.touchCard(id); }
+  void touchDeck() override { session.touchDeck(); }
+
+ private:
+  HeadlessSession& session;
+};
+
+AutoPlayDriver::AutoPlayDriver(AutoPlayTable& table, int ticks)
+    : game(table), touchTicks(ticks < 1 ? 1 : ticks), idleTicks(ticks < 1 ? 1 : ticks) {}
+
 AutoPlayDriver::AutoPlayDriver(HeadlessSession& session, int ticks)
-    : game(session), touchTicks(ticks < 1 ? 1 : ticks), idleTicks(ticks < 1 ? 1 : ticks) {}
+    : ownTable(std::make_unique<SessionTable>(session)),
+      game(*ownTable),
+      touchTicks(ticks < 1 ? 1 : ticks),
+      idleTicks(ticks < 1 ? 1 : ticks) {}
+
+AutoPlayDriver::~AutoPlayDriver() = default;
 
 void AutoPlayDriver::beforeTick() {
   if (idleTicks < touchTicks) ++idleTicks;
   if (idleTicks < touchTicks || !game.inputEnabled() || game.finished()) return;
-  const BoardHandler* board = game.engine().board_handler();
+  const BoardHandler* board = game.board();
   if (!board) return;
 
   auto touchCard = [&](int id) {

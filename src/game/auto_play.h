@@ -2,10 +2,11 @@
 // Plays a game with the automatic player the way a person would: through the game's own
 // touches ("card" and "deck" input, one every `touchTicks` ticks while input is enabled),
 // so the clock runs between touches and every rule of the engine applies. Used by the
-// level balance tool and the benchmarks; the demo mode will drive the game screen the
-// same way.
+// level balance tool and the benchmarks on a headless session, and by the demonstration
+// on the game screen, where its touches go through the card and deck views.
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "data/game_data.h"
 #include "data/level_list.h"
@@ -14,12 +15,31 @@
 
 namespace bw {
 
+// What the driver needs of a game being played: what a screen shows of it (whether the
+// board and the deck take touches, whether it is over), its board as the rules hold it,
+// and the two touches.
+class AutoPlayTable {
+ public:
+  virtual ~AutoPlayTable() = default;
+  virtual bool inputEnabled() const = 0;
+  virtual bool deckEnabled() const = 0;
+  virtual bool finished() const = 0;
+  // Null before the board is set up.
+  virtual const BoardHandler* board() const = 0;
+  virtual void touchCard(int id) = 0;
+  virtual void touchDeck() = 0;
+};
+
 class AutoPlayDriver {
  public:
   // 15 ticks is half a second of game time: a quick but human pace.
   static constexpr int kDefaultTouchTicks = 15;
 
+  explicit AutoPlayDriver(AutoPlayTable& table, int touchTicks = kDefaultTouchTicks);
   explicit AutoPlayDriver(HeadlessSession& session, int touchTicks = kDefaultTouchTicks);
+  ~AutoPlayDriver();
+  AutoPlayDriver(const AutoPlayDriver&) = delete;
+  AutoPlayDriver& operator=(const AutoPlayDriver&) = delete;
 
   // Call once before each session tick: queues at most one touch for it.
   void beforeTick();
@@ -28,7 +48,10 @@ class AutoPlayDriver {
   int deals() const { return dealCount; }
 
  private:
-  HeadlessSession& game;
+  // Plays a headless session through its own touches.
+  class SessionTable;
+  std::unique_ptr<SessionTable> ownTable;
+  AutoPlayTable& game;
   AutoPlayer player;
   int touchTicks;
   int idleTicks;

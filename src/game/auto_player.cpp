@@ -5,27 +5,10 @@
 
 #include "data/card_layout.h"
 #include "game/board_handler.h"
+#include "game/find_permutation.h"
 
 namespace bw {
 namespace {
-
-// Depth-first over the cards in order, each taken or left; a branch stops as soon as its
-// sum passes the target or the limit is reached.
-void collectGroups(const std::vector<CardPtr>& cards, std::size_t from, int remaining,
-                   std::vector<std::size_t>& picked, std::size_t limit,
-                   std::vector<std::vector<std::size_t>>& out) {
-  for (std::size_t i = from; i < cards.size() && out.size() < limit; ++i) {
-    const int points = cards[i]->pointvalue;
-    if (points > remaining) continue;
-    picked.push_back(i);
-    if (points == remaining) {
-      out.push_back(picked);
-    } else {
-      collectGroups(cards, i + 1, remaining - points, picked, limit, out);
-    }
-    picked.pop_back();
-  }
-}
 
 bool inGrid(const Card& card) { return !card.isInHand1 && !card.isInHand2 && card.row > 0; }
 
@@ -93,10 +76,10 @@ Worth worthOf(const CardLayout& layout, const std::vector<CardPtr>& open,
 
 std::vector<std::vector<std::size_t>> AutoPlayer::groupsWorth(const std::vector<CardPtr>& cards,
                                                               int target, std::size_t limit) {
-  std::vector<std::vector<std::size_t>> out;
-  std::vector<std::size_t> picked;
-  if (target > 0) collectGroups(cards, 0, target, picked, limit, out);
-  return out;
+  std::vector<int> points;
+  points.reserve(cards.size());
+  for (const CardPtr& card : cards) points.push_back(card->pointvalue);
+  return FindPermutation::Groups(points, target, limit);
 }
 
 AutoMove AutoPlayer::suggestMove(const CardLayout& layout, int cardsInDeck) const {

@@ -44,7 +44,9 @@ class AutoPlayer {
   AutoMove suggestMove(const BoardHandler& board) const;
 
   // Every group of the cards worth exactly `target` (each a list of indexes into
-  // `cards`, ascending), at most `limit` of them, searched in the order of `cards`.
+  // `cards`, ascending), at most `limit` of them, in the order of a search over `cards`
+  // in order, each card taken or left (FindPermutation::Groups: read off the table of
+  // reachable sums, so a board without a group costs one pass over its cards).
   static std::vector<std::vector<std::size_t>> groupsWorth(const std::vector<CardPtr>& cards,
                                                            int target, std::size_t limit);
 };

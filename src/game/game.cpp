@@ -25,15 +25,20 @@ std::optional<std::uint64_t>& seedOverride() {
   return seed;
 }
 
+}  // namespace
+
 // The shipped level list, found in the asset root (and only there).
-const LevelList& shippedLevels() {
+const LevelList& Game::shippedLevels() {
   static const std::string kLevels = "data/Levels.json";
   const auto path = assets::resolve(kLevels);
   // A refused or unresolvable name leaves an empty path: the list then reports the file as
   // missing and plays its fallback level instead of reading some other folder's file.
   return LevelList::cached(path ? path->string() : std::string());
 }
-}  // namespace
+
+const LevelList& Game::levelList() const { return setup_.levels ? *setup_.levels : shippedLevels(); }
+
+KeyValueStore& Game::keyValueStore() const { return setup_.store ? *setup_.store : store(); }
 
 // The engine's view of its controller. Kept apart from Game so that Game keeps its own
 // names (curLevelIndex is the application-wide field the world map sets).
@@ -41,9 +46,7 @@ class Game::EngineLink final : public GameHost {
  public:
   explicit EngineLink(Game& game) : game_(game) {}
   int curLevelIndex() const override { return game_.level(); }
-  const LevelList& levelList() const override {
-    return game_.setup_.levels ? *game_.setup_.levels : shippedLevels();
-  }
+  const LevelList& levelList() const override { return game_.levelList(); }
   void sendMessageToGameview(const Message& message, int delay) override {
     game_.sendMessageToGameview(message, delay);
   }
@@ -57,7 +60,7 @@ class Game::EngineLink final : public GameHost {
     console::log("Game: no game view for the help dialog; the round starts now");
     execute_handler(onClose);
   }
-  KeyValueStore& keyValueStore() override { return game_.setup_.store ? *game_.setup_.store : store(); }
+  KeyValueStore& keyValueStore() override { return game_.keyValueStore(); }
   void endGame(const ResultsVO& results) override { game_.endGame(results); }
   std::uint64_t randomSeed() override { return game_.seed_; }
 

@@ -70,6 +70,12 @@ class Game : public ScreenState {
 
   // The level this game plays, from 1.
   int level() const;
+  // The level list this game plays from.
+  const LevelList& levelList() const;
+  // The store this game reads and writes (the program's store() unless the setup brings one).
+  KeyValueStore& keyValueStore() const;
+  // The shipped level list (<asset root>/data/Levels.json), loaded once.
+  static const LevelList& shippedLevels();
   // The seed of the game's random draws, as the engine was given it.
   std::uint64_t seed() const { return seed_; }
 

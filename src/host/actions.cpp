@@ -230,7 +230,6 @@ ActionPtr scaleTo(double seconds, double sx, double sy) {
 ActionPtr scaleTo(double seconds, double s) { return scaleTo(seconds, s, s); }
 ActionPtr moveTo(double seconds, double x, double y) { return propertiesTo(seconds, {{"x", x}, {"y", y}}); }
 ActionPtr moveBy(double seconds, double dx, double dy) { return std::make_shared<MoveBy>(seconds, dx, dy); }
-ActionPtr fadeTo(double seconds, double alpha) { return propertiesTo(seconds, {{"alpha", alpha}}); }
 ActionPtr delay(double seconds) { return std::make_shared<Delay>(seconds); }
 ActionPtr callFunc(std::function<void()> fn) {
   return std::make_shared<CallFunc>([fn = std::move(fn)](Node&) {

@@ -53,7 +53,6 @@ ActionPtr scaleTo(double seconds, double sx, double sy);
 ActionPtr scaleTo(double seconds, double s);
 ActionPtr moveTo(double seconds, double x, double y);
 ActionPtr moveBy(double seconds, double dx, double dy);
-ActionPtr fadeTo(double seconds, double alpha);
 ActionPtr delay(double seconds);
 // Runs the function once, with the node the action runs on.
 ActionPtr callFunc(std::function<void()> fn);

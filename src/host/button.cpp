@@ -27,7 +27,7 @@ void Button::setImages(std::string_view normal, std::string_view pressed, std::s
   normal_ = checked(normal);
   pressed_ = checked(pressed);
   disabled_ = checked(disabled);
-  if (auto size = normal_.empty() ? std::nullopt : display::imageSize(normal_)) setContentSize(*size);
+  if (auto size = normal_.empty() ? std::nullopt : display::imageSize(normal_.name())) setContentSize(*size);
   display::markChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/image_holds.h"
 #include "host/node.h"
 
 namespace bw {
@@ -21,9 +22,9 @@ class Button : public Node {
   // Images by file name; the content size follows the normal image. Pressed and disabled
   // fall back to the normal image (the renderer darkens or greys it).
   void setImages(std::string_view normal, std::string_view pressed = {}, std::string_view disabled = {});
-  const std::string& normalImage() const { return normal_; }
-  const std::string& pressedImage() const { return pressed_; }
-  const std::string& disabledImage() const { return disabled_; }
+  const std::string& normalImage() const { return normal_.name(); }
+  const std::string& pressedImage() const { return pressed_.name(); }
+  const std::string& disabledImage() const { return disabled_.name(); }
   // The image for the current state, "" for none.
   const std::string& currentImage() const;
 
@@ -40,7 +41,7 @@ class Button : public Node {
   void handleTouch(const Event& touch) override;
 
  private:
-  std::string normal_, pressed_, disabled_;
+  display::HeldImage normal_, pressed_, disabled_;
   bool enabled_ = true;
   bool pressed_state_ = false;
   bool tracking_ = false;

@@ -32,10 +32,4 @@ Affine ClippingNode::stencilToWorld() const {
   return nodeToWorld() * stencil_->nodeToParent();
 }
 
-Rect ClippingNode::stencilWorldBox() const {
-  if (!stencil_) return {};
-  Size s = stencil_->contentSize();
-  return stencilToWorld().apply(Rect{0, 0, s.width, s.height});
-}
-
 }  // namespace bw

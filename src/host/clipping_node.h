@@ -24,9 +24,8 @@ class ClippingNode : public Node {
   bool inverted() const { return inverted_; }
   void setInverted(bool on);
 
-  // The stencil's transform to the stage, and its box there (empty without a stencil).
+  // The stencil's transform to the stage.
   Affine stencilToWorld() const;
-  Rect stencilWorldBox() const;
 
  private:
   NodePtr stencil_;

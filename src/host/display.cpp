@@ -23,8 +23,12 @@ bool acceptableName(std::string_view name) {
     reportMissing("layout or clip", name);
     return false;
   }
+  if (nameAccepted(name)) return true;
   // The bare name first, so an absolute or ".." name is refused as the caller wrote it.
-  return assets::resolve(name).has_value() && assets::resolve("layouts/" + std::string(name) + ".json").has_value();
+  const bool ok =
+      assets::resolve(name).has_value() && assets::resolve("layouts/" + std::string(name) + ".json").has_value();
+  if (ok) acceptName(name);
+  return ok;
 }
 
 }  // namespace

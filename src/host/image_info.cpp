@@ -41,7 +41,8 @@ std::optional<Size> readPngSize(const std::filesystem::path& path) {
 
 std::optional<Size> imageSize(std::string_view image) {
   Cache& c = cache();
-  if (c.root != assets::root()) {
+  // The root as text: comparing paths part by part is slow, and this runs for every node.
+  if (c.root.native() != assets::root().native()) {
     c.sizes.clear();
     c.root = assets::root();
   }

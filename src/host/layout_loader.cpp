@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -71,17 +72,32 @@ std::string openChain(const std::string& file) {
   return chain + file;
 }
 
+struct Entry;
+using EntryPtr = std::shared_ptr<const Entry>;
+
+// What is kept per asset root: each file as parsed and as compiled (Entry, below), the
+// clips' frame data, and the names newSprite accepted. A build walks the compiled form, so
+// a file's JSON is read and checked once however often it is built.
 struct Cache {
   std::filesystem::path root;
   std::map<std::string, std::shared_ptr<const json>, std::less<>> files;
+  std::map<std::string, EntryPtr, std::less<>> entries;
   std::map<std::string, std::shared_ptr<const ClipData>, std::less<>> clips;
+  std::set<std::string, std::less<>> acceptedNames;
+
+  void clear() {
+    files.clear();
+    entries.clear();
+    clips.clear();
+    acceptedNames.clear();
+  }
 };
 
 Cache& cache() {
   static Cache c;
-  if (c.root != assets::root()) {
-    c.files.clear();
-    c.clips.clear();
+  // The root as text: comparing paths part by part is slow, and this runs for every node.
+  if (c.root.native() != assets::root().native()) {
+    c.clear();
     c.root = assets::root();
   }
   return c;
@@ -93,7 +109,10 @@ std::string fileOf(std::string_view folder, std::string_view name) {
 
 bool exists(std::string_view folder, std::string_view name) {
   if (name.empty()) return false;
-  return assets::find(fileOf(folder, name)).has_value();
+  const std::string file = fileOf(folder, name);
+  // A file read once is kept for the run: no need to look for it on disk again.
+  if (cache().files.contains(file)) return true;
+  return assets::find(file).has_value();
 }
 
 // The parsed file, or null when it is missing; a file that is not valid JSON is reported
@@ -194,8 +213,6 @@ unsigned kindBit(std::string_view kind) {
   auto it = bits.find(kind);
   return it == bits.end() ? kNode : it->second;
 }
-
-class Builder;
 
 // One property of a node entry: its key, the kinds that take it, what its value must be
 // and the handler that sets it. A property without a handler is read by the builder
@@ -311,22 +328,75 @@ const Property* findProperty(std::string_view key, unsigned kind) {
   return nullptr;
 }
 
-class Builder {
- public:
-  explicit Builder(std::string file) : file_(std::move(file)) {}
+// A layout file compiled: each entry of the file becomes an Entry, what to make and the
+// steps that dress it, with every value already read, checked and bounded. Reports are
+// kept as steps too, naming the place below the node's path, so each build reports
+// exactly what reading the file would, in the same order, under the path of that build.
+struct Warning {
+  std::string where;  // appended to the node's path ("", " frame 3", "/slot")
+  std::string what;
+};
 
-  // A node for a layout entry; `path` names it in messages ("IntroClip/gameStartBtn").
-  NodePtr build(const json& entry, const std::string& path, int depth);
+struct Op {
+  enum class Kind {
+    Warn,        // a report
+    Origin,      // the node remembers the path it was built at
+    Apply,       // a property of the table, with its value
+    Animations,  // the entry's named animations
+    Child,       // a child entry, built and added
+    ClipData,    // an in-place clip's frames, named after the clip's path
+    ClipFile,    // a clip file's frames (kept per clip name)
+  };
+  Kind kind = Kind::Warn;
+  Warning warning;
+  const Property* property = nullptr;
+  Arg value;  // Apply's value; ClipFile's clip name in value.text
+  std::shared_ptr<const AnimationSet> animations;
+  EntryPtr child;
+  std::shared_ptr<const ClipData> clip;
+
+  static Op of(Kind kind) {
+    Op op;
+    op.kind = kind;
+    return op;
+  }
+};
+
+enum class Make { Node, Sprite, Layer, Label, BitmapLabel, Button, Clipping, ScrollView, NamedClip, InlineClip, NamedLayout };
+
+struct Entry {
+  Make make = Make::Node;
+  std::string name = "?";  // the entry's name as a step of its children's paths
+  bool hasName = false;    // the entry gives "name" (a file's root is otherwise named after the file)
+  std::string ref;         // NamedClip, NamedLayout: the clip's or layout's name
+  std::string images[3];   // Button: normal, pressed, disabled
+  EntryPtr stencil;        // Clipping
+  std::vector<Op> before;  // reports made before the node is made
+  std::vector<Op> ops;     // then, in order, on the node
+};
+
+// Reads a parsed file into Entries. Paths are relative to the entry being read, so the
+// reports it records fit wherever the entry is built.
+class Compiler {
+ public:
+  // An entry of a layout (the file's root or one of its children).
+  EntryPtr entry(const json& e, int depth = 0);
+  // The root of a clip file: its slots, then its frames, then its properties.
+  EntryPtr clipRoot(const json& doc, std::string_view clipName);
   std::shared_ptr<ClipData> clipData(const json& entry, const std::string& path, const std::string& clipName);
-  // Sets every property the entry gives for its kind, through the table; reports each key
-  // the kind does not take and each value of the wrong type, in one line each.
-  void applyProperties(Node& node, const json& entry, unsigned kind, const std::string& path);
-  void addChildren(Node& into, const json& entry, const std::string& path, int depth);
-  std::shared_ptr<const AnimationSet> animations(const json& entry, const std::string& path);
+  // Reports recorded outside any entry (the frames of a clip file), to be emitted at once.
+  std::vector<Op> loose;
 
  private:
+  void applyProperties(const json& entry, unsigned kind, const std::string& path);
+  void addChildren(const json& entry, const std::string& path, int depth);
+  std::shared_ptr<const AnimationSet> animations(const json& entry, const std::string& path);
+
+  void emit(Op op) { out_->push_back(std::move(op)); }
   void warn(const std::string& path, const std::string& what) {
-    console::log("display: " + file_ + ": " + path + ": " + what);
+    Op op;
+    op.warning = {path, what};
+    emit(std::move(op));
   }
   // A number brought into its range; a NaN or an infinity takes the nearer end.
   double bounded(double v, Range r, std::string_view key, const std::string& path) {
@@ -364,7 +434,7 @@ class Builder {
     if (it == e.end() || !read(*it, single ? Type::NumberOrPair : Type::Pair, range, key, path, a)) return std::nullopt;
     return a.pair;
   }
-  // A property of the table read by the builder itself, checked against the table's type
+  // A property of the table read by the compiler itself, checked against the table's type
   // and range; false when the entry lacks it or its value is wrong (reported).
   bool field(const json& e, std::string_view key, unsigned kind, const std::string& path, Arg& out);
   // Reports the keys of an object that are not among the known ones.
@@ -412,10 +482,10 @@ class Builder {
     return state;
   }
 
-  std::string file_;
+  std::vector<Op>* out_ = &loose;
 };
 
-bool Builder::read(const json& v, Type type, Range range, std::string_view key, const std::string& path, Arg& out) {
+bool Compiler::read(const json& v, Type type, Range range, std::string_view key, const std::string& path, Arg& out) {
   const auto numbers = [&](std::size_t n) {
     return v.is_array() && v.size() == n && std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); });
   };
@@ -463,30 +533,36 @@ bool Builder::read(const json& v, Type type, Range range, std::string_view key, 
   return ok;
 }
 
-void Builder::applyProperties(Node& node, const json& e, unsigned kind, const std::string& path) {
-  node.setOrigin(path);
+void Compiler::applyProperties(const json& e, unsigned kind, const std::string& path) {
+  emit(Op::of(Op::Kind::Origin));
   for (const Property& p : properties()) {
     if ((p.kinds & kind) == 0 || !p.apply) continue;
     auto it = e.find(p.key);
     Arg value;
     if (it == e.end() || !read(*it, p.type, p.range, p.key, path, value)) continue;
-    p.apply(node, value);
-    if (value.refused) warn(path, "\"" + std::string(p.key) + "\" should be " + value.refused);
+    Op apply = Op::of(Op::Kind::Apply);
+    apply.property = &p;
+    apply.value = std::move(value);
+    emit(std::move(apply));
   }
-  // The properties without a handler are read, and their values checked, by the builder.
+  // The properties without a handler are read, and their values checked, by the compiler.
   for (const auto& [key, value] : e.items()) {
     if (!findProperty(key, kind)) warn(path, "unknown property \"" + key + "\"");
   }
-  if (auto anims = animations(e, path)) node.setAnimations(anims);
+  if (auto anims = animations(e, path)) {
+    Op set = Op::of(Op::Kind::Animations);
+    set.animations = std::move(anims);
+    emit(std::move(set));
+  }
 }
 
-bool Builder::field(const json& e, std::string_view key, unsigned kind, const std::string& path, Arg& out) {
+bool Compiler::field(const json& e, std::string_view key, unsigned kind, const std::string& path, Arg& out) {
   auto it = e.find(key);
   const Property* p = findProperty(key, kind);
   return it != e.end() && p && read(*it, p->type, p->range, key, path, out);
 }
 
-std::shared_ptr<ClipData> Builder::clipData(const json& entry, const std::string& path, const std::string& clipName) {
+std::shared_ptr<ClipData> Compiler::clipData(const json& entry, const std::string& path, const std::string& clipName) {
   auto data = std::make_shared<ClipData>();
   data->name = clipName;
   Arg a;
@@ -543,7 +619,7 @@ std::shared_ptr<ClipData> Builder::clipData(const json& entry, const std::string
   return data;
 }
 
-std::shared_ptr<const AnimationSet> Builder::animations(const json& entry, const std::string& path) {
+std::shared_ptr<const AnimationSet> Compiler::animations(const json& entry, const std::string& path) {
   Arg a;
   if (!field(entry, "animations", kNode, path, a)) return nullptr;
   auto set = std::make_shared<AnimationSet>();
@@ -599,22 +675,204 @@ std::shared_ptr<const AnimationSet> Builder::animations(const json& entry, const
   return set;
 }
 
-void Builder::addChildren(Node& into, const json& e, const std::string& path, int depth) {
+void Compiler::addChildren(const json& e, const std::string& path, int depth) {
   Arg a;
   if (!field(e, "children", kNode, path, a)) return;
-  Node* target = &into;
-  if (auto* v = dynamic_cast<ScrollView*>(&into)) target = v->container().get();
   for (const auto& c : e["children"]) {
     if (!c.is_object()) {
       warn(path, "a child should be an object");
       continue;
     }
-    std::string name = c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : "?";
-    if (NodePtr child = build(c, path + "/" + name, depth + 1)) target->addChild(child);
+    Op child = Op::of(Op::Kind::Child);
+    child.child = entry(c, depth + 1);
+    emit(std::move(child));
   }
 }
 
-NodePtr Builder::build(const json& e, const std::string& path, int depth) {
+EntryPtr Compiler::entry(const json& e, int depth) {
+  auto made = std::make_shared<Entry>();
+  if (auto n = e.find("name"); n != e.end() && n->is_string()) made->name = n->get<std::string>();
+  made->hasName = e.contains("name");
+  // Deeper than any build goes (the build stops at kMaxDepth with a report): left empty.
+  if (depth > kMaxDepth) return made;
+  std::vector<Op>* const outer = out_;
+  out_ = &made->before;
+  const std::string here;  // reports name places relative to this entry
+  std::string kind = text(e, "kind", here).value_or("node");
+  const unsigned bit = kindBit(kind);
+  Arg a;
+  if (kind == "node") {
+    made->make = Make::Node;
+  } else if (kind == "sprite") {
+    made->make = Make::Sprite;
+  } else if (kind == "layer") {
+    made->make = Make::Layer;
+  } else if (kind == "label") {
+    made->make = Make::Label;
+  } else if (kind == "bitmaplabel") {
+    made->make = Make::BitmapLabel;
+  } else if (kind == "button") {
+    made->make = Make::Button;
+    for (int i = 0; i < 3; ++i) {
+      if (field(e, i == 0 ? "image" : i == 1 ? "pressedImage" : "disabledImage", kButton, here, a)) {
+        made->images[i] = a.text;
+      }
+    }
+  } else if (kind == "clipping") {
+    made->make = Make::Clipping;
+    if (field(e, "stencil", kClipping, here, a)) made->stencil = entry(e["stencil"], depth + 1);
+  } else if (kind == "scrollview") {
+    made->make = Make::ScrollView;
+  } else if (kind == "clip") {
+    if (field(e, "clip", kClip, here, a)) {
+      made->make = Make::NamedClip;
+      made->ref = a.text;
+    } else {
+      // A clip written out in place: its slots first, then its frames, which show on them.
+      made->make = Make::InlineClip;
+      out_ = &made->ops;
+      emit(Op::of(Op::Kind::Origin));
+      addChildren(e, here, depth);
+      Op frames = Op::of(Op::Kind::ClipData);
+      frames.clip = clipData(e, here, here);
+      emit(std::move(frames));
+      applyProperties(e, bit, here);
+      out_ = outer;
+      return made;
+    }
+  } else if (kind == "layout") {
+    if (field(e, "layout", kLayout, here, a)) {
+      made->make = Make::NamedLayout;
+      made->ref = a.text;
+    } else {
+      warn(here, "a \"layout\" entry needs the layout's name");
+    }
+  } else {
+    warn(here, "unknown kind \"" + kind + "\" (an empty node is used)");
+  }
+  out_ = &made->ops;
+  applyProperties(e, bit, here);
+  addChildren(e, here, depth);
+  out_ = outer;
+  return made;
+}
+
+EntryPtr Compiler::clipRoot(const json& doc, std::string_view clipName) {
+  auto made = std::make_shared<Entry>();
+  made->hasName = doc.contains("name");
+  std::vector<Op>* const outer = out_;
+  out_ = &made->ops;
+  const std::string here;
+  addChildren(doc, here, 0);
+  Op frames = Op::of(Op::Kind::ClipFile);
+  frames.value.text = std::string(clipName);
+  emit(std::move(frames));
+  applyProperties(doc, kClip, here);
+  out_ = outer;
+  return made;
+}
+
+// Makes nodes from compiled entries; reports name the file and the path of this build.
+class Builder {
+ public:
+  explicit Builder(std::string file) : file_(std::move(file)) {}
+
+  // A node for an entry; `path` names it in messages ("IntroClip/gameStartBtn").
+  NodePtr build(const Entry& entry, const std::string& path, int depth);
+  // Runs an entry's steps on a node built at `path`.
+  void run(const std::vector<Op>& ops, Node* node, const std::string& path, int depth);
+
+ private:
+  void warn(const std::string& path, const std::string& what) {
+    console::log("display: " + file_ + ": " + path + ": " + what);
+  }
+  NodePtr make(const Entry& entry, const std::string& path, int depth);
+
+  std::string file_;
+};
+
+NodePtr buildClipNamed(std::string_view name, const std::string& path, int depth);
+NodePtr buildLayoutNamed(std::string_view name, const std::string& path, int depth);
+std::shared_ptr<const ClipData> clipFromFile(std::string_view name);
+
+void Builder::run(const std::vector<Op>& ops, Node* node, const std::string& path, int depth) {
+  for (const Op& op : ops) {
+    switch (op.kind) {
+      case Op::Kind::Warn: warn(path + op.warning.where, op.warning.what); break;
+      case Op::Kind::Origin: node->setOrigin(path); break;
+      case Op::Kind::Apply: {
+        Arg value = op.value;
+        op.property->apply(*node, value);
+        if (value.refused) warn(path, "\"" + std::string(op.property->key) + "\" should be " + value.refused);
+        break;
+      }
+      case Op::Kind::Animations: node->setAnimations(op.animations); break;
+      case Op::Kind::Child: {
+        Node* target = node;
+        if (auto* v = dynamic_cast<ScrollView*>(node)) target = v->container().get();
+        if (NodePtr child = build(*op.child, path + "/" + op.child->name, depth + 1)) target->addChild(child);
+        break;
+      }
+      case Op::Kind::ClipData: {
+        auto named = std::make_shared<ClipData>(*op.clip);
+        named->name = path;
+        static_cast<SpriteObject*>(node)->setClipData(std::move(named));
+        break;
+      }
+      case Op::Kind::ClipFile:
+        static_cast<SpriteObject*>(node)->setClipData(clipFromFile(op.value.text));
+        break;
+    }
+  }
+}
+
+NodePtr Builder::make(const Entry& e, const std::string& path, int depth) {
+  switch (e.make) {
+    case Make::Node: return Node::create();
+    case Make::Sprite: return std::make_shared<Sprite>();
+    case Make::Layer: return std::make_shared<ColorLayer>();
+    case Make::Label: return std::make_shared<Label>();
+    case Make::BitmapLabel: return std::make_shared<BitmapLabel>();
+    case Make::ScrollView: return std::make_shared<ScrollView>();
+    case Make::InlineClip: return std::make_shared<SpriteObject>();
+    case Make::Button: {
+      auto b = std::make_shared<Button>();
+      b->setOrigin(path);
+      b->setImages(e.images[0], e.images[1], e.images[2]);
+      return b;
+    }
+    case Make::Clipping: {
+      auto c = std::make_shared<ClippingNode>();
+      if (e.stencil) c->setStencil(build(*e.stencil, path + "/stencil", depth + 1));
+      return c;
+    }
+    case Make::NamedClip: {
+      if (const std::string chain = openChain(fileOf("clips", e.ref)); !chain.empty()) {
+        warn(path, "the clip \"" + e.ref + "\" includes itself (" + chain + "); an empty clip is used");
+        return std::make_shared<SpriteObject>();
+      }
+      if (NodePtr clip = buildClipNamed(e.ref, path, depth + 1)) return clip;
+      if (building && building->full) return nullptr;
+      warn(path, "no clip named \"" + e.ref + "\"");
+      console::traceback();
+      return std::make_shared<SpriteObject>();
+    }
+    case Make::NamedLayout: {
+      if (const std::string chain = openChain(fileOf("layouts", e.ref)); !chain.empty()) {
+        warn(path, "the layout \"" + e.ref + "\" includes itself (" + chain + "); an empty node is used");
+        return Node::create();
+      }
+      if (NodePtr layout = buildLayoutNamed(e.ref, path, depth + 1)) return layout;
+      if (building && building->full) return nullptr;
+      warn(path, "no layout named \"" + e.ref + "\"");
+      console::traceback();
+      return Node::create();
+    }
+  }
+  return Node::create();
+}
+
+NodePtr Builder::build(const Entry& e, const std::string& path, int depth) {
   if (depth > kMaxDepth) {
     warn(path, "layouts nest too deep (more than " + std::to_string(kMaxDepth) + " levels)");
     return nullptr;
@@ -626,83 +884,25 @@ NodePtr Builder::build(const json& e, const std::string& path, int depth) {
                    " nodes with what it includes; the rest of the layout is left out");
     return nullptr;
   }
-  std::string kind = text(e, "kind", path).value_or("node");
-  unsigned bit = kindBit(kind);
-  Arg a;
-  NodePtr node;
-  if (kind == "node") {
-    node = Node::create();
-  } else if (kind == "sprite") {
-    node = std::make_shared<Sprite>();
-  } else if (kind == "layer") {
-    node = std::make_shared<ColorLayer>();
-  } else if (kind == "label") {
-    node = std::make_shared<Label>();
-  } else if (kind == "bitmaplabel") {
-    node = std::make_shared<BitmapLabel>();
-  } else if (kind == "button") {
-    auto b = std::make_shared<Button>();
-    b->setOrigin(path);
-    std::string images[3];
-    for (int i = 0; i < 3; ++i) {
-      if (field(e, i == 0 ? "image" : i == 1 ? "pressedImage" : "disabledImage", kButton, path, a)) images[i] = a.text;
-    }
-    b->setImages(images[0], images[1], images[2]);
-    node = b;
-  } else if (kind == "clipping") {
-    auto c = std::make_shared<ClippingNode>();
-    if (field(e, "stencil", kClipping, path, a)) c->setStencil(build(e["stencil"], path + "/stencil", depth + 1));
-    node = c;
-  } else if (kind == "scrollview") {
-    node = std::make_shared<ScrollView>();
-  } else if (kind == "clip") {
-    if (field(e, "clip", kClip, path, a)) {
-      if (const std::string chain = openChain(fileOf("clips", a.text)); !chain.empty()) {
-        warn(path, "the clip \"" + a.text + "\" includes itself (" + chain + "); an empty clip is used");
-        node = std::make_shared<SpriteObject>();
-      } else {
-        node = buildClipNamed(a.text, path, depth + 1);
-        if (!node && building && building->full) return nullptr;
-      }
-      if (!node) {
-        warn(path, "no clip named \"" + a.text + "\"");
-        console::traceback();
-        node = std::make_shared<SpriteObject>();
-      }
-    } else {
-      // A clip written out in place: its slots first, then its frames, which show on them.
-      auto clip = std::make_shared<SpriteObject>();
-      clip->setOrigin(path);
-      addChildren(*clip, e, path, depth);
-      clip->setClipData(clipData(e, path, path));
-      applyProperties(*clip, e, bit, path);
-      return clip;
-    }
-  } else if (kind == "layout") {
-    if (field(e, "layout", kLayout, path, a)) {
-      if (const std::string chain = openChain(fileOf("layouts", a.text)); !chain.empty()) {
-        warn(path, "the layout \"" + a.text + "\" includes itself (" + chain + "); an empty node is used");
-        node = Node::create();
-      } else {
-        node = buildLayoutNamed(a.text, path, depth + 1);
-        if (!node && building && building->full) return nullptr;
-      }
-      if (!node) {
-        warn(path, "no layout named \"" + a.text + "\"");
-        console::traceback();
-        node = Node::create();
-      }
-    } else {
-      warn(path, "a \"layout\" entry needs the layout's name");
-      node = Node::create();
-    }
-  } else {
-    warn(path, "unknown kind \"" + kind + "\" (an empty node is used)");
-    node = Node::create();
-  }
-  applyProperties(*node, e, bit, path);
-  addChildren(*node, e, path, depth);
+  run(e.before, nullptr, path, depth);
+  NodePtr node = make(e, path, depth);
+  if (!node) return nullptr;  // the build reached its node limit
+  run(e.ops, node.get(), path, depth);
   return node;
+}
+
+// The compiled form of a file (a layout's root entry, or a clip file's root), or null
+// when the file is missing.
+EntryPtr compiled(std::string_view folder, std::string_view name) {
+  const std::string file = fileOf(folder, name);
+  Cache& c = cache();
+  if (auto it = c.entries.find(file); it != c.entries.end()) return it->second;
+  auto doc = parsed(folder, name);
+  if (!doc) return nullptr;
+  Compiler compiler;
+  EntryPtr entry = folder == "clips" ? compiler.clipRoot(*doc, name) : compiler.entry(*doc);
+  c.entries.emplace(file, entry);
+  return entry;
 }
 
 std::shared_ptr<const ClipData> clipFromFile(std::string_view name) {
@@ -710,34 +910,31 @@ std::shared_ptr<const ClipData> clipFromFile(std::string_view name) {
   if (auto it = c.clips.find(name); it != c.clips.end()) return it->second;
   auto doc = parsed("clips", name);
   if (!doc) return nullptr;
-  Builder b(fileOf("clips", name));
-  std::shared_ptr<const ClipData> data = b.clipData(*doc, std::string(name), std::string(name));
+  Compiler compiler;
+  std::shared_ptr<const ClipData> data = compiler.clipData(*doc, std::string(name), std::string(name));
+  Builder(fileOf("clips", name)).run(compiler.loose, nullptr, "", 0);  // its reports, once
   c.clips.emplace(std::string(name), data);
   return data;
 }
 
 NodePtr buildClipNamed(std::string_view name, const std::string& path, int depth) {
-  auto doc = parsed("clips", name);
-  if (!doc) return nullptr;
+  EntryPtr entry = compiled("clips", name);
+  if (!entry) return nullptr;
   OpenFile open(fileOf("clips", name));
-  Builder b(fileOf("clips", name));
   auto clip = std::make_shared<SpriteObject>();
   clip->setName(std::string(name));
   clip->setOrigin(path);
-  b.addChildren(*clip, *doc, path, depth);
-  clip->setClipData(clipFromFile(name));
-  b.applyProperties(*clip, *doc, kClip, path);
-  if (!doc->contains("name")) clip->setName(std::string(name));
+  Builder(fileOf("clips", name)).run(entry->ops, clip.get(), path, depth);
+  if (!entry->hasName) clip->setName(std::string(name));
   return clip;
 }
 
 NodePtr buildLayoutNamed(std::string_view name, const std::string& path, int depth) {
-  auto doc = parsed("layouts", name);
-  if (!doc) return nullptr;
+  EntryPtr entry = compiled("layouts", name);
+  if (!entry) return nullptr;
   OpenFile open(fileOf("layouts", name));
-  Builder b(fileOf("layouts", name));
-  NodePtr root = b.build(*doc, path, depth);
-  if (root && !doc->contains("name")) root->setName(std::string(name));
+  NodePtr root = Builder(fileOf("layouts", name)).build(*entry, path, depth);
+  if (root && !entry->hasName) root->setName(std::string(name));
   return root;
 }
 
@@ -760,9 +957,10 @@ NodePtr buildResource(std::string_view name) {
   return nullptr;
 }
 
-void forgetLayouts() {
-  cache().files.clear();
-  cache().clips.clear();
-}
+bool nameAccepted(std::string_view name) { return cache().acceptedNames.contains(name); }
+
+void acceptName(std::string_view name) { cache().acceptedNames.emplace(name); }
+
+void forgetLayouts() { cache().clear(); }
 
 }  // namespace bw::display

@@ -163,13 +163,6 @@ void Node::removeChildAt(int index) {
   removeChild(children_[static_cast<std::size_t>(index)].get());
 }
 
-void Node::removeAllChildren() {
-  auto old = std::move(children_);
-  children_.clear();
-  for (auto& c : old) c->parent_ = nullptr;
-  display::markChanged();
-}
-
 void Node::removeFromParent() {
   if (parent_) parent_->removeChild(this);
 }
@@ -316,7 +309,6 @@ void Node::runAction(const ActionPtr& action) {
   scheduleUpdate();
 }
 
-void Node::stopAction(const ActionPtr& action) { std::erase(actions_, action); }
 
 void Node::stopAllActions() { actions_.clear(); }
 

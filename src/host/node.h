@@ -98,7 +98,6 @@ class Node : public PropertyTarget, public std::enable_shared_from_this<Node> {
   void removeChild(const NodePtr& child);  // not a child: nothing happens
   void removeChild(const Node* child);
   void removeChildAt(int index);          // out of range: reported, nothing removed
-  void removeAllChildren();
   void removeFromParent();
   // The child at a drawing position, or a harmless empty node (reported) when out of range.
   NodePtr getChildAt(int index) const;
@@ -150,7 +149,6 @@ class Node : public PropertyTarget, public std::enable_shared_from_this<Node> {
 
   // Timed actions, stepped once per engine frame on the frame time.
   void runAction(const ActionPtr& action);
-  void stopAction(const ActionPtr& action);
   void stopAllActions();
   std::size_t runningActions() const { return actions_.size(); }
 

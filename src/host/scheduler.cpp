@@ -6,7 +6,9 @@ namespace bw {
 
 void DisplayScheduler::ensureRegistered() {
   if (registration_ != 0 && engineUpdate().contains(registration_)) return;
-  registration_ = engineUpdate().add([this](double elapsed) { step(elapsed); });
+  // Quiet while nothing is to be stepped: every action, clip and glide is an entry.
+  registration_ = engineUpdate().add([this](double elapsed) { step(elapsed); },
+                                     [this] { return entries_.empty() ? FrameUpdate::kQuietForever : 0; });
 }
 
 void DisplayScheduler::add(std::weak_ptr<Node> node, Drop onDrop) {

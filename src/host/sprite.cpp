@@ -23,7 +23,7 @@ void Sprite::setTexture(std::string_view image) {
     display::markChanged();
     return;
   }
-  texture_ = std::string(image);
+  texture_ = image;
   textureRect_ = {};
   setContentSize(*size);
   display::markChanged();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/image_holds.h"
 #include "host/node.h"
 
 namespace bw {
@@ -19,14 +20,14 @@ class Sprite : public Node {
   // image's size. A name that does not exist is reported and leaves the sprite blank.
   void setTexture(std::string_view image);
   // The image drawn, "" for none.
-  const std::string& texture() const { return texture_; }
+  const std::string& texture() const { return texture_.name(); }
   // Part of the image to draw, in image pixels from its top left; empty means all of it.
   // The content size becomes that part's size in points.
   Rect textureRect() const { return textureRect_; }
   void setTextureRect(Rect r);
 
  private:
-  std::string texture_;
+  display::HeldImage texture_;
   Rect textureRect_;
 };
 

@@ -48,6 +48,7 @@ class SqliteStore final : public KeyValueStore {
   // One transaction for all the entries; on failure none is saved and all are kept in
   // memory, as for a failed setInt.
   void setInts(std::span<const Entry> entries) override;
+  bool saved(const std::string& key) const override { return unsaved_.count(key) == 0; }
 
   const std::filesystem::path& path() const { return path_; }
   // Values whose write failed and that live only in memory.

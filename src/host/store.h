@@ -24,6 +24,9 @@ class KeyValueStore {
   virtual void setInts(std::span<const Entry> entries) {
     for (const auto& [key, value] : entries) setInt(key, value);
   }
+  // Whether the key's latest value was kept by the store (false when its write failed and
+  // the value lives only in memory until the program ends).
+  virtual bool saved(const std::string& /*key*/) const { return true; }
 };
 
 // A store that lives in memory only: tests, and the fallback when no file can be used.

@@ -56,10 +56,6 @@ std::string printed(const Value& v) {
 
 }  // namespace
 
-bool isLanguage(std::string_view language) {
-  return std::find(std::begin(kLanguages), std::end(kLanguages), language) != std::end(kLanguages);
-}
-
 bool parseTable(std::string_view text, Table& out, std::string* why) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {

@@ -27,7 +27,6 @@ inline constexpr std::string_view kEnglish = "en";
 inline constexpr std::string_view kChinese = "zh-CN";
 // The languages that have tables, in the order --help lists them.
 inline constexpr std::string_view kLanguages[] = {kEnglish, kChinese};
-bool isLanguage(std::string_view language);
 
 // Loads the tables of the language (once per run, at start-up). A table that is missing or
 // malformed is reported with its file name; its keys are then taken from the other

@@ -3,18 +3,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core_load.h"
+#include "app/game_start.h"
+#include "data/level_list.h"
 #include "app/scene_loaded.h"
 #include "core/console.h"
+#include "core/game_config.h"
+#include "core/state_machine.h"
 #include "host/assets.h"
 #include "host/bridges.h"
 #include "host/display.h"
 #include "host/sqlite_store.h"
+#include "locales/system_language.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
 #include "host/clock.h"
@@ -22,8 +28,9 @@
 #include "platform/headless/monkey.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
-#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
+#include "wallet/host_entry.h"
 
 namespace {
 
@@ -71,9 +78,22 @@ int main(int argc, char** argv) {
     bw::assets::setRoot(*options.assets);
   }
   // The host bridge: none unless asked for; an automation script logs the host calls.
-  const std::unique_ptr<bw::HostBridge> hostBridge =
-      bw::makeBridge(options.bridge.value_or(options.script ? "log" : "none"));
+  const std::string bridgeName = bw::effectiveBridge(options);
+  const std::unique_ptr<bw::HostBridge> hostBridge = bw::makeBridge(bridgeName);
   bw::setBridge(hostBridge.get());
+  // The store channel, set as a phone's host sets it: the one asked for, else "free" when
+  // no one takes payments, so that no button starts a purchase that cannot complete.
+  if (options.channel) {
+    bw::setGameChannel(*options.channel);
+  } else if (bridgeName == "none") {
+    bw::setGameChannel("free");
+  }
+  // The language: --lang, else the player's environment, else the configured default.
+  if (options.language) {
+    bw::GameConfig::setLanguage(*options.language);
+  } else if (auto fromEnvironment = bw::strings::systemLanguage([](const char* name) { return std::getenv(name); })) {
+    bw::GameConfig::setLanguage(std::string(*fromEnvironment));
+  }
   // A script is read and checked before anything starts, and watches the start-up too.
   std::unique_ptr<bw::automation::ScriptRunner> runner;
   if (options.script) {
@@ -85,25 +105,32 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(bw::assets::root(), noFolder)) {
     bw::console::log("assets: no asset folder at " + bw::assets::root().string());
   }
+  if (options.level && *options.level > bw::Game::shippedLevels().size()) {
+    std::fprintf(stderr, "brindlewick: --level %ld is not a level of this game: the levels are 1 to %d\n",
+                 *options.level, bw::Game::shippedLevels().size());
+    return bw::kUsageExitCode;
+  }
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
-  // The monkey never touches the player's saved game unless told to with --store.
+  // The monkey never touches the player's saved game unless told to with --store; the
+  // demonstration never does.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      options.store        ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
-      : options.monkey     ? std::make_unique<bw::MemoryStore>()
-                           : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
+      options.store                    ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
+      : options.demo || options.monkey ? std::make_unique<bw::MemoryStore>()
+                                       : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
-  // Sound on the desktop; the headless program stays silent. Without an audio device the
-  // game plays on without sound.
-  std::unique_ptr<bw::MixerAudio> sound;
+  if (options.demo) {
+    // The first level's help is for players; the demonstration plays straight on.
+    savedData->setInt("tipshow", 1);
+    bw::setDemoMode(true);
+  }
+  // Sound on the desktop, its device opened once the window shows its first frame (until
+  // then the music and levels asked for are remembered); the headless program stays silent.
+  // Without an audio device the game plays on without sound.
+  std::unique_ptr<bw::LateAudio> sound;
   if (!options.headless) {
-    std::string why;
-    sound = bw::MixerAudio::open(&why);
-    if (sound) {
-      bw::setAudio(sound.get());
-    } else {
-      bw::console::log("audio: " + why + "; playing without sound");
-    }
+    sound = std::make_unique<bw::LateAudio>();
+    bw::setAudio(sound.get());
   }
   if (options.seed) bw::Game::setDefaultSeed(static_cast<std::uint64_t>(*options.seed));
   if (options.monkey && !options.headless) {
@@ -121,6 +148,11 @@ int main(int argc, char** argv) {
     return result.failure.empty() ? 0 : 1;
   }
   bw::sceneLoaded();
+  if (options.level || options.demo) {
+    bw::startGameAt(static_cast<int>(options.level.value_or(1)));
+  } else if (options.map) {
+    bw::changeState(bw::GameState::WORLDMAP);
+  }
   if (runner) {
     int status = runner->run();
     if (status == 0 && !takeScreenshot(options)) status = 1;
@@ -138,6 +170,7 @@ int main(int argc, char** argv) {
     window.exitAfterFirstFrame = options.exitAfterFirstFrame;
     window.inputScript = options.inputEvents;
     window.traceTouches = options.traceTouches;
+    window.sound = sound.get();
     int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
     if (status == 0 && !takeScreenshot(options)) status = 1;
     // Close the audio device and the rest of SDL (its system connections) before exit.

@@ -5,6 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "core/game_config.h"
+#include "locales/strings.h"
+
 namespace bw {
 namespace {
 
@@ -28,6 +31,32 @@ std::string readCount(std::string_view option, const std::string& text, long min
   }
   out = value;
   return "";
+}
+
+// "a, b or c" for an error message.
+template <class List>
+std::string listed(const List& names) {
+  std::string out;
+  const std::size_t n = std::size(names);
+  std::size_t i = 0;
+  for (std::string_view name : names) {
+    if (i > 0) out += i + 1 == n ? " or " : ", ";
+    out += name;
+    ++i;
+  }
+  return out;
+}
+
+// One of a fixed list of names.
+template <class List>
+Apply setOneOf(std::optional<std::string> Options::*field, std::string_view option, const List& names) {
+  return [=, &names](Options& o, const std::string& v) {
+    if (std::find(std::begin(names), std::end(names), v) == std::end(names)) {
+      return std::string(option) + " is " + listed(names) + ", not '" + v + "'";
+    }
+    o.*field = v;
+    return std::string();
+  };
 }
 
 // A switch: sets its flag.
@@ -67,7 +96,8 @@ const std::vector<OptionEntry>& optionTable() {
        setName(&Options::store, "--store", "a file name")},
       {"--assets", "DIR", "read layouts, images and sounds from DIR instead of the assets beside the program",
        setName(&Options::assets, "--assets", "a folder")},
-      {"--bridge", "NAME", "host bridge: none (default), log (prints each call), sandbox (purchases succeed)",
+      {"--bridge", "NAME", "host bridge: none (default; the store channel is then free), log (prints each call; a script's "
+       "default), sandbox (purchases succeed)",
        [](Options& o, const std::string& v) {
          if (v != "none" && v != "log" && v != "sandbox") {
            return "--bridge is none, log or sandbox, not '" + v + "'";
@@ -75,8 +105,17 @@ const std::vector<OptionEntry>& optionTable() {
          o.bridge = v;
          return std::string();
        }},
+      {"--lang", "LANG",
+       "language of the texts: en or zh-CN (default: the environment's LANGUAGE, LC_ALL, LC_MESSAGES or LANG; "
+       "a zh_CN locale means zh-CN; otherwise en)",
+       setOneOf(&Options::language, "--lang", strings::kLanguages)},
+      {"--channel", "NAME",
+       "store channel: paypal, cy, xiaomi, mm, yz or free (default: free with --bridge none, where nothing can "
+       "be bought; paypal with a bridge)",
+       setOneOf(&Options::channel, "--channel", GameConfig::channels)},
       {"--script", "FILE", "with --headless: run the automation script FILE (see docs/automation.md)",
        setName(&Options::script, "--script", "a file")},
+      {"--map", "", "start on the world map instead of the title screen", setFlag(&Options::map)},
       {"--fps", "N", "logic frames per second (default 30; the game clock counts 30 to the second)",
        [](Options& o, const std::string& v) {
          long n = 0;
@@ -108,6 +147,10 @@ const std::vector<OptionEntry>& optionTable() {
       {"--trace-touches", "", "print every touch in screen points", setFlag(&Options::traceTouches)},
       {"--seed", "S", "deal every game from seed S (0 or more), so a game can be replayed; the seed in use is printed",
        setCount(&Options::seed, "--seed", 0)},
+      {"--level", "N", "start straight into level N (1 to the number of levels)",
+       setCount(&Options::level, "--level", 1)},
+      {"--demo", "", "the automatic player plays the game screen, level after level (from --level N); nothing is saved",
+       setFlag(&Options::demo)},
       {"--monkey", "N", "with --headless: send N random touches, keys and host calls, checking the game after each",
        setCount(&Options::monkey, "--monkey", 0)},
   };
@@ -152,8 +195,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       return result;
     }
   }
+  // A channel with a coin shop needs someone to take the payments, or its buy buttons
+  // would start purchases that never complete.
+  const Options& o = result.options;
+  if (o.channel && !GameConfig::productCodes(*o.channel).empty() && effectiveBridge(o) == "none") {
+    result.error = "--channel " + *o.channel + " sells coins, which needs a payment host: add --bridge log or " +
+                   "--bridge sandbox (or use --channel free)";
+  }
   return result;
 }
+
+std::string effectiveBridge(const Options& options) { return options.bridge.value_or(options.script ? "log" : "none"); }
 
 ParsedOptions parseOptions(int argc, char** argv) {
   std::vector<std::string> args;

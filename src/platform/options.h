@@ -17,6 +17,9 @@ struct Options {
   std::optional<std::string> assets;  // the asset root instead of the folder beside the program
   std::optional<std::string> bridge;  // host bridge: "none", "log" or "sandbox"
   std::optional<std::string> script;  // automation script to run headless
+  std::optional<std::string> language;  // "en" or "zh-CN"; else the environment's, else "en"
+  std::optional<std::string> channel;   // store channel set at start-up, as a host does
+  bool map = false;                   // start on the world map instead of the title screen
   // Desktop window and rendering.
   int fps = 30;                           // logic frames per second
   bool fullscreen = false;
@@ -26,10 +29,17 @@ struct Options {
   bool exitAfterFirstFrame = false;       // quit once the window shows its first frame
   std::optional<std::string> inputEvents; // scripted window input, for automation
   bool traceTouches = false;              // print each touch in design points
+  // Straight into play.
+  std::optional<long> level;              // start on this level of the shipped list
+  bool demo = false;                      // the automatic player plays, on a store in memory
   // Testing.
   std::optional<long> monkey;             // with --headless: this many random events
   std::optional<long> seed;               // the seed of every game's deals (and of the monkey)
 };
+
+// The host bridge the program installs: the one asked for, else "log" for a script and
+// "none" otherwise.
+std::string effectiveBridge(const Options& options);
 
 struct ParsedOptions {
   Options options;

@@ -13,9 +13,15 @@ std::shared_ptr<Timeline> Timeline::make() {
   ++live_;
   // The registration holds the timeline weakly and keeps it alive for the length of a step,
   // so a callback that lets go of the owner's last reference cannot free it mid-step.
-  timeline->registration_ = engineUpdate().add([weak = std::weak_ptr<Timeline>(timeline)](double) {
-    if (auto self = weak.lock()) self->step();
-  });
+  const std::weak_ptr<Timeline> weak = timeline;
+  timeline->registration_ = engineUpdate().add(
+      [weak](double) {
+        if (auto self = weak.lock()) self->step();
+      },
+      [weak] {
+        const auto self = weak.lock();
+        return self ? self->quietFrames() : FrameUpdate::kQuietForever;
+      });
   console::log("Timeline.ctor, end");
   return timeline;
 }
@@ -94,6 +100,16 @@ bool Timeline::contains(const TweenLite::TweenPtr& tween) const {
 std::size_t Timeline::size() const {
   return static_cast<std::size_t>(
       std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t != nullptr; }));
+}
+
+std::int64_t Timeline::quietFrames() const {
+  if (destroyed_) return FrameUpdate::kQuietForever;
+  std::int64_t fewest = FrameUpdate::kQuietForever;
+  // A step renders the tweens whose start time has come, at this time.
+  for (const auto& tween : tweens_) {
+    if (tween) fewest = std::min(fewest, std::max<std::int64_t>(0, tween->startTime_ - time_));
+  }
+  return fewest;
 }
 
 void Timeline::removeAt(std::size_t index) {

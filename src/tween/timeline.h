@@ -42,6 +42,9 @@ class Timeline : public std::enable_shared_from_this<Timeline> {
   bool destroyed() const { return destroyed_; }
   bool contains(const TweenLite::TweenPtr& tween) const;
   std::size_t size() const;  // live tweens in the list
+  // Steps to come in which no tween would be rendered: 0 with one under way, the wait for
+  // the first to start, FrameUpdate::kQuietForever when there is none (or it is destroyed).
+  std::int64_t quietFrames() const;
 
   // Timelines made and not yet destroyed (leak checks).
   static std::size_t live() { return live_; }

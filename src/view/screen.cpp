@@ -1,6 +1,9 @@
 #include "view/screen.h"
 
+#include <algorithm>
+
 #include "core/console.h"
+#include "host/assets.h"
 #include "host/display.h"
 
 namespace bw {
@@ -39,6 +42,14 @@ void Screen::start() {
   if (!timeline_ || timeline_->destroyed()) timeline_ = Timeline::make();
   root_ = Sprite::create();
   root_->setName(name_);
+  if (!layout_.empty() && !assets::find("layouts/" + layout_ + ".json")) {
+    // Without its layout a screen has nothing to wire: one clear line instead of a report
+    // for every node the build would look for, and an empty screen.
+    console::log(name_ + ": the layout " + layout_ + " is missing from the asset folder " + assets::root().string() +
+                 "; the screen stays empty");
+    show();
+    return;
+  }
   if (!layout_.empty()) display::newSprite(root_, layout_);
   build();
   show();
@@ -65,8 +76,20 @@ void Screen::destroy() {
 
 void Screen::tick(long long frameIndex) {
   frameIndex_ = frameIndex;
-  tasks_->update();
+  // A borrowed list (the game's) is run by its owner, at its own place in the tick.
+  if (tasks_ == &ownTasks_) tasks_->update();
   onTick(frameIndex);
+}
+
+std::int64_t Screen::quietTicks() const {
+  std::int64_t quiet = idleTicks();
+  if (quiet <= 0) return 0;
+  // A list that belongs to someone else runs on their clock: the screen cannot tell.
+  if (tasks_ != &ownTasks_) return 0;
+  // The next tick is frameIndex_ + 1; a task due at tick T runs in it, the ones before are
+  // quiet.
+  if (const auto due = ownTasks_.nextDue()) quiet = std::min<std::int64_t>(quiet, std::max(0LL, *due - frameIndex_ - 1));
+  return quiet;
 }
 
 bool Screen::back() { return covers_.back() || onBack(); }

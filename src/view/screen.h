@@ -22,6 +22,7 @@
 
 #include "core/screen_state.h"
 #include "core/task_manager.h"
+#include "host/key_input.h"
 #include "host/node.h"
 #include "host/sprite.h"
 #include "tween/timeline.h"
@@ -41,9 +42,16 @@ class Screen : public ScreenState {
   void start() override;
   bool stop() override;
   void destroy() override;
-  // Stores the index, runs the due tasks, then onTick().
+  // Stores the index, runs the due tasks (unless the list is borrowed: its owner runs
+  // it), then onTick().
   void tick(long long frameIndex) override;
+  // Ticks to come with no task of its own due and an idle onTick (by idleTicks()).
+  std::int64_t quietTicks() const final;
   bool back() override;
+  // A key of the desktop player (arrows, Space/Enter, D, P); true when used.
+  virtual bool onKey(GameKey /*key*/) { return false; }
+  // The window lost the focus or was minimised.
+  virtual void onFocusLost() {}
 
   const std::string& name() const { return name_; }
   const SpritePtr& root() const { return root_; }
@@ -51,6 +59,7 @@ class Screen : public ScreenState {
   const std::shared_ptr<Timeline>& timelinePtr() const { return timeline_; }
   TaskManager& tasks() { return *tasks_; }
   CoverStack& covers() { return covers_; }
+  const CoverStack& covers() const { return covers_; }
   long long frameIndex() const { return frameIndex_; }
   bool started() const { return started_; }
 
@@ -62,6 +71,10 @@ class Screen : public ScreenState {
   // Builds the screen's display and wires its handlers; runs in start().
   virtual void build() = 0;
   virtual void onTick(long long /*frameIndex*/) {}
+  // How many of the coming ticks onTick would do nothing in (FrameUpdate::kQuietForever:
+  // none it would act in). A screen whose onTick works every tick, or that cannot tell,
+  // says 0, the default, and is ticked every frame.
+  virtual std::int64_t idleTicks() const { return 0; }
   // Runs first in stop(), while the screen is whole.
   virtual void onStop() {}
   // The back key when no dialog of the screen takes it; true when used.

@@ -23,6 +23,9 @@ inline constexpr double TOAST_OUT_SECONDS = 0.1;     // ... and slides back up
 // --- title screen --------------------------------------------------------------------
 inline constexpr int LOGO_DROP_FRAMES = 20;  // the logo drops in
 
+// --- world map -----------------------------------------------------------------------
+inline constexpr int DAILY_REWARD_SLIDE_FRAMES = 5;  // the daily reward panel slides into its corner
+
 // --- game screen ---------------------------------------------------------------------
 inline constexpr int CARD_FLIP_FRAMES = State::SPAN_ANIMATE_FLIP;  // 13 to 15 with the draw
 inline constexpr int CARD_DEAL_FRAMES = State::SPAN_DEAL_CARD;
@@ -45,13 +48,13 @@ inline constexpr int BONUS_DECK_FLIGHT_FRAMES = 7;
 inline constexpr int BONUS_HAND_FLIGHT_FRAMES = 22;
 inline constexpr int STAR_SHOW_DELAY_TICKS = 11;  // after the result popup opens
 inline constexpr int CLOUD_PUFF_FRAMES = 15;      // over a re-rolled card
+inline constexpr int FROZEN_TIME_SECONDS = 5;     // the frozen-time charm holds the clock (x tickRate)
+inline constexpr int EXTRA_CARDS = 5;             // the extra-cards charm puts this many under the pile
 
-// --- demonstration table (until the demo plays on the game screen) -------------------
-inline constexpr int DEMO_TOUCH_TICKS = 24;    // the automatic player's pace
-inline constexpr int DEMO_RESULT_FRAMES = 75;  // a finished level's result stays up
-inline constexpr int DEMO_DEAL_STAGGER_FRAMES = 2;
-inline constexpr int DEMO_CLEAR_FRAMES = 10;
-inline constexpr int DEMO_BANNER_FRAMES = 10;
-inline constexpr int DEMO_SCORE_POP_FRAMES = 40;
-
+inline constexpr int CARD_TAKE_OFF_TICKS = State::SPAN_REMOVE_CARD + 1;  // a matched card leaves the board
+inline constexpr int JEWEL_SPARKLE_LEAD_TICKS = 5;  // the diamond sparkles this long before a jewel lands
+// The demonstration: the automatic player's pace, and how long a finished level's result
+// stays up before the next level is dealt.
+inline constexpr int DEMO_TOUCH_TICKS = 24;
+inline constexpr int DEMO_RESULT_TICKS = 100;
 }  // namespace bw::Timing

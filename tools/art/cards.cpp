@@ -205,8 +205,9 @@ void drawGlow(Canvas& c) {
   const Sdf body = roundRect(kGlowMargin, kGlowMargin, kCardW, kCardH, kRadius);
   // Only outside the card, so the halo may be drawn over it or under it.
   c.clipTo([body](float x, float y) { return -body(x, y); });
-  c.shadow(grow(body, 2.5f), 5.0f, 0, 0, withAlpha(hex(0xffd54a), 0.95f));
-  c.fill(ring(grow(body, 1.2f), 1.2f), hex(0xffe88a));
+  c.shadow(grow(body, 3.0f), 5.0f, 0, 0, withAlpha(hex(0xffc21a), 1.0f));
+  c.shadow(grow(body, 1.0f), 2.0f, 0, 0, withAlpha(hex(0xffe066), 1.0f));
+  c.fill(ring(grow(body, 1.4f), 1.4f), hex(0xfff1a8));
 }
 
 // The plate lies under a card of the formation, 4 points larger on every side. Open
@@ -234,7 +235,8 @@ void drawDeckBase(Canvas& c) {
 }
 
 // The point-value symbol ("A.png", "2.png" ... "10.png"): a gold coin with the number of
-// points the card counts, so a picture card reads as the 1 it is worth.
+// points the card counts. "A.png", worn by the ace and the picture cards, reads 1: what
+// those cards are worth.
 void drawSymbol(Canvas& c, const std::string& text) {
   const float s = c.widthPts(), r = s / 2 - 1, cx = s / 2, cy = s / 2;
   c.shadow(circle(cx, cy + 0.6f, r - 0.6f), 1.0f, 0, 0, withAlpha(hex(0x000000), 0.35f));
@@ -261,7 +263,7 @@ void addCardArt(Registry& images) {
   images.add("cards/plate_covered.png", kCardW + 2 * kPlateMargin, kCardH + 2 * kPlateMargin,
              [](Canvas& c) { drawPlate(c, false); });
   images.add("DeckBase.png", 74, 126, drawDeckBase);
-  images.add("A.png", 30, 30, [](Canvas& c) { drawSymbol(c, "A"); });
+  images.add("A.png", 30, 30, [](Canvas& c) { drawSymbol(c, "1"); });
   for (int v = 2; v <= 10; ++v) {
     images.add(std::to_string(v) + ".png", 30, 30, [v](Canvas& c) { drawSymbol(c, std::to_string(v)); });
   }

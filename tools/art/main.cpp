@@ -35,6 +35,14 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addFontArt(registry);
   art::addIconArt(registry);
   art::addTitleArt(registry);
+  art::addIntroArt(registry);
+  art::addDialogArt(registry);
+  art::addMapArt(registry);
+  art::addSceneryArt(registry);
+  art::addCardFrameArt(registry);
+  art::addEffectArt(registry);
+  art::addGameScreenArt(registry);
+  art::addResultArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

@@ -54,5 +54,13 @@ void addTableArt(Registry& images);
 void addFontArt(Registry& images);
 void addIconArt(Registry& images);
 void addTitleArt(Registry& images);
+void addIntroArt(Registry& images);
+void addDialogArt(Registry& images);
+void addMapArt(Registry& images);
+void addSceneryArt(Registry& images);
+void addCardFrameArt(Registry& images);
+void addEffectArt(Registry& images);
+void addGameScreenArt(Registry& images);
+void addResultArt(Registry& images);
 
 }  // namespace art

@@ -9,6 +9,8 @@
 
 #include "wallet/host_entry.h"
 #include "core/value.h"
+#include "data/results_vo.h"
+#include "host/back_key.h"
 #include "host/bridges.h"
 #include "host/button.h"
 #include "host/color_layer.h"
@@ -17,8 +19,12 @@
 #include "host/random.h"
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
+#include "host/key_input.h"
 #include "host/text_file.h"
 #include "platform/headless/headless_loop.h"
+#include "sound/sound_master.h"
+#include "view/dialogs.h"
+#include "view/game_view_state.h"
 
 namespace bw::automation {
 namespace {
@@ -241,6 +247,20 @@ std::string checkClock(const Args& a) {
   return wholeIn(a[1], lo, kLatestSeconds, n) ? "" : range("SECONDS", lo, kLatestSeconds);
 }
 
+std::string checkDialog(const Args& a) {
+  if ((a[0] == "help" && a.size() == 1) || (a[0] == "toast" && a.size() == 2) || a[0] == "shop") return "";
+  return "the dialog is help, toast TEXT or shop [TIP]";
+}
+
+std::string checkFinish(const Args& a) {
+  if (a[0] != "won" && a[0] != "lost") return "the outcome is won or lost";
+  long long n = 0;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    if (!wholeIn(a[i], 0, 100000000, n)) return range("a score", 0, 100000000);
+  }
+  return "";
+}
+
 std::string checkDate(const Args& a) {
   std::tm t{};
   long long n = 0;
@@ -255,10 +275,43 @@ std::string checkSeed(const Args& a) {
   return parseInteger(a[0], n) && n >= 0 ? "" : "N must be a whole number of at least 0";
 }
 
+// "HAVE OP WANTED": numbers compare as numbers, texts only with == and !=.
+bool compare(const std::string& have, const std::string& op, const std::string& wanted) {
+  double want = 0, got = 0;
+  const bool numbers = parseNumber(wanted, want) && parseNumber(have, got);
+  const bool equal = have == wanted || (numbers && std::abs(want - got) < 1e-6);
+  return op == "==" ? equal
+         : op == "!=" ? !equal
+         : !numbers   ? false
+         : op == "<"  ? got < want && !equal
+         : op == "<=" ? got < want || equal
+         : op == ">"  ? got > want && !equal
+                      : got > want || equal;
+}
+
+bool isComparison(const std::string& op) {
+  static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
+  return std::find(std::begin(ops), std::end(ops), op) != std::end(ops);
+}
+
+std::string checkExpectSound(const Args& a) {
+  long long n = 0;
+  if (a.size() == 3 && !isComparison(a[1])) return "the comparison is ==, !=, <, <=, > or >=";
+  if (a.size() > 1 && !wholeIn(a.back(), 0, kMaxWaitFrames, n)) return range("COUNT", 0, kMaxWaitFrames);
+  return "";
+}
+
+std::string checkKey(const Args& a) {
+  return a[0] == "escape" || gameKeyNamed(a[0]) ? "" : "unknown key '" + a[0] + "' (left, right, up, down, space, enter, d, p, escape)";
+}
+
+std::string checkExpectGame(const Args& a) {
+  return a.size() == 3 && !isComparison(a[1]) ? "the comparison is ==, !=, <, <=, > or >=" : "";
+}
+
 std::string checkExpect(const Args& a) {
   if (a.size() != 4) return "";
-  static const char* ops[] = {"==", "!=", "<", "<=", ">", ">="};
-  if (std::find(std::begin(ops), std::end(ops), a[2]) == std::end(ops)) return "the comparison is ==, !=, <, <=, > or >=";
+  if (!isComparison(a[2])) return "the comparison is ==, !=, <, <=, > or >=";
   double v = 0;
   if (a[2] != "==" && a[2] != "!=" && !parseNumber(a[3], v)) return "an order comparison needs a number";
   return "";
@@ -287,17 +340,7 @@ bool runExpect(ScriptRunner& r, const Command& c) {
   }
   const std::string op = a.size() == 4 ? a[2] : "==";
   const std::string& wanted = a.back();
-  double want = 0, have = 0;
-  const bool numbers = parseNumber(wanted, want) && parseNumber(it->second, have);
-  bool equal = it->second == wanted || (numbers && std::abs(want - have) < 1e-6);
-  bool holds = op == "==" ? equal
-               : op == "!=" ? !equal
-               : !numbers   ? false
-               : op == "<"  ? have < want && !equal
-               : op == "<=" ? have < want || equal
-               : op == ">"  ? have > want && !equal
-                            : have > want || equal;
-  if (!holds) r.fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
+  if (!compare(it->second, op, wanted)) r.fail(c, "expected " + a[0] + " " + a[1] + " " + op + " \"" + wanted + "\", it is \"" + it->second + "\"");
   return true;
 }
 
@@ -456,6 +499,88 @@ const std::vector<CommandSpec>& commandTable() {
          if (!r.consoleSeen(c.args[0])) r.fail(c, "no console line with \"" + c.args[0] + "\"");
          return true;
        }},
+      {"expect-sound", "EFFECT [[OP] COUNT]",
+       "checks that the effect (a file such as \"fx/unlock.mp3\", or an effect's name) was played since the start (or "
+       "since the effect the previous `expect-sound EFFECT` matched); with COUNT, checks how many times it was played "
+       "since the start (OP as for `expect`); the headless program plays no sound but remembers each one",
+       1, 3, checkExpectSound,
+       [](ScriptRunner& r, const Command& c) {
+         const auto& a = c.args;
+         const std::string file = SoundMaster::resolveEffect(a[0]);
+         if (a.size() == 1) {
+           if (!r.effectHeard(file)) r.fail(c, "no effect \"" + file + "\" was played");
+           return true;
+         }
+         const std::string op = a.size() == 3 ? a[1] : "==";
+         if (const std::string times = std::to_string(r.effectCount(file)); !compare(times, op, a.back())) {
+           r.fail(c, "expected " + file + " played " + op + " " + a.back() + " times, it was played " + times);
+         }
+         return true;
+       }},
+      {"key", "left|right|up|down|space|enter|d|p|escape",
+       "a key of keyboard play (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
+       checkKey,
+       [](ScriptRunner&, const Command& c) {
+         const std::string& k = c.args[0];
+         const bool taken = k == "escape" ? handleBackKey() : handleKey(*gameKeyNamed(k));
+         if (!taken) console::log("key " + k + ": nothing took it");
+         return true;
+       }},
+      {"focus-lost", "", "the window loses the focus (the game pauses)", 0, 0, nullptr,
+       [](ScriptRunner&, const Command&) {
+         handleFocusLost();
+         return true;
+       }},
+      {"game", "", "prints the game screen's state: mode, clock, score, wallet and board", 0, 0, nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         GameView* view = currentGameView();
+         if (!view) {
+           r.fail(c, "no game on show");
+           return true;
+         }
+         std::string line = "game:";
+         for (const auto& [k, v] : describeGameScreen(*view)) line += " " + k + "=" + v;
+         console::log(line);
+         return true;
+       }},
+      {"expect-game", "FIELD [OP] VALUE", "checks a field of the game screen's state (as `game` prints it)", 2, 3,
+       checkExpectGame,
+       [](ScriptRunner& r, const Command& c) {
+         const auto& a = c.args;
+         GameView* view = currentGameView();
+         if (!view) {
+           r.fail(c, "no game on show");
+           return true;
+         }
+         auto state = describeGameScreen(*view);
+         auto it = std::find_if(state.begin(), state.end(), [&](const auto& kv) { return kv.first == a[0]; });
+         const std::string op = a.size() == 3 ? a[1] : "==";
+         if (it == state.end()) {
+           r.fail(c, "the game has no field " + a[0]);
+         } else if (!compare(it->second, op, a.back())) {
+           r.fail(c, "expected the game's " + a[0] + " " + op + " \"" + a.back() + "\", it is \"" + it->second + "\"");
+         }
+         return true;
+       }},
+      {"finish", "won|lost SCORE [CARDS TIMEBONUS CLEARANCE]",
+       "ends the level on show with a results record made here, as if the rules had handed it over (the rules stand still from then on): for scores a played game does not reach",
+       2, 5, checkFinish,
+       [](ScriptRunner& r, const Command& c) {
+         GameView* view = currentGameView();
+         const auto& a = c.args;
+         ResultsVO results;
+         results.wonGame = a[0] == "won";
+         results.score = std::stoi(a[1]);
+         if (a.size() > 2) results.matchScore = std::stoi(a[2]);
+         if (a.size() > 3) results.timeMatchScore = std::stoi(a[3]);
+         if (a.size() > 4) results.clearanceBonus = std::stoi(a[4]);
+         if (!view) {
+           r.fail(c, "no game on show");
+         } else if (std::string why = finishGame(*view, results); !why.empty()) {
+           r.fail(c, why);
+         }
+         return true;
+       }},
       {"exists", "PATH", "checks that a node is there", 1, 1, nullptr,
        [](ScriptRunner& r, const Command& c) {
          r.node(c, c.args[0]);
@@ -471,6 +596,19 @@ const std::vector<CommandSpec>& commandTable() {
          std::string text;
          for (const auto& w : c.args) text += (text.empty() ? "" : " ") + w;
          console::log(text);
+         return true;
+       }},
+      {"back", "", "presses the back key (Escape); prints `back key: taken`, or `back key: not taken (the game would close)`", 0, 0, nullptr,
+       [](ScriptRunner&, const Command&) {
+         console::log(handleBackKey() ? "back key: taken" : "back key: not taken (the game would close)");
+         return true;
+       }},
+      {"dialog", "help | toast TEXT | shop [TIP]", "opens a shared dialog on the current screen, as a screen's button would: the help dialog, a message toast, or the coin shop of the current store channel (its purchases credit the wallet), with TIP in place of the shop's tip", 1, 2, checkDialog,
+       [](ScriptRunner&, const Command& c) {
+         const auto& a = c.args;
+         if (a[0] == "help") openHelpDialog();
+         if (a[0] == "toast") showMessageDialog(a[1]);
+         if (a[0] == "shop") openCoinShop({}, a.size() == 2 ? std::optional<std::string>(a[1]) : std::nullopt);
          return true;
        }},
       {"start", "", "starts the game here (at most once; see above)", 0, 0, nullptr,
@@ -513,6 +651,7 @@ ScriptRunner::~ScriptRunner() {
   if (!installed_) return;
   console::setSink(std::move(previousSink_));
   setClock(nullptr);
+  setAudio(nullptr);
 }
 
 bool ScriptRunner::load(const std::filesystem::path& file) {
@@ -582,6 +721,7 @@ void ScriptRunner::install() {
   if (installed_) return;
   installed_ = true;
   setClock(&clock_);
+  setAudio(&audio_);
   // Lines still go to standard output at once; the runner also keeps them for checks.
   previousSink_ = console::setSink([this](std::string_view line) {
     seen_.emplace_back(line);
@@ -646,6 +786,22 @@ bool ScriptRunner::runFrames(const Command& c, long long frames) {
   if (allowed == frames) return true;
   fail(c, "the script has used up its frames; it ends here");
   return false;
+}
+
+bool ScriptRunner::effectHeard(std::string_view file) {
+  const auto& calls = audio_.calls;
+  for (std::size_t i = heardFrom_; i < calls.size(); ++i) {
+    if (calls[i].op == "playEffect" && calls[i].file == file) {
+      heardFrom_ = i + 1;  // the next check listens after this effect
+      return true;
+    }
+  }
+  return false;
+}
+
+long long ScriptRunner::effectCount(std::string_view file) const {
+  return std::count_if(audio_.calls.begin(), audio_.calls.end(),
+                       [&](const RecordingAudio::Call& call) { return call.op == "playEffect" && call.file == file; });
 }
 
 bool ScriptRunner::consoleSeen(std::string_view text) {

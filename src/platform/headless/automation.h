@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "host/audio.h"
 #include "host/clock.h"
 #include "host/geometry.h"
 
@@ -93,6 +94,9 @@ class ScriptRunner {
   bool runFrames(const Command& c, long long frames);
   // Whether a console line with the text came after the last one found this way.
   bool consoleSeen(std::string_view text);
+  // Whether the effect was played after the last one found this way; how often in all.
+  bool effectHeard(std::string_view file);
+  long long effectCount(std::string_view file) const;
   ManualClock& clock() { return clock_; }
 
  private:
@@ -109,6 +113,8 @@ class ScriptRunner {
   std::vector<std::string> seen_;  // console lines, for expect-console
   std::size_t seenFrom_ = 0;       // expect-console looks from here on
   long long frameBudget_ = LLONG_MAX;
+  RecordingAudio audio_;           // the effects played, for expect-sound
+  std::size_t heardFrom_ = 0;      // expect-sound looks from here on
   console::Sink previousSink_;
 };
 

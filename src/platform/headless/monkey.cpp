@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "view/screen.h"
 #include "core/game_config.h"
 #include "core/state.h"
 #include "core/state_machine.h"
@@ -180,6 +181,7 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
     }
     headless::runFrames(1);
     result.events = e;
+    if (const Screen* on = Screen::current()) ++result.eventsOnScreen[on->name()];
     // The stored keys are many reads: every 25 events and at the last one.
     if (std::string broken = checkInvariants(e % 25 == 0 || e == events); !broken.empty()) {
       result.failure = "monkey: seed " + std::to_string(seed) + ", event " + std::to_string(e) + ": " + broken;
@@ -195,6 +197,11 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
   } else {
     console::log("monkey: " + std::to_string(result.events) + " events, seed " + std::to_string(seed) +
                  ", every check held");
+    std::string where;
+    for (const auto& [name, count] : result.eventsOnScreen) {
+      where += (where.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    }
+    console::log("monkey: events per screen: " + (where.empty() ? std::string("none") : where));
   }
   setBridge(previousBridge);
   setClock(nullptr);

@@ -10,8 +10,10 @@
 // coins and hearts never below 0, no cover on the stage without its open dialog, the
 // stored keys within their ranges, the game clock never below 0. The first broken
 // invariant prints "monkey: seed S, event E: what" with the console lines before it and
-// ends the run with status 1, so `--monkey E --seed S` replays it.
+// ends the run with status 1, so `--monkey E --seed S` replays it. A run that holds ends
+// with "monkey: N events, seed S, every check held" and the events each screen saw.
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace bw::monkey {
@@ -19,6 +21,8 @@ namespace bw::monkey {
 struct Result {
   long long events = 0;     // events run
   std::string failure;      // empty when every check held
+  // Events that ended on each screen (by the screen's name), to show where the monkey went.
+  std::map<std::string, long long> eventsOnScreen;
 };
 
 // Runs after the application's start-up, on the headless program's stage. The wall clock

@@ -3,24 +3,33 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "host/assets.h"
 #include "host/back_key.h"
+#include "host/key_input.h"
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "host/text_file.h"
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
+#include "platform/sdl/late_audio.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
 
@@ -36,10 +45,85 @@ void sayTheDisplayWentAway() {
   if (windowUp) std::fputs("brindlewick: the display went away; the game ends here (its saved data is kept)\n", stderr);
 }
 
+// The keys an input script names.
+SDL_Keycode keycodeNamed(const std::string& name) {
+  static const std::map<std::string, SDL_Keycode> keys = {
+      {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK}, {"f11", SDLK_F11},   {"left", SDLK_LEFT},
+      {"right", SDLK_RIGHT},   {"up", SDLK_UP},        {"down", SDLK_DOWN}, {"space", SDLK_SPACE},
+      {"enter", SDLK_RETURN},  {"d", SDLK_d},          {"p", SDLK_p}};
+  auto it = keys.find(name);
+  return it == keys.end() ? SDLK_UNKNOWN : it->second;
+}
+
+// The keys of keyboard play.
+std::optional<GameKey> gameKeyFor(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return GameKey::Left;
+    case SDLK_RIGHT: return GameKey::Right;
+    case SDLK_UP: return GameKey::Up;
+    case SDLK_DOWN: return GameKey::Down;
+    case SDLK_SPACE:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return GameKey::Activate;
+    case SDLK_d: return GameKey::Deal;
+    case SDLK_p: return GameKey::Pause;
+    default: return std::nullopt;
+  }
+}
+
 std::string fixed1(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
   return text;
+}
+
+// SDL asks the session bus about input methods and the screen saver. With no bus running,
+// libdbus would start a bus daemon of its own for the game (autolaunch), and that daemon
+// outlives it; an address that names no bus makes the question fail at once instead.
+void keepOffAnAbsentSessionBus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) return;  // the user's bus
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// SDL opens an X input method when video starts, and Xlib's own method first reads the
+// locale's whole table of compose sequences (15-35 ms here) for typing accented text. The
+// game takes no typed text (should it ever, this goes), so while video starts that table
+// is an empty file; the variable is put back afterwards. One the user set is read as usual.
+class NoComposeTable {
+ public:
+  NoComposeTable() : set_(!std::getenv("XCOMPOSEFILE")) {
+    if (set_) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  }
+  ~NoComposeTable() {
+    if (set_) unsetenv("XCOMPOSEFILE");
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_;
+};
+
+void setWindowIcon(SDL_Window* window) {
+  if (const auto icon = assets::find("icon/brindlewick.png")) {
+    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
+      SDL_SetWindowIcon(window, image);
+      SDL_FreeSurface(image);
+    }
+  }
+}
+
+// The name the current OpenGL context's driver gives itself ("" when there is none).
+std::string glRendererName() {
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 class Desktop {
@@ -49,7 +133,9 @@ class Desktop {
   int run();
 
  private:
-  bool open();
+  bool readScript();
+  bool open(std::unique_ptr<ImageDecoder> firstImages);
+  bool makeRenderer(const RendererChoice& choice);
   void handle(const SDL_Event& e);
   // Handles every event waiting in the queue.
   void pumpEvents();
@@ -63,6 +149,13 @@ class Desktop {
   Point fromWindow(double x, double y) const;
   void touch(TouchPhase phase, Point p, int id);
   void back();
+  // Shows the frame: all of it (`whole`: the window was resized, exposed or just opened),
+  // or, where the renderer draws in parts, only the areas the frame drew.
+  void present(bool whole);
+  // One logic frame: the script's steps due in it, then the engine.
+  void logicFrame();
+  // Logic frames to come that the loop may sleep through (see FrameUpdate's quiet frames).
+  std::int64_t quietFrames(bool presented) const;
 
   Stage& stage_;
   DesktopSettings settings_;
@@ -87,6 +180,8 @@ class Desktop {
 };
 
 Desktop::~Desktop() {
+  // The audio device may still be opening on its thread: SDL must not shut down under it.
+  if (settings_.sound) settings_.sound->finishOpening();
   scene_.reset();
   resources_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -94,7 +189,7 @@ Desktop::~Desktop() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Desktop::open() {
+bool Desktop::readScript() {
   if (settings_.inputScript) {
     std::string why;
     const auto text = readTextFile(*settings_.inputScript, kMaxInputScriptBytes, &why);
@@ -109,8 +204,13 @@ bool Desktop::open() {
       return false;
     }
   }
+  return true;
+}
+
+bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  keepOffAnAbsentSessionBus();
+  if (NoComposeTable noCompose; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
     return false;
   }
@@ -122,7 +222,12 @@ bool Desktop::open() {
                  "--headless runs the game without one\n", driver.c_str());
     return false;
   }
+  // The renderer is chosen first, so that the window is made once with what it needs.
+  const RendererChoice choice = chooseRenderer(probeDisplay());
+  // SDL would otherwise present a software-drawn window through OpenGL.
+  if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (choice.openGlWindow) flags |= SDL_WINDOW_OPENGL;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Brindlewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
                              settings_.windowHeight, flags);
@@ -131,24 +236,44 @@ bool Desktop::open() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 200, 120);
-  if (const auto icon = assets::find("icon/brindlewick.png")) {
-    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
-      SDL_SetWindowIcon(window_, image);
-      SDL_FreeSurface(image);
-    }
-  }
   windowedW_ = settings_.windowWidth;
   windowedH_ = settings_.windowHeight;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                  SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
+  if (!makeRenderer(choice)) {
     std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
-  resources_ = std::make_unique<Resources>(renderer_);
+  resources_ = std::make_unique<Resources>(renderer_, std::move(firstImages));
   scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
   return true;
+}
+
+bool Desktop::makeRenderer(const RendererChoice& choice) {
+  if (choice.kind == RendererKind::Accelerated) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                    SDL_RENDERER_TARGETTEXTURE);
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name).rfind("opengl", 0) == 0) {
+      // A GPU was expected; should OpenGL still turn out to be a software rasteriser, the
+      // plain software renderer draws the same picture for less.
+      const std::string gl = glRendererName();
+      if (isSoftwareRasteriser(gl)) {
+        console::log("renderer: OpenGL is " + gl + " here; drawing by software instead");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      }
+    }
+    if (renderer_) {
+      console::log("renderer: " + std::string(info.name) + " (" + choice.why + ")");
+      return true;
+    }
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_) {
+    console::log("renderer: software (" +
+                 (choice.kind == RendererKind::Software ? choice.why : std::string("the accelerated one failed")) + ")");
+  }
+  return renderer_ != nullptr;
 }
 
 Viewport Desktop::viewport() const {
@@ -175,6 +300,40 @@ void Desktop::touch(TouchPhase phase, Point p, int id) {
     case TouchPhase::Ended: stage_.touchEnded(p, id); break;
     case TouchPhase::Cancelled: stage_.touchCancelled(id); break;
   }
+}
+
+void Desktop::present(bool whole) {
+  if (whole || !scene_->drawsInParts()) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  // The software renderer draws into the window's own surface, so the areas the frame drew
+  // are all the window needs to be sent.
+  const std::vector<SDL_Rect>& areas = scene_->drawnAreas();
+  SDL_RenderFlush(renderer_);
+  if (!areas.empty() && SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) != 0) {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+void Desktop::logicFrame() {
+  runScript();
+  engineUpdate().step(pacer_.step());
+  ++logicFrames_;
+  if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+}
+
+std::int64_t Desktop::quietFrames(bool presented) const {
+  // A window to draw, the sound still opening: no sleeping.
+  if (dirty_ || !presented || (settings_.sound && settings_.sound->opening())) return 0;
+  std::int64_t quiet = engineUpdate().quietFrames();
+  if (script_ && scriptAt_ < script_->steps.size()) {
+    // The script acts when its wait has run out; what it pushed is still to be handled.
+    quiet = scriptPushed_ ? 0 : std::min<std::int64_t>(quiet, scriptWait_);
+  }
+  // "--frames N" ends with its last frame, on time.
+  if (settings_.frames) quiet = std::min<std::int64_t>(quiet, std::max(0L, *settings_.frames - logicFrames_ - 1));
+  return quiet;
 }
 
 void Desktop::back() {
@@ -209,10 +368,15 @@ void Desktop::handle(const SDL_Event& e) {
         mouseDown_ = false;
         touch(TouchPhase::Cancelled, {}, 0);
       }
+      // Left for another window, or minimised: as a phone's app is left.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        handleFocusLost();
+      }
       dirty_ = true;  // resized, exposed, shown: draw again
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      if (scene_) scene_->invalidate();
       dirty_ = true;
       break;
     case SDL_KEYDOWN:
@@ -222,6 +386,8 @@ void Desktop::handle(const SDL_Event& e) {
         toggleFullscreen();
       } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         back();
+      } else if (auto key = gameKeyFor(e.key.keysym.sym)) {
+        handleKey(*key);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -343,7 +509,17 @@ void Desktop::runScript() {
         pushFinger(SDL_FINGERDOWN, step.a, step.b);
         pushFinger(SDL_FINGERUP, step.a, step.b);
         break;
-      case InputStep::Kind::Key: pushKey(step.key == "f11" ? SDLK_F11 : SDLK_ESCAPE); break;
+      case InputStep::Kind::Key: pushKey(keycodeNamed(step.key)); break;
+      case InputStep::Kind::FocusLost:
+      case InputStep::Kind::Minimize: {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event =
+            step.kind == InputStep::Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_MINIMIZED;
+        e.window.windowID = SDL_GetWindowID(window_);
+        SDL_PushEvent(&e);
+        break;
+      }
       case InputStep::Kind::Close: {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -366,46 +542,83 @@ void Desktop::runScript() {
 int Desktop::run() {
   const Uint64 started = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  if (!open()) return 1;
+  if (!readScript()) return 1;
+  // The first logic frame runs at once, so the first screen is built before the window
+  // opens and the first frame drawn shows it ("--frames 0" runs none).
+  const bool firstStep = !settings_.frames || *settings_.frames > 0;
+  if (firstStep) {
+    engineUpdate().step(pacer_.step());
+    ++logicFrames_;
+  }
+  // The first screen's images are decoded on other threads while the window and its
+  // renderer open.
+  auto firstImages = std::make_unique<ImageDecoder>();
+  firstImages->start(SceneRenderer::imagesShown(stage_));
+  if (!open(std::move(firstImages))) return 1;
   static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;
   (void)noted;
   windowUp = true;
+  if (firstStep) {
+    // The script's steps of that first frame: what they push lands before the second.
+    runScript();
+    if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+  }
   Uint64 last = SDL_GetPerformanceCounter();
   std::uint64_t drawnRevision = 0;
   bool presented = false;
   while (running_) {
-    // Sleep until an event arrives or the next logic frame is due.
     SDL_Event e;
-    const int waitMs = dirty_ ? 0 : static_cast<int>(std::ceil(pacer_.untilNextStep() * 1000.0));
-    if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+    int steps = 0;
+    if (const std::int64_t quiet = quietFrames(presented); quiet > 0) {
+      // Nothing is due for a while: sleep until input comes or the first frame that may do
+      // something is due (waking at least once a minute). The quiet frames that came due
+      // meanwhile run first, before the event that woke the loop, so everything counts
+      // them as if the loop had been awake.
+      const double untilBusy = pacer_.untilNextStep() + static_cast<double>(quiet) * pacer_.step();
+      const bool woken = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(std::min(untilBusy, 60.0) * 1000.0)));
+      const Uint64 now = SDL_GetPerformanceCounter();
+      steps = pacer_.wake((now - last) * tick);
+      last = now;
+      const int early = static_cast<int>(std::min<std::int64_t>(steps, quiet));
+      for (int i = 0; i < early && running_; ++i) logicFrame();
+      steps -= early;
+      if (woken && running_) handle(e);
+    } else {
+      // Sleep until an event arrives or the next logic frame is due.
+      const int waitMs = dirty_ ? 0 : static_cast<int>(std::ceil(pacer_.untilNextStep() * 1000.0));
+      if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handle(e);
+    }
     pumpEvents();
     if (!running_) break;
+    if (settings_.sound && presented) settings_.sound->poll();
 
     const Uint64 now = SDL_GetPerformanceCounter();
-    const int steps = pacer_.advance((now - last) * tick);
+    steps += pacer_.advance((now - last) * tick);
     last = now;
     for (int i = 0; i < steps && running_; ++i) {
       // Input that came in during a catch-up (or that the script pushed for the previous
       // frame) lands on the next logic frame, not after every owed frame has run.
       if (i > 0) pumpEvents();
       if (!running_) break;
-      runScript();
-      engineUpdate().step(pacer_.step());
-      ++logicFrames_;
-      if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+      logicFrame();
     }
 
     // Draw only when the scene or the window changed.
     if (dirty_ || display::revision() != drawnRevision || !presented) {
       drawnRevision = display::revision();
+      const bool windowChanged = dirty_;
       dirty_ = false;
       scene_->renderFrame(stage_, viewport());
-      SDL_RenderPresent(renderer_);
+      present(windowChanged || !presented);
       if (!presented) {
         presented = true;
         const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;
         console::log("first frame presented after " + fixed1(ms) + " ms");
         if (settings_.exitAfterFirstFrame) running_ = false;
+        // Sound comes second: the device is opened off this thread from now on. The icon is
+        // not needed for the first frame either.
+        if (settings_.sound && running_) settings_.sound->startOpening();
+        if (running_) setWindowIcon(window_);
       }
     }
     // "--frames 0": the window shows its first frame and closes.

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace bw {
+class LateAudio;
 class Stage;
 }
 
@@ -20,6 +21,7 @@ struct DesktopSettings {
   bool exitAfterFirstFrame = false;      // quit once the first frame is on screen
   std::optional<std::string> inputScript;  // scripted window input (see input_script.h)
   bool traceTouches = false;             // print every touch in design points
+  LateAudio* sound = nullptr;            // opened once the first frame is up; polled every pass
 };
 
 // Runs until the window is closed (or a limit above is reached); returns the exit status.

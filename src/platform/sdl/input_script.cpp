@@ -1,5 +1,6 @@
 #include "platform/sdl/input_script.h"
 
+#include <set>
 #include <sstream>
 
 namespace bw::sdl {
@@ -40,15 +41,20 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
     } else if (verb == "key") {
       step.kind = InputStep::Kind::Key;
       std::string extra;
-      if (!(words >> step.key) || (words >> extra) ||
-          (step.key != "escape" && step.key != "back" && step.key != "f11"))
-        return fail("key needs one of escape, back, f11");
+      static const std::set<std::string> known = {"escape", "back", "f11",   "left",  "right", "up",
+                                                  "down",   "space", "enter", "d",     "p"};
+      if (!(words >> step.key) || (words >> extra) || !known.count(step.key))
+        return fail("key needs one of escape, back, f11, left, right, up, down, space, enter, d, p");
     } else if (verb == "wait") {
       step.kind = InputStep::Kind::Wait;
       std::string extra;
       if (!(words >> step.a) || (words >> extra) || step.a < 0) return fail("wait needs a number of frames");
     } else if (verb == "close") {
       step.kind = InputStep::Kind::Close;
+    } else if (verb == "focus-lost") {
+      step.kind = InputStep::Kind::FocusLost;
+    } else if (verb == "minimize") {
+      step.kind = InputStep::Kind::Minimize;
     } else {
       return fail("unknown step '" + verb + "'");
     }

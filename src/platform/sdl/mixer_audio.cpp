@@ -8,32 +8,41 @@
 
 #include "core/console.h"
 #include "host/assets.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace bw {
 namespace {
 int mixLevel(double level) { return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+// Only called once open() has succeeded, so the library is there.
+const sdl::MixerLibrary& mix() { return *sdl::mixerLibrary(); }
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
+  std::string why;
+  const sdl::MixerLibrary* library = sdl::mixerLibrary(&why);
+  if (!library) {
+    if (error) *error = "no audio: " + why;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (library->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     if (error) *error = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(16);
+  library->AllocateChannels(16);
   return std::unique_ptr<MixerAudio>(new MixerAudio());
 }
 
 MixerAudio::~MixerAudio() {
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  for (auto& [file, m] : music_) Mix_FreeMusic(m);
-  for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+  mix().HaltMusic();
+  mix().HaltChannel(-1);
+  for (auto& [file, m] : music_) mix().FreeMusic(m);
+  for (auto& [file, c] : chunks_) mix().FreeChunk(c);
+  mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -52,7 +61,7 @@ Mix_Chunk* MixerAudio::chunk(const std::string& resource) {
   if (auto it = chunks_.find(resource); it != chunks_.end()) return it->second;
   auto path = pathOf(resource);
   if (!path) return nullptr;
-  Mix_Chunk* c = Mix_LoadWAV(path->c_str());
+  Mix_Chunk* c = mix().LoadWAV(path->c_str());
   if (c == nullptr) {
     reportMissing(resource, Mix_GetError());
     return nullptr;
@@ -66,33 +75,33 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
   if (auto it = music_.find(file); it != music_.end()) {
     m = it->second;
   } else if (auto path = pathOf(file)) {
-    m = Mix_LoadMUS(path->c_str());
+    m = mix().LoadMUS(path->c_str());
     if (m == nullptr) {
       reportMissing(file, Mix_GetError());
     } else {
       music_[file] = m;
     }
   }
-  Mix_HaltMusic();
-  if (m != nullptr) Mix_PlayMusic(m, loop ? -1 : 1);
+  mix().HaltMusic();
+  if (m != nullptr) mix().PlayMusic(m, loop ? -1 : 1);
 }
 
-void MixerAudio::stopMusic() { Mix_HaltMusic(); }
+void MixerAudio::stopMusic() { mix().HaltMusic(); }
 
-void MixerAudio::setMusicVolume(double level) { Mix_VolumeMusic(mixLevel(level)); }
+void MixerAudio::setMusicVolume(double level) { mix().VolumeMusic(mixLevel(level)); }
 
 void MixerAudio::playEffect(const std::string& file, bool loop, double volume) {
   Mix_Chunk* c = chunk(file);
   if (c == nullptr) return;
-  int voice = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-  if (voice >= 0) Mix_Volume(voice, mixLevel(effectsVolume_ * volume));
+  int voice = mix().PlayChannel(-1, c, loop ? -1 : 0);
+  if (voice >= 0) mix().Volume(voice, mixLevel(effectsVolume_ * volume));
 }
 
 void MixerAudio::preloadEffect(const std::string& file) { chunk(file); }
 
 void MixerAudio::setEffectsVolume(double level) {
   effectsVolume_ = std::clamp(level, 0.0, 1.0);
-  Mix_Volume(-1, mixLevel(effectsVolume_));
+  mix().Volume(-1, mixLevel(effectsVolume_));
 }
 
 }  // namespace bw

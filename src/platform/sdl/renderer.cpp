@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/assets.h"
 #include "host/button.h"
 #include "host/clipping_node.h"
 #include "host/color_layer.h"
@@ -51,10 +52,48 @@ SDL_FPoint placeIn(const PixelRect& box, float w, float h, TextAlign ha, Vertica
 
 int alignCode(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Right ? 2 : 1; }
 
+// Digests of what decides a node's pixels.
+struct Digest {
+  std::uint64_t value = 1469598103934665603ull;
+  Digest& add(std::uint64_t v) {
+    value = (value ^ v) * 1099511628211ull;
+    value ^= value >> 29;
+    return *this;
+  }
+  Digest& add(double v) { return add(static_cast<std::uint64_t>(std::llround(v * 4096.0))); }
+  Digest& add(const void* p) { return add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
+  Digest& add(std::string_view text) { return add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(text))); }
+  Digest& add(const SDL_Rect& r) {
+    return add(static_cast<std::uint64_t>(r.x)).add(static_cast<std::uint64_t>(r.y)).add(static_cast<std::uint64_t>(r.w)).add(static_cast<std::uint64_t>(r.h));
+  }
+  Digest& add(const SDL_FRect& r) { return add(static_cast<double>(r.x)).add(static_cast<double>(r.y)).add(static_cast<double>(r.w)).add(static_cast<double>(r.h)); }
+  Digest& add(Color3 c) { return add(static_cast<std::uint64_t>(c.r << 16 | c.g << 8 | c.b)); }
+};
+
+bool meets(const SDL_Rect& a, const SDL_Rect& b) { return SDL_HasIntersection(&a, &b) == SDL_TRUE; }
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out;
+  SDL_UnionRect(&a, &b, &out);
+  return out;
+}
+
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+// Nearest whole pixels of a drawn rect: a texture of exactly that size is copied one to one.
+SDL_Rect snapped(const SDL_FRect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.w)),
+          static_cast<int>(std::lround(r.h))};
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
-    : renderer_(renderer), resources_(resources) {}
+    : renderer_(renderer), resources_(resources) {
+  SDL_RendererInfo info{};
+  // The software renderer draws into memory that stays as it was drawn: partial frames.
+  retained_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [size, t] : targets_) SDL_DestroyTexture(t);
@@ -64,19 +103,221 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  targetSize_ = {0, 0, w, h};
+  const SDL_Rect output{0, 0, w, h};
+  if (!retained_ || !SDL_RectEquals(&output, &lastOutput_) || viewport.x != lastViewport_.x ||
+      viewport.y != lastViewport_.y || viewport.scale != lastViewport_.scale) {
+    whole_ = true;
+  }
+  lastOutput_ = output;
+  lastViewport_ = viewport;
+  targetSize_ = output;
   viewport_ = viewport;
+
+  // The list of what this frame draws; images newly needed are decoded all at once, and
+  // the list made again with them.
+  pass_ = Pass::List;
+  items_.clear();
+  walk(root, output);
+  if (resources_.decodeAsked()) {
+    items_.clear();
+    walk(root, output);
+  }
+  findCovers();
+
+  drawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas();
+  pass_ = Pass::Draw;
+  for (const SDL_Rect& area : drawn_) {
+    SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
+    if (whole_) {
+      SDL_RenderClear(renderer_);
+    } else {
+      SDL_RenderFillRect(renderer_, &area);
+    }
+    walk(root, area);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  previous_.swap(items_);
+  whole_ = false;
+  resources_.endFrame();
+}
+
+std::vector<std::string> SceneRenderer::imagesShown(const Node& root) {
+  struct Collect : SceneVisitor {
+    std::vector<std::string> names;
+    void add(const std::string& name) {
+      if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::vector<std::string> fonts;
+    void draw(const Node& node, const DrawState&) override {
+      if (node.kind() == NodeKind::Sprite || node.kind() == NodeKind::Clip) add(static_cast<const Sprite&>(node).texture());
+      if (node.kind() == NodeKind::Button) add(static_cast<const Button&>(node).currentImage());
+      if (node.kind() == NodeKind::BitmapLabel) {
+        // A bitmap font's atlas, named by its description.
+        const std::string& font = static_cast<const BitmapLabel&>(node).font();
+        if (std::find(fonts.begin(), fonts.end(), font) != fonts.end()) return;
+        fonts.push_back(font);
+        if (const auto text = assets::readText("fonts/" + font))
+          if (const auto parsed = parseBitmapFont(*text, nullptr)) add("fonts/" + parsed->page);
+      }
+    }
+  } collect;
+  walkScene(root, collect);
+  return collect.names;
+}
+
+void SceneRenderer::walk(const Node& root, const SDL_Rect& area) {
   clips_.clear();
   open_.clear();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(renderer_);
+  maskDepth_ = 0;
+  clips_.push_back(area);
   // Nothing is drawn into the bars.
-  pushClip(outerPixels(viewport.toPixels(Rect{0, 0, viewport.designW, viewport.designH})));
+  pushClip(outerPixels(viewport_.toPixels(Rect{0, 0, viewport_.designW, viewport_.designH})));
   walkScene(root, *this);
-  popClip();
-  resources_.endFrame();
+  clips_.clear();
+  applyClip();
+}
+
+bool SceneRenderer::visit(const Node& node, const SDL_Rect& rawBounds, std::uint64_t digest, const SDL_Rect& opaque,
+                          bool exact) {
+  const SDL_Rect clip = clips_.empty() ? targetSize_ : clips_.back();
+  const SDL_Rect bounds = intersect(rawBounds, clip);
+  if (bounds.w <= 0 || bounds.h <= 0) return false;
+  if (pass_ == Pass::List) {
+    items_.push_back({&node, bounds, Digest{}.add(digest).add(bounds).value, intersect(opaque, bounds), maskDepth_ > 0, exact});
+    return false;
+  }
+  strips_.clear();
+  const auto cover = open_.empty() ? covers_.find(&node) : covers_.end();
+  if (cover != covers_.end()) {
+    // The parts of the bounds around the cover: above, below, left and right of it.
+    const SDL_Rect& c = cover->second;
+    const SDL_Rect parts[4] = {{bounds.x, bounds.y, bounds.w, c.y - bounds.y},
+                               {bounds.x, c.y + c.h, bounds.w, bounds.y + bounds.h - c.y - c.h},
+                               {bounds.x, c.y, c.x - bounds.x, c.h},
+                               {c.x + c.w, c.y, bounds.x + bounds.w - c.x - c.w, c.h}};
+    for (const SDL_Rect& part : parts) {
+      const SDL_Rect visible = intersect(part, clip);
+      if (visible.w > 0 && visible.h > 0) strips_.push_back(visible);
+    }
+    if (strips_.empty()) return false;  // wholly hidden here
+  }
+  return true;
+}
+
+void SceneRenderer::findCovers() {
+  covers_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& below = items_[i];
+    if (below.masked || !below.exact) continue;
+    SDL_Rect best{0, 0, 0, 0};
+    for (std::size_t j = i + 1; j < items_.size(); ++j) {
+      const Item& above = items_[j];
+      if (above.masked || above.opaque.w <= 0) continue;
+      const SDL_Rect hidden = intersect(below.bounds, above.opaque);
+      if (area(hidden) > area(best)) best = hidden;
+    }
+    // Worth it when it hides a good part of the node.
+    if (area(best) * 4 >= area(below.bounds)) covers_[below.node] = best;
+  }
+}
+
+// The areas where this frame's list differs from the previous one's, merged into a few
+// rectangles (all of the output when they would cover most of it).
+std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
+  std::vector<SDL_Rect> changed;
+  std::map<const Node*, std::size_t> before;
+  for (std::size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].node, i);
+  std::vector<bool> kept(previous_.size(), false);
+  // Previous positions of the nodes still listed, in this frame's order.
+  std::vector<std::size_t> order, orderItem;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& now = items_[i];
+    auto it = before.find(now.node);
+    if (it == before.end()) {
+      changed.push_back(now.bounds);
+      continue;
+    }
+    const Item& was = previous_[it->second];
+    kept[it->second] = true;
+    if (was.digest != now.digest) {
+      changed.push_back(was.bounds);
+      changed.push_back(now.bounds);
+    }
+    order.push_back(it->second);
+    orderItem.push_back(i);
+  }
+  for (std::size_t j = 0; j < previous_.size(); ++j)
+    if (!kept[j]) changed.push_back(previous_[j].bounds);
+  // A node drawn in another order among the others: every node off the longest run that
+  // kept its order is marked (both places), which covers every pair that swapped.
+  std::vector<std::size_t> tails, tailAt, link(order.size(), SIZE_MAX);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const auto pos = std::lower_bound(tails.begin(), tails.end(), order[k]) - tails.begin();
+    if (pos > 0) link[k] = tailAt[static_cast<std::size_t>(pos - 1)];
+    if (static_cast<std::size_t>(pos) == tails.size()) {
+      tails.push_back(order[k]);
+      tailAt.push_back(k);
+    } else {
+      tails[static_cast<std::size_t>(pos)] = order[k];
+      tailAt[static_cast<std::size_t>(pos)] = k;
+    }
+  }
+  std::vector<bool> inRun(order.size(), false);
+  for (std::size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = link[k]) inRun[k] = true;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (inRun[k]) continue;
+    changed.push_back(previous_[order[k]].bounds);
+    changed.push_back(items_[orderItem[k]].bounds);
+  }
+
+  // Merged while two overlap or their union wastes little.
+  std::vector<SDL_Rect> areas;
+  for (SDL_Rect r : changed) {
+    if (r.w <= 0 || r.h <= 0) continue;
+    r = intersect({r.x - 1, r.y - 1, r.w + 2, r.h + 2}, targetSize_);
+    bool merged = true;
+    while (merged) {
+      merged = false;
+      for (auto a = areas.begin(); a != areas.end(); ++a) {
+        const SDL_Rect u = unite(*a, r);
+        if (meets(*a, r) || area(u) <= (area(*a) + area(r)) * 5 / 4) {
+          r = u;
+          areas.erase(a);
+          merged = true;
+          break;
+        }
+      }
+    }
+    areas.push_back(r);
+  }
+  // An area that meets a node drawn scaled takes in the whole node, and is merged again.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (SDL_Rect& a : areas) {
+      for (const Item& item : items_) {
+        if (item.exact || !meets(a, item.bounds)) continue;
+        const SDL_Rect u = unite(a, item.bounds);
+        if (!SDL_RectEquals(&u, &a)) {
+          a = u;
+          grew = true;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < areas.size() && !grew; ++i)
+      for (std::size_t j = i + 1; j < areas.size(); ++j)
+        if (meets(areas[i], areas[j])) {
+          areas[i] = unite(areas[i], areas[j]);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          grew = true;
+          break;
+        }
+  }
+  long total = 0;
+  for (const SDL_Rect& a : areas) total += area(a);
+  if (areas.size() > 12 || total * 2 > area(targetSize_)) return {targetSize_};
+  return areas;
 }
 
 void SceneRenderer::draw(const Node& node, const DrawState& state) {
@@ -102,16 +343,9 @@ void SceneRenderer::draw(const Node& node, const DrawState& state) {
       if (!button.currentImage().empty()) drawImage(button.currentImage(), node, state, Rect{}, tint, alpha);
       break;
     }
-    case NodeKind::ColorLayer: {
-      const auto& layer = static_cast<const ColorLayer&>(node);
-      const Size s = node.contentSize();
-      const SDL_FRect r = toF(viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height})));
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, state.tint.r, state.tint.g, state.tint.b,
-                             byte(state.alpha * layer.opacity() / 255.0));
-      SDL_RenderFillRectF(renderer_, &r);
+    case NodeKind::ColorLayer:
+      fill(node, state, static_cast<const ColorLayer&>(node));
       break;
-    }
     case NodeKind::Label:
       drawText(static_cast<const TextNode&>(node), state);
       break;
@@ -123,24 +357,88 @@ void SceneRenderer::draw(const Node& node, const DrawState& state) {
   }
 }
 
+void SceneRenderer::fill(const Node& node, const DrawState& state, const ColorLayer& layer) {
+  const Size s = node.contentSize();
+  const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
+  const SDL_FRect r = toF(box);
+  const Uint8 a = byte(state.alpha * layer.opacity() / 255.0);
+  // A layer at full opacity covers whole pixels inside its edges.
+  const SDL_Rect inner{static_cast<int>(std::ceil(r.x)), static_cast<int>(std::ceil(r.y)),
+                       static_cast<int>(std::floor(r.x + r.w)) - static_cast<int>(std::ceil(r.x)),
+                       static_cast<int>(std::floor(r.y + r.h)) - static_cast<int>(std::ceil(r.y))};
+  if (a == 0 || !visit(node, outerPixels(box), Digest{}.add(r).add(state.tint).add(std::uint64_t{a}).value,
+                       a == 255 ? inner : SDL_Rect{0, 0, 0, 0}))
+    return;
+  paint([&] {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, state.tint.r, state.tint.g, state.tint.b, a);
+    SDL_RenderFillRectF(renderer_, &r);
+  });
+}
+
 void SceneRenderer::drawImage(std::string_view name, const Node& node, const DrawState& state,
                               const Rect& textureRect, Color3 tint, double alpha) {
+  const Size s = node.contentSize();
+  const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
+  const SDL_FRect dest = toF(box);
+  const int flip = (state.world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (state.world.d < 0 ? SDL_FLIP_VERTICAL : 0);
+  const Uint8 a = byte(alpha);
+  if (textureRect.empty() && !flip) {
+    // The whole image, upright: from a texture at the size it is drawn.
+    const SDL_Rect at = snapped(dest);
+    const Image* image = resources_.imageAt(name, at.w, at.h, tint);
+    if (!image) return;
+    const std::uint64_t digest =
+        Digest{}.add(name).add(image->texture).add(std::uint64_t(image->width) << 32 | std::uint64_t(image->height)).add(at).add(tint).add(std::uint64_t{a}).value;
+    const SDL_Rect inner = a == 255 ? SDL_Rect{at.x + image->opaque.x, at.y + image->opaque.y, image->opaque.w, image->opaque.h}
+                                    : SDL_Rect{0, 0, 0, 0};
+    const bool oneToOne = image->width == at.w && image->height == at.h;
+    if (!visit(node, at, digest, oneToOne ? inner : SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
+    // A texture made in the tint is drawn as it is.
+    const Color3 mod = image->tint == tint ? Color3{} : tint;
+    SDL_SetTextureColorMod(image->texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(image->texture, a);
+    const SDL_Rect& o = image->opaque;
+    if (a == 255 && image->width == at.w && image->height == at.h && o.w > 0 && o.h > 0) {
+      // Its opaque middle covers what is below it: copied, not blended; only the ring
+      // around it (rounded corners, a soft edge) is blended.
+      const SDL_Rect parts[5] = {{0, 0, at.w, o.y},
+                                 {0, o.y + o.h, at.w, at.h - o.y - o.h},
+                                 {0, o.y, o.x, o.h},
+                                 {o.x + o.w, o.y, at.w - o.x - o.w, o.h},
+                                 o};
+      paint([&] {
+        for (int i = 0; i < 5; ++i) {
+          if (parts[i].w <= 0 || parts[i].h <= 0) continue;
+          const SDL_Rect to{at.x + parts[i].x, at.y + parts[i].y, parts[i].w, parts[i].h};
+          SDL_SetTextureBlendMode(image->texture, i == 4 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_RenderCopy(renderer_, image->texture, &parts[i], &to);
+        }
+      });
+      return;
+    }
+    SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
+    paint([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &at); });
+    return;
+  }
   const Image* image = resources_.image(name);
   if (!image) return;
-  const Size s = node.contentSize();
-  const SDL_FRect dest = toF(viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height})));
   SDL_Rect src{0, 0, image->width, image->height};
   if (!textureRect.empty()) {
     src = {pixel(textureRect.x), pixel(textureRect.y), pixel(textureRect.width), pixel(textureRect.height)};
   }
+  const std::uint64_t digest = Digest{}.add(name).add(image->texture).add(src).add(dest).add(tint).add(std::uint64_t{a}).add(std::uint64_t(flip)).value;
+  if (!visit(node, outerPixels(box), digest, SDL_Rect{0, 0, 0, 0}, false)) return;
   SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(image->texture, byte(alpha));
-  const int flip = (state.world.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (state.world.d < 0 ? SDL_FLIP_VERTICAL : 0);
-  if (flip) {
-    SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  } else {
-    SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
-  }
+  SDL_SetTextureAlphaMod(image->texture, a);
+  SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
+  paint([&] {
+    if (flip) {
+      SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+      SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
+    }
+  });
 }
 
 void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
@@ -159,9 +457,21 @@ void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
   const float w = static_cast<float>(text->width * (sx / sy)), h = static_cast<float>(text->height);
   const SDL_FPoint at = placeIn(box, w, h, node.horizontalAlignment(), node.verticalAlignment());
   const SDL_FRect dest{at.x, at.y, w, h};
+  const Uint8 a = byte(state.alpha);
+  const std::uint64_t digest = Digest{}
+                                   .add(node.text())
+                                   .add(label.font())
+                                   .add(text->texture)
+                                   .add(std::uint64_t(pixelSize) << 32 | std::uint64_t(wrap))
+                                   .add(dest)
+                                   .add(state.tint)
+                                   .add(std::uint64_t{a})
+                                   .value;
+  const bool oneToOne = dest.w == static_cast<float>(text->width) && dest.h == static_cast<float>(text->height);
+  if (!visit(node, outerPixels({dest.x, dest.y, dest.w, dest.h}), digest, SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
   SDL_SetTextureColorMod(text->texture, state.tint.r, state.tint.g, state.tint.b);
-  SDL_SetTextureAlphaMod(text->texture, byte(state.alpha));
-  SDL_RenderCopyF(renderer_, text->texture, nullptr, &dest);
+  SDL_SetTextureAlphaMod(text->texture, a);
+  paint([&] { SDL_RenderCopyF(renderer_, text->texture, nullptr, &dest); });
 }
 
 void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state) {
@@ -190,28 +500,58 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
   const SDL_FPoint at = placeIn(box, blockW, blockH, node.horizontalAlignment(), node.verticalAlignment());
 
+  // Where the glyphs fall (offsets may reach outside the block), then the digest.
+  SDL_Rect bounds{0, 0, 0, 0};
+  Digest digest;
+  {
+    float penY = at.y;
+    for (auto line : lines) {
+      const float lineW = static_cast<float>(font.lineWidth(line) * kx);
+      float penX = node.horizontalAlignment() == TextAlign::Left    ? at.x
+                   : node.horizontalAlignment() == TextAlign::Right ? at.x + blockW - lineW
+                                                                    : at.x + (blockW - lineW) / 2;
+      for (std::size_t i = 0; i < line.size();) {
+        const BitmapGlyph* g = font.glyph(nextCodePoint(line, i));
+        if (!g) continue;
+        if (g->width > 0 && g->height > 0) {
+          const PixelRect quad{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
+                               static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)};
+          const SDL_Rect px = outerPixels(quad);
+          bounds = bounds.w > 0 ? unite(bounds, px) : px;
+        }
+        penX += static_cast<float>(g->xadvance * kx);
+      }
+      penY += static_cast<float>(font.lineHeight * ky);
+    }
+  }
+  const Uint8 alphaByte = byte(state.alpha);
+  digest.add(node.text()).add(label.font()).add(kx).add(ky).add(static_cast<double>(at.x)).add(static_cast<double>(at.y))
+      .add(std::uint64_t(alignCode(node.horizontalAlignment()))).add(state.tint).add(std::uint64_t{alphaByte});
+  if (!visit(node, bounds, digest.value, SDL_Rect{0, 0, 0, 0}, kx == 1.0 && ky == 1.0)) return;
   SDL_Texture* atlas = loaded->atlas.texture;
   SDL_SetTextureColorMod(atlas, state.tint.r, state.tint.g, state.tint.b);
-  SDL_SetTextureAlphaMod(atlas, byte(state.alpha));
-  float penY = at.y;
-  for (auto line : lines) {
-    const float lineW = static_cast<float>(font.lineWidth(line) * kx);
-    float penX = node.horizontalAlignment() == TextAlign::Left    ? at.x
-                 : node.horizontalAlignment() == TextAlign::Right ? at.x + blockW - lineW
-                                                                  : at.x + (blockW - lineW) / 2;
-    for (std::size_t i = 0; i < line.size();) {
-      const BitmapGlyph* g = font.glyph(nextCodePoint(line, i));
-      if (!g) continue;
-      if (g->width > 0 && g->height > 0) {
-        const SDL_Rect src{g->x, g->y, g->width, g->height};
-        const SDL_FRect dest{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
-                             static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)};
-        SDL_RenderCopyF(renderer_, atlas, &src, &dest);
+  SDL_SetTextureAlphaMod(atlas, alphaByte);
+  paint([&] {
+    float penY = at.y;
+    for (auto line : lines) {
+      const float lineW = static_cast<float>(font.lineWidth(line) * kx);
+      float penX = node.horizontalAlignment() == TextAlign::Left    ? at.x
+                   : node.horizontalAlignment() == TextAlign::Right ? at.x + blockW - lineW
+                                                                    : at.x + (blockW - lineW) / 2;
+      for (std::size_t i = 0; i < line.size();) {
+        const BitmapGlyph* g = font.glyph(nextCodePoint(line, i));
+        if (!g) continue;
+        if (g->width > 0 && g->height > 0) {
+          const SDL_Rect src{g->x, g->y, g->width, g->height};
+          const SDL_FRect dest{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
+                               static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)};
+          SDL_RenderCopyF(renderer_, atlas, &src, &dest);
+        }
+        penX += static_cast<float>(g->xadvance * kx);
       }
-      penX += static_cast<float>(g->xadvance * kx);
+      penY += static_cast<float>(font.lineHeight * ky);
     }
-    penY += static_cast<float>(font.lineHeight * ky);
-  }
+  });
 }
 
 // A scroll view clips to a rectangle. A clipping node's children are drawn into an
@@ -229,6 +569,19 @@ void SceneRenderer::beginClip(const Node& clipper, const Rect& area, const DrawS
   }
   const auto& node = static_cast<const ClippingNode&>(clipper);
   open.region = node.inverted() ? current : box;
+  if (pass_ == Pass::List) {
+    // One item for the node: its children only show through it.
+    Digest digest;
+    digest.add(node.inverted() ? 1.0 : 0.0).add(node.alphaThreshold()).add(stencil.world.a).add(stencil.world.d)
+        .add(stencil.world.tx).add(stencil.world.ty);
+    if (const Node* shape = node.stencil().get(); shape && (shape->kind() == NodeKind::Sprite || shape->kind() == NodeKind::Clip))
+      digest.add(static_cast<const Sprite&>(*shape).texture());
+    visit(clipper, open.region, digest.value, SDL_Rect{0, 0, 0, 0}, true);
+    ++maskDepth_;
+    pushClip(open.region);
+    open_.push_back(std::move(open));
+    return;
+  }
   SDL_Texture* target = nullptr;
   if (open.region.w > 0 && open.region.h > 0 && stencil.world.invertible() && !clippedAway()) {
     target = pooledTexture(targets_, open.region.w, open.region.h, SDL_TEXTUREACCESS_TARGET);
@@ -260,6 +613,7 @@ void SceneRenderer::endClip(const Node& clipper) {
   OpenClip open = std::move(open_.back());
   open_.pop_back();
   if (!open.offscreen) {
+    if (pass_ == Pass::List && clipper.kind() == NodeKind::ClippingNode) --maskDepth_;
     popClip();
     return;
   }

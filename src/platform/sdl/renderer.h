@@ -3,10 +3,19 @@
 // opacity and tint, sprites, clips and buttons from their images, colour layers, text in
 // the TrueType styles (English and Chinese) and in the bitmap fonts, scroll views clipped
 // to their view, and clipping nodes masked by their stencil image's alpha.
+//
+// A frame is walked first to list what it draws (each node's pixels: where, and a digest
+// of everything that decides them) and then drawn. On a renderer whose target keeps its
+// pixels from frame to frame (the software one), only the areas where the list differs
+// from the previous frame's are drawn again: a moved, changed, added, removed or restacked
+// node marks its old and new places. Other renderers, and any frame after the output or
+// the viewport changed, draw everything.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -19,6 +28,7 @@
 namespace bw {
 class Node;
 class ClippingNode;
+class ColorLayer;
 class TextNode;
 }  // namespace bw
 
@@ -31,9 +41,18 @@ class SceneRenderer : private SceneVisitor {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  // Clears the output to the bar colour and draws the tree rooted at `root` (its space is
-  // the design screen) into the viewport. Does not present.
+  // Draws the tree rooted at `root` (its space is the design screen) into the viewport,
+  // bars in the bar colour around it: what changed since the previous frame, or all of
+  // it. Does not present.
   void renderFrame(const Node& root, const Viewport& viewport);
+  // The next frame draws every pixel (the target lost its pixels, say).
+  void invalidate() { whole_ = true; }
+  // The images a frame of this tree shows (sprites, clips, buttons, stencils), each once.
+  static std::vector<std::string> imagesShown(const Node& root);
+  // True where frames are drawn in parts (the target keeps its pixels).
+  bool drawsInParts() const { return retained_; }
+  // The areas the last frame drew, in output pixels.
+  const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
 
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
@@ -45,6 +64,7 @@ class SceneRenderer : private SceneVisitor {
 
   void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
                  Color3 tint, double alpha);
+  void fill(const Node& node, const DrawState& state, const ColorLayer& layer);
   void drawText(const TextNode& node, const DrawState& state);
   void drawBitmapText(const TextNode& node, const DrawState& state);
   // Masks the pixels drawn for a clipping node by its stencil and draws them back.
@@ -56,6 +76,38 @@ class SceneRenderer : private SceneVisitor {
   void applyClip();
   bool clippedAway() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
   SDL_Texture* pooledTexture(std::map<std::tuple<int, int, int>, SDL_Texture*>& pool, int w, int h, int access);
+
+  // One node's pixels in a frame's list: where they may fall (clipped) and their digest.
+  struct Item {
+    const Node* node = nullptr;
+    SDL_Rect bounds{0, 0, 0, 0};
+    std::uint64_t digest = 0;
+    SDL_Rect opaque{0, 0, 0, 0};  // pixels it covers whole (hiding what is below)
+    bool masked = false;          // drawn inside a clipping node's off-screen target
+    bool exact = true;            // copied pixel for pixel: drawn in parts, the same pixels
+  };
+  enum class Pass { List, Draw };
+  // While listing: notes a node's pixels. While drawing: true when they are to be drawn
+  // now (their bounds meet the clip), with strips_ set to the parts not hidden by an
+  // opaque node drawn later (empty: all of it).
+  // Scaled drawing (`exact` false) samples its source by where the clip starts, so such a
+  // node is only ever drawn whole.
+  bool visit(const Node& node, const SDL_Rect& bounds, std::uint64_t digest, const SDL_Rect& opaque = {0, 0, 0, 0},
+             bool exact = true);
+  // Runs the drawing calls of the node just visited, once per strip.
+  template <class Draw>
+  void paint(Draw&& drawIt) {
+    if (strips_.empty()) return drawIt();
+    for (const SDL_Rect& strip : strips_) {
+      SDL_RenderSetClipRect(renderer_, &strip);
+      drawIt();
+    }
+    applyClip();
+  }
+  // For each listed node, the largest opaque rect of a later node over it.
+  void findCovers();
+  void walk(const Node& root, const SDL_Rect& area);
+  std::vector<SDL_Rect> changedAreas() const;
 
   // One open clip: a scroll view's rect, or a clipping node drawing off screen.
   struct OpenClip {
@@ -70,6 +122,16 @@ class SceneRenderer : private SceneVisitor {
 
   SDL_Renderer* renderer_;
   Resources& resources_;
+  bool retained_ = false;  // the target keeps its pixels between frames
+  bool whole_ = true;      // the next frame draws everything
+  Pass pass_ = Pass::Draw;
+  std::vector<Item> items_, previous_;
+  std::map<const Node*, SDL_Rect> covers_;
+  std::vector<SDL_Rect> strips_;
+  int maskDepth_ = 0;  // clipping nodes open while listing
+  std::vector<SDL_Rect> drawn_;
+  Viewport lastViewport_;
+  SDL_Rect lastOutput_{0, 0, 0, 0};
   Viewport viewport_;      // the design screen in the current target
   std::vector<SDL_Rect> clips_;
   std::vector<OpenClip> open_;

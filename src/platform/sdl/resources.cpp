@@ -2,10 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "core/console.h"
 #include "host/assets.h"
+#include "host/image_holds.h"
+#include "host/image_info.h"
 
 namespace bw::sdl {
 
@@ -18,15 +22,64 @@ constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", 
 
 // Text is cached this many frames after it was last drawn.
 constexpr std::uint64_t kTextKeepFrames = 120;
+// A size of an image not drawn for this many frames goes when the image has another; an
+// image that no node holds goes after as many frames undrawn.
+constexpr std::uint64_t kSizeKeepFrames = 90;
+// Sizes kept of one image at most (the least recently drawn goes first).
+constexpr std::size_t kMaxSizes = 3;
+// Textures are made in the layout of a window's pixels, so drawing copies without
+// reordering the channels.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// The opaque run of a row around column cx, [x0, x1); empty when (cx, y) is not opaque.
+std::pair<int, int> opaqueRun(const SDL_Surface* s, int y, int cx) {
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  auto solid = [&](int x) { return (row[x] >> 24) == 0xFF; };
+  if (!solid(cx)) return {cx, cx};
+  int x0 = cx, x1 = cx + 1;
+  while (x0 > 0 && solid(x0 - 1)) --x0;
+  while (x1 < s->w && solid(x1)) ++x1;
+  return {x0, x1};
+}
+
+// A large rectangle of fully opaque pixels about the middle: the middle row's opaque run,
+// as many rows up and down as are opaque all along it.
+SDL_Rect findOpaqueRect(const SDL_Surface* s) {
+  if (s->format->format != kTextureFormat || s->w <= 0 || s->h <= 0) return {0, 0, 0, 0};
+  const int cy = s->h / 2;
+  const auto [x0, x1] = opaqueRun(s, cy, s->w / 2);
+  if (x1 <= x0) return {0, 0, 0, 0};
+  auto spans = [&](int y) {
+    const auto [a, b] = opaqueRun(s, y, s->w / 2);
+    return a <= x0 && b >= x1;
+  };
+  int y0 = cy, y1 = cy + 1;
+  while (y0 > 0 && spans(y0 - 1)) --y0;
+  while (y1 < s->h && spans(y1)) ++y1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The colour mod of drawing, done once: each channel times the tint's, as SDL rounds it.
+void multiplyColour(SDL_Surface* s, Color3 tint) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 r = ((p >> 16) & 0xFF) * tint.r / 255, g = ((p >> 8) & 0xFF) * tint.g / 255, b = (p & 0xFF) * tint.b / 255;
+      row[x] = (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    }
+  }
+}
 
 }  // namespace
 
-Resources::Resources(SDL_Renderer* renderer) : renderer_(renderer) {
+Resources::Resources(SDL_Renderer* renderer, std::unique_ptr<ImageDecoder> decoder)
+    : renderer_(renderer), decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
   if (!TTF_WasInit()) ttfStarted_ = TTF_Init() == 0;
 }
 
 Resources::~Resources() {
-  for (auto& [name, image] : images_) SDL_DestroyTexture(image.texture);
+  for (auto& [name, e] : images_) release(e);
   for (auto& [name, surface] : pixels_) SDL_FreeSurface(surface);
   for (auto& [name, font] : bitmapFonts_) {
     if (font) SDL_DestroyTexture(font->atlas.texture);  // a font that was not found is kept as null
@@ -40,49 +93,160 @@ void Resources::reportOnce(const std::string& what) {
   if (reported_.insert(what).second) console::log(what);
 }
 
-namespace {
-
-// An image file as RGBA32 pixels; null when it cannot be found or read.
-SDL_Surface* loadRgba(std::string_view name) {
-  const auto path = assets::imagePath(name);
-  if (!path) return nullptr;
-  SDL_Surface* loaded = IMG_Load(path->string().c_str());
-  if (!loaded) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  return rgba;
-}
-
-}  // namespace
-
 // Kept only for the images that serve as stencils; textures do not keep their pixels.
 SDL_Surface* Resources::pixels(std::string_view name) {
   if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
-  SDL_Surface* rgba = loadRgba(name);
+  SDL_Surface* rgba = ImageDecoder::decode(name, SDL_PIXELFORMAT_RGBA32);
   if (!rgba) reportOnce("image not found: " + std::string(name));
   pixels_.emplace(std::string(name), rgba);
   return rgba;
 }
 
-const Image* Resources::image(std::string_view name) {
-  if (auto it = images_.find(name); it != images_.end()) return it->second.texture ? &it->second : nullptr;
-  Image image;
-  if (SDL_Surface* surface = loadRgba(name)) {
-    image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    image.width = surface->w;
-    image.height = surface->h;
-    SDL_FreeSurface(surface);
-    if (image.texture) {
-      SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-    } else {
-      reportOnce("cannot make a texture of " + std::string(name) + ": " + SDL_GetError());
+Resources::Entry& Resources::entry(std::string_view name) {
+  auto it = images_.find(name);
+  if (it == images_.end()) it = images_.emplace(std::string(name), Entry{}).first;
+  return it->second;
+}
+
+void Resources::release(Entry& e) {
+  for (auto& sized : e.sizes) SDL_DestroyTexture(sized.image.texture);
+  e.sizes.clear();
+  if (e.file) SDL_FreeSurface(e.file);
+  e.file = nullptr;
+}
+
+// The file's pixels in the texture layout: decoded already (this frame, or by a batch),
+// or null and asked for.
+SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
+  if (e.file) return e.file;
+  if (!decoder_->started(name)) {
+    if (!e.asked) {
+      e.asked = true;
+      asked_.emplace_back(name);
     }
-  } else {
+    return nullptr;
+  }
+  e.asked = false;
+  e.file = decoder_->take(name);  // decoded in the texture layout
+  if (!e.file) {
+    e.failed = true;
     reportOnce("image not found: " + std::string(name));
   }
-  auto [it, added] = images_.emplace(std::string(name), image);
-  return it->second.texture ? &it->second : nullptr;
+  return e.file;
+}
+
+const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint) {
+  SDL_Surface* file = filePixels(name, e);
+  if (!file) return nullptr;
+  SDL_Surface* scaled = file;
+  if (file->w != w || file->h != h || tint != Color3{}) {
+    // Scaled once with SDL's own linear filter, the one it would apply when drawing.
+    scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
+    const bool copied = scaled && (file->w == w && file->h == h ? SDL_BlitSurface(file, nullptr, scaled, nullptr) == 0
+                                                                 : SDL_SoftStretchLinear(file, nullptr, scaled, nullptr) == 0);
+    if (!copied) {
+      if (scaled) SDL_FreeSurface(scaled);
+      return nullptr;
+    }
+    if (tint != Color3{}) multiplyColour(scaled, tint);
+  }
+  Image image;
+  image.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+  image.width = w;
+  image.height = h;
+  image.opaque = findOpaqueRect(scaled);
+  image.tint = tint;
+  if (scaled != file) SDL_FreeSurface(scaled);
+  if (!image.texture) {
+    reportOnce("cannot make a texture of " + std::string(name) + ": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
+  if (e.sizes.size() >= kMaxSizes) {
+    auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
+                                   [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
+    SDL_DestroyTexture(oldest->image.texture);
+    e.sizes.erase(oldest);
+  }
+  e.sizes.push_back({image, frame_});
+  return &e.sizes.back().image;
+}
+
+const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint) {
+  Entry& e = entry(name);
+  if (e.failed || w <= 0 || h <= 0) return nullptr;
+  e.lastUsed = frame_;
+  for (Sized& sized : e.sizes) {
+    if (sized.image.width == w && sized.image.height == h && sized.image.tint == tint) {
+      sized.lastUsed = frame_;
+      return &sized.image;
+    }
+  }
+  // How long this size and tint have been asked for without a break, in frames.
+  if (e.wantFrame != frame_) {
+    if (e.wantW != w || e.wantH != h || e.wantTint != tint || e.wantFrame + 1 != frame_) {
+      e.wantW = w;
+      e.wantH = h;
+      e.wantTint = tint;
+      e.wantSince = frame_;
+    }
+    e.wantFrame = frame_;
+  }
+  const bool steady = e.wantW == w && e.wantH == h && e.wantTint == tint && e.wantSince < frame_;
+  const bool untinted = std::any_of(e.sizes.begin(), e.sizes.end(), [](const Sized& s) { return s.image.tint == Color3{}; });
+  if (steady || !untinted) {
+    // A steady size gets its texture; so does the first (untinted) one, which any size
+    // and tint can be drawn from meanwhile.
+    if (const Image* made = makeSized(name, e, w, h, steady ? tint : Color3{})) return made;
+    if (e.failed) return nullptr;
+  }
+  // Stretched from the untinted texture nearest in size, a larger one first.
+  Sized* best = nullptr;
+  for (Sized& sized : e.sizes) {
+    if (sized.image.tint != Color3{}) continue;
+    const bool covers = sized.image.width >= w && sized.image.height >= h;
+    if (!best) {
+      best = &sized;
+      continue;
+    }
+    const bool bestCovers = best->image.width >= w && best->image.height >= h;
+    const long area = static_cast<long>(sized.image.width) * sized.image.height;
+    const long bestArea = static_cast<long>(best->image.width) * best->image.height;
+    if (covers != bestCovers ? covers : (covers ? area < bestArea : area > bestArea)) best = &sized;
+  }
+  if (!best) return nullptr;
+  best->lastUsed = frame_;
+  return &best->image;
+}
+
+const Image* Resources::image(std::string_view name) {
+  const auto size = display::imageSize(name);
+  if (!size) {
+    Entry& e = entry(name);
+    if (!e.failed) {
+      e.failed = true;
+      reportOnce("image not found: " + std::string(name));
+    }
+    return nullptr;
+  }
+  const int w = static_cast<int>(std::lround(size->width * display::kPixelsPerPoint));
+  const int h = static_cast<int>(std::lround(size->height * display::kPixelsPerPoint));
+  return imageAt(name, w, h);
+}
+
+bool Resources::decodeAsked() {
+  if (asked_.empty()) return false;
+  decoder_->start(asked_);
+  asked_.clear();
+  return true;
+}
+
+std::size_t Resources::residentBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, e] : images_)
+    for (const auto& sized : e.sizes) bytes += static_cast<std::size_t>(sized.image.width) * sized.image.height * 4;
+  return bytes;
 }
 
 const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
@@ -93,8 +257,10 @@ const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
     if (auto font = parseBitmapFont(*text, &why)) {
       auto candidate = std::make_unique<LoadedBitmapFont>();
       candidate->font = std::move(*font);
-      const auto atlas = assets::find("fonts/" + candidate->font.page);
-      if (SDL_Surface* surface = atlas ? IMG_Load(atlas->string().c_str()) : nullptr) {
+      // Decoded already with the first screen's images, or now.
+      const std::string page = "fonts/" + candidate->font.page;
+      SDL_Surface* decoded = decoder_->started(page) ? decoder_->take(page) : ImageDecoder::decode(page);
+      if (SDL_Surface* surface = decoded) {
         candidate->atlas.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         candidate->atlas.width = surface->w;
         candidate->atlas.height = surface->h;
@@ -174,6 +340,9 @@ const TextImage* Resources::text(const TextRequest& r) {
   TextImage image;
   const std::string file = fontFileFor(r.style, r.text, r.pixelSize);
   if (TTF_Font* font = ttf(file, r.pixelSize)) {
+    // The Chinese face has no bold of its own: a bold label in Chinese is emboldened.
+    const int style = r.style == "bold" && file == kCjk ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);
     TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -193,6 +362,29 @@ const TextImage* Resources::text(const TextRequest& r) {
 }
 
 void Resources::endFrame() {
+  for (auto it = images_.begin(); it != images_.end();) {
+    Entry& e = it->second;
+    if (e.file) {
+      SDL_FreeSurface(e.file);
+      e.file = nullptr;
+    }
+    const bool idle = frame_ - e.lastUsed > kSizeKeepFrames;
+    if (idle && !e.asked && !display::imageHeld(it->first)) {
+      release(e);
+      it = images_.erase(it);
+      continue;
+    }
+    // Sizes no longer drawn, while the image is drawn at another.
+    for (auto s = e.sizes.begin(); s != e.sizes.end();) {
+      if (e.sizes.size() > 1 && frame_ - s->lastUsed > kSizeKeepFrames) {
+        SDL_DestroyTexture(s->image.texture);
+        s = e.sizes.erase(s);
+      } else {
+        ++s;
+      }
+    }
+    ++it;
+  }
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {

@@ -1,9 +1,17 @@
 #pragma once
-// What the renderer draws with, loaded on first use and kept for the renderer's life:
-// image textures by file name (from the asset root's images/ folder), their pixels for
-// clipping stencils, bitmap fonts (fonts/), TrueType fonts by style and pixel size, and
-// textures of rendered text. Names are resolved inside the asset root (host/assets.h);
-// a file that cannot be loaded is reported once.
+// What the renderer draws with, loaded on first use: image textures by file name (from the
+// asset root's images/ folder), their pixels for clipping stencils, bitmap fonts (fonts/),
+// TrueType fonts by style and pixel size, and textures of rendered text. Names are
+// resolved inside the asset root (host/assets.h); a file that cannot be loaded is
+// reported once.
+//
+// Images are kept at the size they are drawn, not at the art's: an image drawn at one
+// size for two frames running gets a texture of exactly that size, scaled once from its
+// file (so a small window holds small textures and a frame copies pixels one to one),
+// while a size that changes every frame (a card swelling) is stretched from the nearest
+// texture the image has. Files are decoded on other threads, every image a frame newly
+// needs at once (image_decoder.h). An image that no live node holds (host/image_holds.h)
+// and that has not been drawn for a while is let go, and so is a size no longer drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -13,14 +21,22 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/geometry.h"
 #include "platform/sdl/bitmap_font.h"
+#include "platform/sdl/image_decoder.h"
 
 namespace bw::sdl {
 
 struct Image {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;  // pixels
+  // A rectangle of fully opaque pixels around the middle (a card inside its rounded
+  // corners and soft edge), in texture pixels; empty when the middle is not opaque. Drawn
+  // at full alpha it is copied rather than blended, and it hides what lies below it.
+  SDL_Rect opaque{0, 0, 0, 0};
+  Color3 tint;                // multiplied into the pixels already (white: none)
 };
 
 struct LoadedBitmapFont {
@@ -43,20 +59,34 @@ struct TextRequest {
 
 class Resources {
  public:
-  explicit Resources(SDL_Renderer* renderer);
+  // `decoder` may already be decoding the first screen's images.
+  explicit Resources(SDL_Renderer* renderer, std::unique_ptr<ImageDecoder> decoder = nullptr);
   ~Resources();
   Resources(const Resources&) = delete;
   Resources& operator=(const Resources&) = delete;
 
-  // An image by file name ("cards/card_1_1.png"); null when it cannot be loaded.
+  // An image by file name ("cards/card_1_1.png") at its file's size; null when it cannot
+  // be loaded.
   const Image* image(std::string_view name);
+  // The image for drawing at w x h pixels in a tint: a texture of exactly that size and
+  // tint when it has one or may make one now, else its nearest untinted texture (the
+  // caller stretches it and applies the tint). Null when the image cannot be loaded, or
+  // while its file waits to be decoded (see decodeAsked).
+  const Image* imageAt(std::string_view name, int w, int h, Color3 tint = {});
+  // Starts decoding, all at once, the files that imageAt asked for since the last call;
+  // true when there were any (the frame then asks again and gets them).
+  bool decodeAsked();
+  // Images that have textures now, and the bytes of those textures.
+  std::size_t residentImages() const { return images_.size(); }
+  std::size_t residentBytes() const;
   // The image's pixels (RGBA32), for alpha stencils; null when it cannot be loaded.
   SDL_Surface* pixels(std::string_view name);
   const LoadedBitmapFont* bitmapFont(std::string_view name);
   // Rendered white text (tint it with the colour mod); null for empty text or no font.
   const TextImage* text(const TextRequest& request);
 
-  // Marks the end of a frame; text not drawn for a while is let go.
+  // Marks the end of a frame: text not drawn for a while is let go, and so are images
+  // and sizes of images as described above.
   void endFrame();
 
  private:
@@ -64,8 +94,30 @@ class Resources {
   TTF_Font* ttf(const std::string& file, int pixelSize);
   std::string fontFileFor(std::string_view style, std::string_view text, int pixelSize);
 
+  struct Sized {
+    Image image;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Entry {
+    std::vector<Sized> sizes;           // textures of the image, each at a size it is drawn
+    SDL_Surface* file = nullptr;        // its file's pixels, kept to the end of the frame
+    bool failed = false;
+    bool asked = false;                 // waiting to be decoded
+    int wantW = 0, wantH = 0;           // the size and tint last asked for ...
+    Color3 wantTint;
+    std::uint64_t wantSince = 0;        // ... in every frame since this one
+    std::uint64_t wantFrame = 0;        // the frame it was last asked for
+    std::uint64_t lastUsed = 0;
+  };
+  Entry& entry(std::string_view name);
+  SDL_Surface* filePixels(std::string_view name, Entry& e);
+  const Image* makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint);
+  void release(Entry& e);
+
   SDL_Renderer* renderer_;
-  std::map<std::string, Image, std::less<>> images_;
+  std::unique_ptr<ImageDecoder> decoder_;
+  std::map<std::string, Entry, std::less<>> images_;
+  std::vector<std::string> asked_;
   std::map<std::string, SDL_Surface*, std::less<>> pixels_;
   std::map<std::string, std::unique_ptr<LoadedBitmapFont>, std::less<>> bitmapFonts_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

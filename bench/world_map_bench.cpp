@@ -1,0 +1,106 @@
+// The world map of the 230 shipped levels (23 episodes): building it at every visit, one
+// engine frame of it, and one software-rendered frame while it scrolls. Layouts, clips
+// and images come from the asset root beside the benchmark program (build/bench/assets).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "core/console.h"
+#include "core/frame_update.h"
+#include "core/state.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/scheduler.h"
+#include "host/store.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/resources.h"
+#include "platform/sdl/viewport.h"
+#include "screens/world_map.h"
+
+namespace {
+
+using namespace bw;
+
+// A saved game half way through: stars on the first 115 levels, every chest waiting, the
+// daily reward taken.
+struct SavedGame {
+  MemoryStore store;
+  ManualClock clock{1800000000};
+  console::Sink previous = console::setSink([](std::string_view) {});
+
+  SavedGame() {
+    setStore(&store);
+    setClock(&clock);
+    store.setInt("first_open", 1);
+    store.setInt("login" + clock.localDate(), 1);
+    for (int level = 1; level <= 115; ++level) store.setInt("s" + std::to_string(level), level % 3 + 1);
+    display::resetStage();
+    displayScheduler().wake();
+  }
+  ~SavedGame() {
+    display::resetStage();
+    setClock(nullptr);
+    setStore(nullptr);
+    console::setSink(std::move(previous));
+  }
+};
+
+void BM_WorldMapBuild23Episodes(benchmark::State& state) {
+  SavedGame saved;
+  for (auto _ : state) {
+    WorldMap map;
+    map.start();
+    benchmark::DoNotOptimize(map.root());
+    map.stop();
+    map.destroy();
+  }
+  state.SetLabel("start of the map: 23 episodes, 230 buttons, 12 chests, from the saved keys");
+}
+BENCHMARK(BM_WorldMapBuild23Episodes)->Unit(benchmark::kMillisecond);
+
+// One engine frame of a map at rest (timelines, clips, the map's tick).
+void BM_WorldMapEngineFrame(benchmark::State& state) {
+  SavedGame saved;
+  WorldMap map;
+  map.start();
+  long long frame = 0;
+  for (auto _ : state) {
+    engineUpdate().step(1.0 / 30);
+    map.tick(frame++);
+  }
+  map.stop();
+  map.destroy();
+}
+BENCHMARK(BM_WorldMapEngineFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame drawn by the software renderer while the map scrolls one point per frame.
+void BM_WorldMapSoftwareFrameScrolling(benchmark::State& state) {
+  SavedGame saved;
+  WorldMap map;
+  map.start();
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    sdl::Resources resources(sdlRenderer);
+    sdl::SceneRenderer renderer(sdlRenderer, resources);
+    const auto viewport = sdl::Viewport::fit(800, 480);
+    long long frame = 0;
+    double x = -2000;
+    for (auto _ : state) {
+      map.scrollView()->setContentOffset({x -= 1, 0});
+      map.tick(frame++);
+      renderer.renderFrame(*display::currentStage(), viewport);
+      benchmark::DoNotOptimize(surface->pixels);
+    }
+  }
+  SDL_DestroyRenderer(sdlRenderer);
+  SDL_FreeSurface(surface);
+  map.stop();
+  map.destroy();
+  state.SetLabel("800x480");
+}
+BENCHMARK(BM_WorldMapSoftwareFrameScrolling)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Renders the screenshots shown in the README (docs/screenshots/) with the program itself:
+# the title screen in English and in simplified Chinese, the settings panel open, the help
+# dialog and the coin shop; the world map on a first visit and with a saved game; a level in
+# play and its pause panel; the result popup of a level won with three stars and of a level
+# failed, and the game screen with charms in use (both languages). Each is drawn by the
+# software renderer after a script has played the screen to that point, on a fresh saved
+# game.
+#   scripts/screenshots.sh [PROGRAM]   (default build/release/brindlewick)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program="${1:-build/release/brindlewick}"
+out=docs/screenshots
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# shot NAME LANG SCRIPT [OPTIONS...]
+shot() {
+  local name="$1" lang="$2" script="$3"
+  shift 3
+  printf '%b' "$script" > "$work/$name.script"
+  "$program" --headless --lang "$lang" --store "$work/$name.db" --script "$work/$name.script" \
+    --screenshot "$out/$name.png" "$@" > "$work/$name.log" || { cat "$work/$name.log"; exit 1; }
+  echo "screenshots.sh: $out/$name.png"
+}
+
+settle='wait 60\n'
+shot title-en en "$settle"
+shot title-zh zh-CN "$settle"
+shot settings-en en "${settle}tap settingBtn\nwait 8\ntap musicBtn\nwait 2\n"
+shot help-en en "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n"
+shot help-zh zh-CN "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n"
+shot coinshop-en en "${settle}dialog shop\nwait 14\n" --bridge sandbox --channel paypal
+shot coinshop-zh zh-CN "${settle}dialog shop\nwait 14\n" --bridge sandbox --channel xiaomi
+
+# The world map at a fixed time (2027-01-15 08:00 UTC), whose daily draw offers the reward:
+# a first visit, with level 1 opening and the daily reward in its corner, and a saved game
+# with stars on the first episode, three hearts (one coming back in ten minutes), coins and
+# the episode's chest, scrolled a little along. The saved game is written with python3's
+# sqlite3 in the program's own table (kv: key, value).
+now=1800000000
+map_start="clock set $now\nstart\nwait 26\n"
+shot map_first_visit en "$map_start" --map
+shot map_first_visit_zh zh-CN "$map_start" --map
+python3 - "$work/map_stars_chest.db" "$now" <<'PY'
+import sqlite3, sys
+now = int(sys.argv[2])
+keys = {"first_open": 1, "login20270115": 1, "userheart": 3, "last_heart_time": now - 300,
+        "usercoins": 2350, "cof_x": -190, "o11": 1}
+for level, stars in enumerate([3, 3, 1, 2, 3, 1, 2, 3, 1, 2], start=1):
+    keys["s%d" % level] = stars
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
+db.executemany("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)", keys.items())
+db.commit()
+PY
+shot map_stars_chest en "$map_start" --map
+# The game screen: the automatic player's level 3 of seed 1 caught mid-match (a selection,
+# covered cards, score pops with their jewels), and the pause panel over a selection.
+shot game-en en 'wait 466\n' --demo --level 3 --seed 1
+shot game-zh zh-CN 'wait 466\n' --demo --level 3 --seed 1
+pause='wait 30\nkey left\nkey left\nkey space\nwait 12\ntap pauseBtn\nwait 14\n'
+shot pause-en en "$pause" --level 3 --seed 1
+shot pause-zh zh-CN "$pause" --level 3 --seed 1
+
+# The end of a level: the first level's help is closed, then the level ends with a result
+# made by the script (three stars need a score a first level cannot reach).
+help_closed='wait 60\ntap HelpDialog/main/closeBtn\nwait 30\n'
+shot result-won-en en "${help_closed}finish won 28650 20250 1400 7000\nwait 90\n" --level 1
+shot result-won-zh zh-CN "${help_closed}finish won 28650 20250 1400 7000\nwait 90\n" --level 1
+shot result-lost-en en "${help_closed}finish lost 6300 6300 0 0\nwait 40\n" --level 1
+shot result-lost-zh zh-CN "${help_closed}finish lost 6300 6300 0 0\nwait 40\n" --level 1
+# The charms: coins bought in the shop the frozen clock opens for want of them, then the
+# frozen clock, the hammer (armed: its ring) and the re-roll under its puffs.
+charms='wait 200\ntap charm3\nwait 12\ntap item4/buyBtn\nwait 2\ntap BuyGold/main/closeBtn\nwait 20\n'
+charms+='tap charm3\ntap charm2\ntap charm1\nwait 5\n'
+shot charms-en en "$charms" --level 3 --seed 5 --bridge sandbox --channel paypal
+shot charms-zh zh-CN "$charms" --level 3 --seed 5 --bridge sandbox --channel paypal

@@ -1,0 +1,43 @@
+#include "host/key_input.h"
+
+#include <utility>
+
+namespace bw {
+namespace {
+KeyHandler& keyHandler() {
+  static KeyHandler handler;
+  return handler;
+}
+FocusLostHandler& focusHandler() {
+  static FocusLostHandler handler;
+  return handler;
+}
+}  // namespace
+
+std::optional<GameKey> gameKeyNamed(std::string_view name) {
+  if (name == "left") return GameKey::Left;
+  if (name == "right") return GameKey::Right;
+  if (name == "up") return GameKey::Up;
+  if (name == "down") return GameKey::Down;
+  if (name == "space" || name == "enter") return GameKey::Activate;
+  if (name == "d") return GameKey::Deal;
+  if (name == "p") return GameKey::Pause;
+  return std::nullopt;
+}
+
+void setKeyHandler(KeyHandler handler) { keyHandler() = std::move(handler); }
+
+bool handleKey(GameKey key) {
+  // A copy, so a handler may replace itself while it runs.
+  KeyHandler handler = keyHandler();
+  return handler && handler(key);
+}
+
+void setFocusLostHandler(FocusLostHandler handler) { focusHandler() = std::move(handler); }
+
+void handleFocusLost() {
+  FocusLostHandler handler = focusHandler();
+  if (handler) handler();
+}
+
+}  // namespace bw

@@ -1,0 +1,95 @@
+#include "platform/sdl/image_decoder.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "host/assets.h"
+
+namespace bw::sdl {
+
+namespace {
+
+// Decoding threads per batch at most: enough to hide the files' decode behind one another
+// without crowding a machine that runs other things.
+constexpr std::size_t kMaxThreads = 4;
+
+std::optional<std::filesystem::path> fileOf(std::string_view name) {
+  if (name.rfind("fonts/", 0) == 0) return assets::find(std::string(name));
+  return assets::imagePath(name);
+}
+
+}  // namespace
+
+ImageDecoder::ImageDecoder() {
+  // The PNG loader is set up here, on this thread, before any batch runs.
+  IMG_Init(IMG_INIT_PNG);
+}
+
+ImageDecoder::~ImageDecoder() {
+  for (auto& worker : workers_) worker.wait();
+  for (auto& [name, pixels] : pending_) SDL_FreeSurface(pixels.get());
+}
+
+SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
+  const auto path = fileOf(name);
+  if (!path) return nullptr;
+  SDL_Surface* loaded = IMG_Load(path->string().c_str());
+  if (!loaded) return nullptr;
+  if (loaded->format->format == format) return loaded;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
+  SDL_FreeSurface(loaded);
+  return converted;
+}
+
+void ImageDecoder::start(const std::vector<std::string>& names) {
+  struct Job {
+    std::string name;
+    std::uintmax_t bytes = 0;
+    std::promise<SDL_Surface*> pixels;
+  };
+  auto jobs = std::make_shared<std::vector<Job>>();
+  for (const auto& name : names) {
+    if (started(name)) continue;
+    if (std::any_of(jobs->begin(), jobs->end(), [&](const Job& j) { return j.name == name; })) continue;
+    Job job;
+    job.name = name;
+    std::error_code ec;
+    if (const auto path = fileOf(name)) job.bytes = std::filesystem::file_size(*path, ec);
+    jobs->push_back(std::move(job));
+  }
+  if (jobs->empty()) return;
+  // The largest first: the one that takes longest starts at once.
+  std::stable_sort(jobs->begin(), jobs->end(), [](const Job& a, const Job& b) { return a.bytes > b.bytes; });
+  for (Job& job : *jobs) pending_.emplace(job.name, job.pixels.get_future().share());
+  const std::size_t threads = std::min({kMaxThreads, jobs->size(),
+                                        static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()))});
+  auto next = std::make_shared<std::atomic<std::size_t>>(0);
+  for (std::size_t t = 0; t < threads; ++t) {
+    workers_.push_back(std::async(std::launch::async, [jobs, next] {
+      for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) (*jobs)[i].pixels.set_value(decode((*jobs)[i].name));
+      SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
+    }));
+  }
+  // Workers that have finished are let go.
+  workers_.erase(std::remove_if(workers_.begin(), workers_.end(),
+                                [](const std::future<void>& w) {
+                                  return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                                }),
+                 workers_.end());
+}
+
+SDL_Surface* ImageDecoder::take(std::string_view name) {
+  const auto it = pending_.find(name);
+  if (it == pending_.end()) return nullptr;
+  SDL_Surface* pixels = it->second.get();
+  pending_.erase(it);
+  return pixels;
+}
+
+}  // namespace bw::sdl

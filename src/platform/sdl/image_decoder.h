@@ -1,0 +1,43 @@
+#pragma once
+// Image files decoded on other threads, a batch at a time: the first screen's images while
+// the window and its renderer open, and the images that a frame needs for the first time
+// all at once, so a screen full of new cards costs one decode's time, not one per card.
+// Names are file names under the asset root's images/ folder ("cards/card_1_1.png"), or
+// asset paths under fonts/ ("fonts/bigfont.png", a bitmap font's atlas).
+#include <SDL.h>
+
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw::sdl {
+
+class ImageDecoder {
+ public:
+  ImageDecoder();
+  ~ImageDecoder();
+  ImageDecoder(const ImageDecoder&) = delete;
+  ImageDecoder& operator=(const ImageDecoder&) = delete;
+
+  // Starts decoding the images not already started, on a few threads of their own, the
+  // largest files first.
+  void start(const std::vector<std::string>& names);
+  // The pixels (in `format`, ARGB8888 by default) of a started image, waiting for that
+  // image if it is still being decoded; the caller owns them. Null when it was not started
+  // or cannot be read.
+  SDL_Surface* take(std::string_view name);
+  bool started(std::string_view name) const { return pending_.count(name) != 0; }
+
+  // The file of an image decoded to pixels in `format` on this thread; null when it
+  // cannot be.
+  static SDL_Surface* decode(std::string_view name, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+
+ private:
+  std::map<std::string, std::shared_future<SDL_Surface*>, std::less<>> pending_;
+  std::vector<std::future<void>> workers_;
+};
+
+}  // namespace bw::sdl

@@ -1,0 +1,61 @@
+#pragma once
+// The desktop's sound, kept off the start-up path: the audio device (SDL_mixer) is opened
+// on a thread of its own once the first frame is on screen, so probing for a device, and
+// closing one that failed to open, never holds up the window or a frame. Until it is
+// open, the music asked for and both levels are remembered and handed over when it opens;
+// effects asked for before then are dropped (they belong to a moment that has passed).
+// Without a device the game plays on silently and says so once.
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/audio.h"
+#include "platform/sdl/mixer_audio.h"
+
+namespace bw {
+
+class LateAudio final : public AudioEngine {
+ public:
+  LateAudio() = default;
+  // Waits for an opening still under way, then closes the device.
+  ~LateAudio() override;
+  LateAudio(const LateAudio&) = delete;
+  LateAudio& operator=(const LateAudio&) = delete;
+
+  // Starts opening the device on its own thread (once; later calls do nothing).
+  void startOpening();
+  // Takes the device over once it is open (main thread; never waits). True from then on.
+  bool poll();
+  // Waits until the opening has ended, opened or not (before SDL shuts down).
+  void finishOpening();
+  bool opened() const { return mixer_ != nullptr; }
+  // Started and not yet taken over (poll() has something to wait for).
+  bool opening() const { return started_ && !settled_; }
+
+  void playMusic(const std::string& file, bool loop) override;
+  void stopMusic() override;
+  void setMusicVolume(double level) override;
+  void playEffect(const std::string& file, bool loop, double volume) override;
+  void preloadEffect(const std::string& file) override;
+  void setEffectsVolume(double level) override;
+
+ private:
+  struct Opened {
+    std::unique_ptr<MixerAudio> mixer;
+    std::string why;  // when there is none
+  };
+  void adopt(Opened result);
+
+  std::future<Opened> opening_;
+  bool started_ = false;
+  bool settled_ = false;  // the opening has ended and its result was taken
+  std::unique_ptr<MixerAudio> mixer_;
+  // What the game asked for before the device was open.
+  std::optional<std::pair<std::string, bool>> music_;
+  std::optional<double> musicVolume_, effectsVolume_;
+  std::vector<std::string> preloads_;
+};
+
+}  // namespace bw

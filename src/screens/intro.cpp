@@ -1,0 +1,85 @@
+#include "screens/intro.h"
+
+#include "core/console.h"
+#include "core/screen_state.h"
+#include "core/state_machine.h"
+#include "host/bridge.h"
+#include "host/button.h"
+#include "host/display.h"
+#include "locales/strings.h"
+#include "sound/sound_master.h"
+#include "tween/easing/linear.h"
+#include "view/dialogs.h"
+#include "view/timing.h"
+#include "wallet/wallet.h"
+
+namespace bw {
+namespace {
+
+// Where the logo starts (the top edge, out of sight) and comes to rest.
+constexpr double kLogoX = 400;
+constexpr double kLogoStartY = 480;
+constexpr double kLogoRestY = 320;
+constexpr int kFeedbackForm = 1;  // the argument the host's "startFeedback" expects
+
+void click() { SoundMaster::playInFxChannel(SoundMaster::CLICK); }
+
+}  // namespace
+
+Intro::Intro(std::shared_ptr<const GameData> gamedata) : Screen("Intro"), gamedata_(std::move(gamedata)) {}
+
+void Intro::build() {
+  console::log("Intro Start, begin");
+  SoundMaster::playIntroMusic();
+  introScreen_ = display::newSprite("IntroClip");
+  root()->addChild(introScreen_);
+
+  // The start button pops in, then idles; it leads to the map.
+  auto start = introScreen_->child<Button>("gameStartBtn");
+  start->setScale(0);
+  std::weak_ptr<Button> idle = start;
+  transition::action(start, "animation:OnButton", [idle] {
+    if (auto btn = idle.lock()) transition::action(btn, "animation:buttonIdle");
+  });
+  start->onTouchUpInside([] {
+    click();
+    SoundMaster::playGameMusic();
+    changeState(GameState::WORLDMAP);
+    console::log("Intro State done");
+  });
+
+  show();
+
+  auto logo = introScreen_->child<Sprite>("logoShort");
+  logo->setTexture(strings::replace("TITLE"));
+  initLogo(logo);
+
+  addSettingPanel(introScreen_->getChildByName("mask"), introScreen_->child<Button>("settingBtn"), timeline());
+
+  introScreen_->child<Button>("feedbackBtn")->onTouchUpInside([] {
+    click();
+    if (HostBridge* host = bridge()) host->startFeedback(kFeedbackForm);
+  });
+  // Straight to the host, not through checkShowAds: the more-games page is shown even
+  // after a purchase has removed the advertisements.
+  introScreen_->child<Button>("moregameBtn")->onTouchUpInside([] {
+    click();
+    if (HostBridge* host = bridge()) host->showAds(AdPlacement::MORE_GAMES);
+  });
+  if (bridge()) checkShowAds(AdPlacement::SCREEN_START);
+  console::log("Intro Start, end");
+}
+
+void Intro::initLogo(const SpritePtr& logo) {
+  logo->setAlpha(0);
+  logo->setPosition(kLogoX, kLogoStartY);
+  timeline().append(TweenLite::make(logo, Timing::LOGO_DROP_FRAMES,
+                                    {.to = {{"alpha", 1}, {"y", kLogoRestY}}, .ease = Linear::easeOut}));
+}
+
+void Intro::destroy() {
+  introScreen_.reset();
+  Screen::destroy();
+}
+
+}  // namespace bw

@@ -1,0 +1,311 @@
+#include "screens/world_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/console.h"
+#include "core/game_config.h"
+#include "core/state.h"
+#include "core/state_machine.h"
+#include "data/level_list.h"
+#include "game/game.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/sprite_object.h"
+#include "host/stage.h"
+#include "host/store.h"
+#include "locales/strings.h"
+#include "screens/episode_view.h"
+#include "screens/map_nodes.h"
+#include "sound/sound_master.h"
+#include "tween/tween_lite.h"
+#include "view/dialogs.h"
+#include "view/timing.h"
+#include "wallet/wallet.h"
+
+namespace bw {
+
+namespace {
+
+WorldMap* shownMap = nullptr;
+
+// Episodes this far beyond either edge of the screen stay drawn, so one that scrolls in
+// is there before it shows.
+constexpr double kCullMargin = 200;
+
+}  // namespace
+
+WorldMap::WorldMap(const LevelList* levels)
+    : Screen("WorldMap", "WorldMap"), levels_(levels), coins_(std::make_shared<NumericFields>()) {
+  coins_->setProperty("runningCoin", 0);
+}
+
+WorldMap::~WorldMap() {
+  if (shownMap == this) shownMap = nullptr;
+}
+
+WorldMap* WorldMap::shown() { return shownMap; }
+
+const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : Game::shippedLevels(); }
+
+void WorldMap::build() {
+  console::log("WorldMap Start, begin");
+  updateHeartNumByCurrentTime();
+  if (store().getInt("first_open", 0) == 0) {
+    store().setInt("first_open", 1);
+    Game::justUnlockedLevelIdx = 1;
+  }
+  worldmap_ = root();
+
+  const int records = std::max(0, levels().size());
+  episodeCount_ = std::max(1, (records + LEVELS_PER_EPISODE - 1) / LEVELS_PER_EPISODE);
+
+  contentLayer_ = Node::create();
+  contentLayer_->setName("contentLayer");
+  contentLayer_->setAnchor(0, 0);
+  episodes_.clear();
+  starTotal_ = 0;
+  for (int e = 1; e <= episodeCount_; ++e) buildEpisode(e);
+  // A hand-over that named no button on this map (a level past the last episode) is
+  // spent all the same, so it cannot play on some later visit.
+  Game::justnewHighscore = 0;
+  Game::justUnlockedLevelIdx = -1;
+
+  scrollView_ = ScrollView::create({Stage::kWidth, VIEW_HEIGHT}, contentLayer_);
+  scrollView_->setName("scrollView");
+  scrollView_->setDirection(ScrollDirection::Horizontal);
+  scrollView_->setPosition(0, -100);
+  scrollView_->setBounceable(true);
+  scrollView_->setScrollContentSize({EPISODE_WIDTH * episodeCount_, VIEW_HEIGHT});
+  worldmap_->getChildByName("map")->addChild(scrollView_);
+
+  const long long cofX = store().getInt("cof_x", 0);
+  const long long cofY = store().getInt("cof_y", 0);
+  // The scroll view keeps the offset inside the content, however far off the stored one is.
+  if (cofX != 0 || cofY != 0) scrollView_->setContentOffset({static_cast<double>(cofX), static_cast<double>(cofY)});
+
+  buildControls();
+  shownMap = this;
+  cullEpisodes();
+  show();
+
+  checkDailyReward();
+  checkShowAds(AdPlacement::SCREEN_START);
+  console::log("WorldMap Start, end");
+}
+
+void WorldMap::buildEpisode(int episode) {
+  EpisodeView view = makeEpisode(episode);
+  const NodePtr& ep = view.episode;
+  episodes_.push_back({view, 0});
+  int& episodeStars = episodes_.back().starTotal;
+  for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
+    const int level = LEVELS_PER_EPISODE * (episode - 1) + i;
+    auto button = ep->child<Button>("btn" + std::to_string(i));
+    // Out-of-range stars read as the nearest sensible count: none or three.
+    const int stars = static_cast<int>(std::clamp<long long>(store().getInt("s" + std::to_string(level), 0), 0, 3));
+    const long long opened = store().getInt("o" + std::to_string(level), 0);
+    const bool locked = opened == 0 && level > 1 && stars <= 0;
+    auto txt = textChild(button, "txt");
+    if (locked) {
+      txt->setVisible(false);
+      button->setEnabled(false);
+    } else {
+      button->setEnabled(true);
+      txt->setString(std::to_string(level));
+      txt->setHorizontalAlignment(TextAlign::Center);
+      txt->setDimensions(40, 20);
+      txt->setPosition(22, 20);
+      button->setTag(level);
+      button->onTouchUpInside([this](Button& b) { onLevelButton(b.tag()); });
+    }
+    starTotal_ += stars;
+    episodeStars += stars;
+
+    auto star = button->child<SpriteObject>("star");
+    if (stars == 0) {
+      star->setVisible(false);
+    } else if (Game::justnewHighscore == level) {
+      star->stopAtLastFrame = true;
+      star->play("show" + std::to_string(stars));
+      Game::justnewHighscore = 0;
+    } else {
+      star->play("play" + std::to_string(stars));
+    }
+
+    if (Game::justUnlockedLevelIdx == level) {
+      auto unlock = display::newSpriteAs<SpriteObject>("levelunlock");
+      unlock->setPosition(20, 56);
+      unlock->destroyWhileFinished = true;
+      button->addChild(unlock);
+      unlock->play("play");
+      SoundMaster::playInFxChannel(SoundMaster::FX_UNLOCK);
+      Game::justUnlockedLevelIdx = -1;
+    }
+  }
+
+  if (const int total = episodeStars; total > 0) {
+    const std::string key = "starreward_" + std::to_string(episode);
+    const long long now = clock().nowSeconds();
+    long long collected = store().getInt(key, 0);
+    if (collected > now) {
+      // Collected "in the future" (the clock went back): counted as collected now, so the
+      // chest returns one period from now instead of never.
+      collected = now;
+      store().setInt(key, now);
+    }
+    if (now - collected >= GameConfig::episodeRewardsecs) randomReward(episode, total * 10LL);
+  }
+
+  view.root->setPosition((episode - 1) * EPISODE_WIDTH, 0);
+  contentLayer_->addChild(view.root);
+}
+
+void WorldMap::onLevelButton(int level) {
+  SoundMaster::playInFxChannel(SoundMaster::CLICK);
+  if (!levels().contains(level)) return;  // a button past the last level record
+  console::log("heart: " + std::to_string(State::USER_DATA.heart));
+  if (State::USER_DATA.heart > 0) {
+    SoundMaster::playGameMusic();
+    console::log("Tag: " + std::to_string(level));
+    Game::curLevelIndex = level;
+    changeState(GameState::GAME);
+  } else {
+    doBuyHeart(strings::replace("BUY_HEART_NO_LIVES", {GameConfig::heartPrice}));
+  }
+}
+
+void WorldMap::buildControls() {
+  auto& wallet = State::USER_DATA;
+  auto heartBtn = worldmap_->child<Button>("controlbuttons/buyHeartBtn");
+  heartBtn->onTouchUpInside([this] { doBuyHeart(); });
+  heartTxt_ = textChild(heartBtn, "heartTxt");
+  timerTxt_ = textChild(heartBtn, "timerTxt");
+  fullTxt_ = heartBtn->findChild("fullTxt");
+  heartTxt_->setString(std::to_string(wallet.heart));
+  if (wallet.heart >= MAX_RECOVERED_HEARTS) {
+    timerTxt_->setVisible(false);
+    if (fullTxt_) fullTxt_->setVisible(true);
+    wallet.last_heart_time = -1;
+  } else {
+    wallet.last_heart_time = store().getInt("last_heart_time", 0);
+    // Hearts below 5 with no period running (a saved game from before periods were kept
+    // with the count) would never come back: the period starts now.
+    if (wallet.last_heart_time <= 0) changeHeartNum(0);
+  }
+  showCountdown();
+
+  auto goldBtn = worldmap_->child<Button>("controlbuttons/buyGoldBtn");
+  if (GameConfig::channel() == "free") {
+    goldBtn->setEnabled(false);
+  } else {
+    goldBtn->onTouchUpInside([this] { openBuyGold(); });
+  }
+  coinTxt_ = textChild(goldBtn, "coinTxt");
+  coins_->setProperty("runningCoin", static_cast<double>(wallet.coin));
+  updateCoin();
+
+  auto starBtn = worldmap_->child<Button>("controlbuttons/starBtn");
+  starTxt_ = textChild(starBtn, "starTxt");
+  starTxt_->setString(std::to_string(starTotal_));
+
+  addSettingPanel(worldmap_->getChildByName("mask"), worldmap_->child<Button>("settingBtn"), timeline());
+
+  worldmap_->child<Button>("menuBtn")->onTouchUpInside([this] {
+    SoundMaster::playInFxChannel(SoundMaster::CLICK);
+    goToTitle();
+  });
+}
+
+void WorldMap::goToTitle() { changeState(GameState::INTRO); }
+
+bool WorldMap::onBack() {
+  // The back key on the map itself does what the menu button does.
+  SoundMaster::playInFxChannel(SoundMaster::CLICK);
+  goToTitle();
+  return true;
+}
+
+void WorldMap::updateCoin() {
+  if (coinTxt_) coinTxt_->setString(std::to_string(static_cast<long long>(std::floor(runningCoin()))));
+}
+
+void WorldMap::updateNumbers() {
+  const auto& wallet = State::USER_DATA;
+  if (heartTxt_) heartTxt_->setString(std::to_string(wallet.heart));
+  if (timerTxt_) {
+    timerTxt_->setVisible(wallet.heart < MAX_RECOVERED_HEARTS && wallet.last_heart_time > 0);
+    // In the countdown's place while no heart is coming: the hearts are full.
+    if (fullTxt_) fullTxt_->setVisible(!timerTxt_->visible());
+    showCountdown();
+  }
+}
+
+void WorldMap::showCountdown() {
+  const long long start = State::USER_DATA.last_heart_time;
+  if (!timerTxt_ || start <= 0) return;
+  const long long period = GameConfig::heartrecoversecs;
+  const long long left = std::clamp<long long>(period - (clock().nowSeconds() - start), 0, period);
+  auto twoDigits = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  timerTxt_->setString(twoDigits(left / 60) + ":" + twoDigits(left % 60));
+}
+
+void WorldMap::onTick(long long /*frameIndex*/) {
+  const auto& wallet = State::USER_DATA;
+  if (wallet.last_heart_time > 0) {
+    const long long elapsed = clock().nowSeconds() - wallet.last_heart_time;
+    // A period that ended (also more than one, after the program was suspended) adds its
+    // hearts and keeps the part of a period already passed; a clock set back before the
+    // period start restarts the period now. Either way no heart is lost.
+    if (elapsed < 0 || elapsed >= GameConfig::heartrecoversecs) {
+      updateHeartNumByCurrentTime();
+      updateNumbers();
+    }
+  }
+  showCountdown();
+  // Coins that came in without a count-up (a reward video no map asked for) show at once.
+  if (countUps_ == 0 && static_cast<long long>(std::floor(runningCoin())) != State::USER_DATA.coin) {
+    coins_->setProperty("runningCoin", static_cast<double>(State::USER_DATA.coin));
+    updateCoin();
+  }
+  cullEpisodes();
+}
+
+void WorldMap::cullEpisodes() {
+  if (!scrollView_) return;
+  const double left = -scrollView_->contentOffset().x - kCullMargin;
+  const double right = -scrollView_->contentOffset().x + Stage::kWidth + kCullMargin;
+  for (std::size_t i = 0; i < episodes_.size(); ++i) {
+    const double x = static_cast<double>(i) * EPISODE_WIDTH;
+    const bool near = x < right && x + EPISODE_WIDTH > left;
+    Episode& ep = episodes_[i];
+    if (near && !ep.dressed) {
+      dressEpisode(ep.view, static_cast<int>(i) + 1, episodeCount_);
+      ep.dressed = true;
+    }
+    if (ep.view.root->visible() != near) ep.view.root->setVisible(near);
+  }
+}
+
+void WorldMap::onStop() {
+  if (shownMap == this) shownMap = nullptr;
+  if (!scrollView_) return;
+  // Saved inside the content (a map left while it springs back past an end keeps the
+  // end) and rounded to the nearest whole point.
+  const Point lo = scrollView_->minContentOffset(), hi = scrollView_->maxContentOffset();
+  const Point o = scrollView_->contentOffset();
+  store().setInt("cof_x", std::llround(std::clamp(o.x, lo.x, hi.x)));
+  store().setInt("cof_y", std::llround(std::clamp(o.y, lo.y, hi.y)));
+}
+
+void WorldMap::countCoinsUp(double from, int frames) {
+  coins_->setProperty("runningCoin", from);
+  updateCoin();
+  ++countUps_;
+  timeline().append(TweenLite::make(coins_, frames,
+                                    {.to = {{"runningCoin", static_cast<double>(State::USER_DATA.coin)}},
+                                     .onUpdate = Handler([this] { updateCoin(); }),
+                                     .onComplete = Handler([this] { --countUps_; })}));
+}
+
+}  // namespace bw

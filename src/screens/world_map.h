@@ -1,0 +1,109 @@
+#pragma once
+// The world map: the screen between the title and a level. Episodes of ten level buttons
+// lie side by side on a horizontal scroll view; the player sees each level's stars, the
+// star totals, the hearts with the countdown to the next one, and the coins, starts an
+// open level (with at least one heart), buys a heart or coins, and collects the daily
+// reward and the episodes' star chests (rewards.cpp). The buy-heart dialog and the coin
+// button live in world_map_shop.cpp.
+//
+// Everything shown is rebuilt from the store at every start; the scroll offset survives
+// in "cof_x" / "cof_y". The animations handed over by the result popup (Game's
+// justnewHighscore and justUnlockedLevelIdx) play once and are reset.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/support.h"
+#include "host/button.h"
+#include "host/label.h"
+#include "host/node.h"
+#include "host/scroll_view.h"
+#include "screens/episode_view.h"
+#include "view/screen.h"
+
+namespace bw {
+
+class LevelList;
+
+class WorldMap : public Screen {
+ public:
+  // Episode geometry in the scrolling content.
+  static constexpr double EPISODE_WIDTH = 1136;
+  static constexpr double VIEW_HEIGHT = 564;
+  static constexpr int LEVELS_PER_EPISODE = 10;
+
+  // `levels` is the level list whose records the buttons play; null: the shipped list.
+  explicit WorldMap(const LevelList* levels = nullptr);
+  ~WorldMap() override;
+
+  // Sets the coin label to runningCoin rounded down (every coin count-up's onUpdate).
+  void updateCoin();
+  // Sets the heart label; the countdown shows only while a heart period runs below 5.
+  void updateNumbers();
+
+  // Rewards (rewards.cpp).
+  void checkDailyReward();
+  void openDailyReward(int least, int most, const std::string& tip = {});
+  void randomReward(int episode, long long amount);
+
+  // Shop (world_map_shop.cpp): the buy-heart dialog (its text, or the standard offer when
+  // empty) and what the coin button does on the current store channel.
+  void doBuyHeart(const std::string& text = {});
+  void openBuyGold();
+
+  // The coin callback of a reward video or a purchase: credits the coins and lets the map
+  // on screen, if any, count its label up. Safe to run after the map that made it is gone.
+  static Handler coinCallback();
+
+  // The map between its start and its stop, or null.
+  static WorldMap* shown();
+
+  // Number of episodes (ten buttons each) for the level list.
+  int episodeCount() const { return episodeCount_; }
+  // The number shown by the coin label while it counts.
+  double runningCoin() const { return coins_->get("runningCoin"); }
+  const ScrollViewPtr& scrollView() const { return scrollView_; }
+
+ protected:
+  void build() override;
+  void onTick(long long frameIndex) override;
+  void onStop() override;
+  bool onBack() override;
+
+ private:
+  struct Episode {
+    EpisodeView view;
+    int starTotal = 0;
+    bool dressed = false;  // its scenery and trail are in (once it came near the screen)
+  };
+
+  const LevelList& levels() const;
+  void buildEpisode(int episode);
+  void setUpLevelButton(const ButtonPtr& button, int level);
+  void onLevelButton(int level);
+  void buildControls();
+  void showCountdown();
+  // Shows only the episodes near the view, so a frame draws two or three of them, and
+  // dresses each the first time it comes near.
+  void cullEpisodes();
+  // Counts the coin label from `from` to the current coins over `frames`.
+  void countCoinsUp(double from, int frames);
+  // The reward video or purchase credited `amount`: count up when the map is live.
+  void creditCoins(long long amount);
+  void goToTitle();
+
+  const LevelList* levels_;
+  int episodeCount_ = 0;
+  std::shared_ptr<NumericFields> coins_;  // "runningCoin", the tween target of the count-ups
+  NodePtr worldmap_;                      // the WorldMap layout (the screen's root)
+  NodePtr contentLayer_;
+  ScrollViewPtr scrollView_;
+  std::vector<Episode> episodes_;
+  std::shared_ptr<TextNode> heartTxt_, timerTxt_, coinTxt_, starTxt_;
+  NodePtr fullTxt_;  // "Full" where the countdown stands while no heart is coming
+  int starTotal_ = 0;
+  int countUps_ = 0;  // coin count-ups running
+  NodePtr dailyPanel_;
+};
+
+}  // namespace bw

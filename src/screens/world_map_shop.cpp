@@ -1,0 +1,69 @@
+// The world map's shop: the buy-heart dialog and what the coin button does.
+#include <memory>
+
+#include "core/game_config.h"
+#include "core/state.h"
+#include "host/bridge.h"
+#include "host/button.h"
+#include "host/display.h"
+#include "locales/strings.h"
+#include "screens/map_nodes.h"
+#include "screens/world_map.h"
+#include "sound/sound_master.h"
+#include "view/dialogs.h"
+#include "view/timing.h"
+#include "wallet/wallet.h"
+
+namespace bw {
+
+void WorldMap::doBuyHeart(const std::string& text) {
+  SoundMaster::playInFxChannel(SoundMaster::CLICK);
+  NodePtr panel = display::newSprite("Dialog");
+  auto id = std::make_shared<CoverStack::Id>(0);
+  auto cancel = [this, id] {
+    if (!covers().isOpen(*id)) return;
+    SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
+    covers().close(*id);
+  };
+  *id = covers().open({.parent = root(), .panel = panel, .onBack = cancel});
+  popIn(panel, timeline());
+
+  auto txt = textChild(panel, "txt");
+  txt->setHorizontalAlignment(TextAlign::Center);
+  txt->setString(text.empty() ? strings::replace("BUY_HEART", {GameConfig::heartPrice}) : text);
+
+  panel->child<Button>("acceptBtn")->onTouchUpInside([this, id] {
+    if (!covers().isOpen(*id)) return;
+    SoundMaster::playInFxChannel(SoundMaster::CLICK);
+    covers().close(*id);
+    auto& wallet = State::USER_DATA;
+    if (wallet.coin >= GameConfig::heartPrice) {
+      const double before = static_cast<double>(wallet.coin);
+      changeCoinNum(-GameConfig::heartPrice);
+      changeHeartNum(1);  // also above 5
+      updateNumbers();
+      countCoinsUp(before, Timing::COUNT_UP_FRAMES);
+    } else if (GameConfig::channel() == "free") {
+      showMessageDialog(strings::replace("CHARM_NEED_MORE_COIN", {GameConfig::heartPrice}));
+    } else {
+      openBuyGold();
+    }
+  });
+  panel->child<Button>("cancelBtn")->onTouchUpInside(cancel);
+}
+
+void WorldMap::openBuyGold() {
+  SoundMaster::playInFxChannel(SoundMaster::CLICK);
+  if (GameConfig::channel() == "paypal") {
+    // The reward video: its coins arrive later through the host's rewardVideoCoin.
+    if (bridge()) {
+      setPendingVideoReward(coinCallback());
+      checkShowAds(AdPlacement::REWARD_VIDEO);
+    }
+    return;
+  }
+  // The coin shop every screen shares; its purchases count the coin label up.
+  openCoinShop(coinCallback());
+}
+
+}  // namespace bw

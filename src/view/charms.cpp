@@ -1,0 +1,182 @@
+#include "view/charms.h"
+
+#include "core/console.h"
+#include "core/game_config.h"
+#include "core/state.h"
+#include "game/game.h"
+#include "game/game_engine.h"
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/label.h"
+#include "locales/strings.h"
+#include "sound/sound_master.h"
+#include "view/dialogs.h"
+#include "view/game_view.h"
+#include "view/game_view_state.h"
+#include "view/text_child.h"
+#include "view/timing.h"
+#include "wallet/wallet.h"
+
+namespace bw {
+
+namespace {
+constexpr Color3 kFrozenTint{128, 128, 128};
+constexpr Color3 kFreeTint{255, 255, 255};
+constexpr int kHammer = 2;
+
+// Coins bought in the charms' coin shop. The host may report the purchase after the level
+// was left: the coins are credited all the same, and count up on the game screen shown
+// then, if any.
+void creditPurchase(const Value& amount) {
+  const auto coins = static_cast<long long>(amount.asNumber(0));
+  GameView* view = currentGameView();
+  if (view && view->backdrop()) {
+    view->backdrop()->incCoinNum(coins);
+  } else {
+    changeCoinNum(coins);
+  }
+}
+}  // namespace
+
+std::string Charms::key(int index) {
+  if (index < 1 || index > kCount) return {};
+  return std::string(GameConfig::charms[static_cast<std::size_t>(index - 1)].key);
+}
+
+Charms::Charms(GameView& view) : view_(view) {
+  const NodePtr& background = view_.background();
+  for (int i = 1; i <= kCount; ++i) {
+    ButtonPtr button = background->child<Button>("charms/charm" + std::to_string(i));
+    button->setCascadeColorEnabled(true);
+    button->setTag(0);
+    button->onTouchUpInside([this, i] { press(i); });
+    buttons_[static_cast<std::size_t>(i - 1)] = std::move(button);
+    frost_[static_cast<std::size_t>(i - 1)] = background->child<Node>("charms/frost" + std::to_string(i));
+  }
+  armed_ = background->child<Node>("charms/armed");
+}
+
+void Charms::follow() { armed_->setVisible(view_.game().handlerType == "hammer"); }
+
+Charms::~Charms() = default;
+
+bool Charms::frozen(int index) const { return button(index)->tag() == kFrozenTag; }
+
+bool Charms::shopOpen() const { return shop_ != 0 && view_.covers().isOpen(shop_); }
+
+void Charms::press(int index) {
+  if (index < 1 || index > kCount || !view_.built()) return;
+  Game& game = view_.game();
+  if (view_.decided() || !game.gameEngine || game.gameEngine->isDecided()) {
+    console::log("Charms: the level is decided; " + key(index) + " takes nothing");
+    return;
+  }
+  if (index == kHammer && game.handlerType == "hammer") {
+    // Disarming costs nothing and gives nothing back; the freeze runs on.
+    game.handlerType = "none";
+    console::log("Charms: hammer disarmed");
+    return;
+  }
+  if (frozen(index)) {
+    showMessageDialog(strings::replace("CHARM_FROZEN"));
+    return;
+  }
+  const std::string charm = key(index);
+  const int price = GameConfig::price(charm).value_or(0);
+  if (price <= State::USER_DATA.coin) {
+    view_.backdrop()->incCoinNum(-price);
+    apply(index);
+    freeze(index);
+    view_.game().keyValueStore().setInt("charm_use_" + charm, clock().nowSeconds());
+    console::log("Charms: " + charm + " used for " + std::to_string(price) + " coins, " +
+                 std::to_string(State::USER_DATA.coin) + " left");
+    return;
+  }
+  if (GameConfig::channel() == "free") {
+    showMessageDialog(strings::replace("CHARM_NEED_MORE_COIN", {price}));
+    return;
+  }
+  openShop(price);
+}
+
+void Charms::apply(int index) {
+  Game& game = view_.game();
+  switch (index) {
+    case 1:
+      reroll();
+      break;
+    case 2:
+      game.handlerType = "hammer";
+      console::log("Charms: hammer armed");
+      break;
+    case 3:
+      game.gameEngine->stopTicksLeft += Timing::FROZEN_TIME_SECONDS * view_.gamedata_->tickRate;
+      break;
+    case 4:
+      extraCards();
+      break;
+    default:
+      break;
+  }
+}
+
+void Charms::reroll() {
+  BoardHandler* board = view_.game().gameEngine->board_handler();
+  if (!board || !view_.boardview) return;
+  // New faces for every card on the board; no match test runs until the next touch.
+  board->shuffleCards(*view_.boardview);
+  view_.refreshSelectionTotal();
+}
+
+void Charms::extraCards() {
+  BoardView* board = view_.boardview.get();
+  if (!board || !board->deckController()) return;
+  board->deckController()->createExtraCards(Timing::EXTRA_CARDS);
+  board->showDeckBase();
+  view_.cardsRemainingInDeck_ += Timing::EXTRA_CARDS;
+  view_.showDeckCount();
+}
+
+void Charms::freeze(int index) {
+  const ButtonPtr& b = button(index);
+  b->setColor(kFrozenTint);
+  b->setTag(kFrozenTag);
+  frost_[static_cast<std::size_t>(index - 1)]->setVisible(true);
+  const int ticks = GameConfig::charmfrozen(key(index)).value_or(0) * view_.gamedata_->tickRate;
+  std::weak_ptr<int> token = alive_;
+  view_.tasks().add(ticks, [this, token, index] {
+    if (token.expired()) return;
+    const ButtonPtr& thawed = button(index);
+    thawed->setTag(0);
+    thawed->setColor(kFreeTint);
+    frost_[static_cast<std::size_t>(index - 1)]->setVisible(false);
+  });
+}
+
+void Charms::openShop(int price) {
+  Game& game = view_.game();
+  game.gameEngine->setGameMode(State::MODE_WAIT);
+  view_.playEffect(SoundMaster::CLICK);
+  NodePtr panel = display::newSprite("BuyGold");
+  shop_ = view_.covers().open({.parent = view_.root(), .panel = panel, .onBack = [this] { closeShop(); }});
+  initBuyGoldText(panel, Handler([](const Value& coins) { creditPurchase(coins); }), true);
+  popIn(panel, view_.timeline());
+  auto tip = textChild(*panel, "tip");
+  tip->setString(strings::replace("CHARM_NEED_MORE_COIN", {price}));
+  if (auto label = std::dynamic_pointer_cast<Label>(tip)) label->setHorizontalAlignment(TextAlign::Center);
+  panel->child<Button>("main/closeBtn")->onTouchUpInside([this] { closeShop(); });
+  console::log("Charms: the coin shop is open; the game waits");
+}
+
+void Charms::closeShop() {
+  // A second close (two touches in one frame, the back key after the button) does nothing.
+  if (!shopOpen()) return;
+  view_.playEffect(SoundMaster::CLICK);
+  view_.covers().close(shop_);
+  shop_ = 0;
+  // On its next step the engine checks the board and enables input again.
+  if (view_.game().gameEngine) view_.game().gameEngine->setGameMode(State::MODE_ENABLE);
+  console::log("Charms: the coin shop is closed; the game goes on");
+}
+
+}  // namespace bw

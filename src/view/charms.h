@@ -1,0 +1,69 @@
+#pragma once
+// The four charms on the game screen's bottom backdrop (charms/charm1..charm4): bought
+// with coins during play, each applies its effect at once and then stands frozen (grey,
+// tag 99) for its freeze from the configuration, counted on the game's task list.
+//
+//   charm1 "blackhole"   1000 coins, 5 s   every card on the board is dealt a new face
+//   charm2 "harmmer"      800 coins, 5 s   arms the hammer (pressed again: disarms it)
+//   charm3 "frozentime"  1000 coins, 10 s  the clock stands still for 5 seconds of play
+//   charm4 "extracards"   800 coins, 20 s  five extra cards under the pile
+//
+// A frozen charm says so ("CHARM_FROZEN") and charges nothing. Without enough coins the
+// player is told the price on the store channel "free"; on any other channel the coin
+// shop opens over the game, which stands still until the shop is closed. Each purchase
+// writes its wall-clock time to "charm_use_<key>". Once the level is decided the charms
+// take nothing: there is no play left to help.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "host/button.h"
+#include "view/cover_stack.h"
+
+namespace bw {
+
+class GameView;
+
+class Charms {
+ public:
+  static constexpr int kCount = 4;
+  static constexpr int kFrozenTag = 99;
+
+  // Wires the four buttons of the view's bottom backdrop (colour cascading on, the
+  // touch-up-inside handlers).
+  explicit Charms(GameView& view);
+  ~Charms();
+  Charms(const Charms&) = delete;
+  Charms& operator=(const Charms&) = delete;
+
+  // What a touch on charm `index` (1 to 4) does.
+  void press(int index);
+  // Every tick: the ring round the hammer's button shows while the hammer waits for a
+  // card (the board view spends it with the strike).
+  void follow();
+
+  bool frozen(int index) const;
+  const ButtonPtr& button(int index) const { return buttons_[static_cast<std::size_t>(index - 1)]; }
+  static std::string key(int index);
+  // The coin shop the charms opened is on show.
+  bool shopOpen() const;
+
+ private:
+  void apply(int index);
+  void reroll();
+  void extraCards();
+  void freeze(int index);
+  void openShop(int price);
+  void closeShop();
+
+  GameView& view_;
+  std::array<ButtonPtr, kCount> buttons_{};
+  std::array<NodePtr, kCount> frost_{};  // over a frozen button (not tinted with it)
+  NodePtr armed_;
+  CoverStack::Id shop_ = 0;
+  // Tasks and purchase callbacks hold a weak reference: once the screen is gone they
+  // touch nothing of it.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace bw

@@ -1,0 +1,457 @@
+#include "view/game_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cards/card_ids.h"
+#include "core/console.h"
+#include "core/list_helpers.h"
+#include "core/state.h"
+#include "core/state_machine.h"
+#include "game/game_engine.h"
+#include "host/display.h"
+#include "host/stage.h"
+#include "host/total_cover.h"
+#include "locales/strings.h"
+#include "messaging/msg_types.h"
+#include "sound/sound_master.h"
+#include "tween/easing/linear.h"
+#include "view/demo_player.h"
+#include "view/dialogs.h"
+#include "view/keyboard_focus.h"
+#include "view/charms.h"
+#include "view/result_popup.h"
+#include "view/timing.h"
+
+namespace bw {
+
+namespace {
+// Where the running total of the selection shows: beside the hand places.
+constexpr Point kSelectionTotalAt{578, 104};
+}  // namespace
+
+GameView::GameView(std::shared_ptr<const GameData> gamedata, std::shared_ptr<Game> game, GameViewOptions options)
+    : Screen("GameView"), gamedata_(std::move(gamedata)), game_(std::move(game)), options_(options) {
+  // Every tween of the game screen runs on the screen's timeline, made when it starts (a
+  // screen that is asked for and replaced before it starts registers nothing).
+  useTaskList(game_->taskManager);
+  game_->setView(this);
+  registerListeners();
+}
+
+GameView::~GameView() {
+  if (game_ && game_->view == this) game_->setView(nullptr);
+  // The parts go before the base takes the timeline and the nodes away.
+  demo_.reset();
+  popup_.reset();
+  charms_.reset();
+  focus_.reset();
+}
+
+template <class F>
+void GameView::listen(const MsgType& type, F onPayload) {
+  game_->addMessageListener(type, [this, token = std::weak_ptr<int>(alive_), onPayload](const Value& payload) {
+    if (token.expired() || destroyed_) return;
+    onPayload(payload);
+  });
+}
+
+namespace {
+const Value& field(const Value& payload, const char* name) {
+  static const Value nil;
+  TablePtr t = payload.asTable();
+  return t ? t->get(name) : nil;
+}
+}  // namespace
+
+void GameView::registerListeners() {
+  listen(MsgTypes::gameStarted, [this](const Value&) { init(); });
+  listen(MsgTypes::newLayout, [this](const Value& p) { onNewLayout(p); });
+  listen(MsgTypes::newDeck, [this](const Value& p) { onNewDeck(p); });
+  listen(MsgTypes::selectCard, [this](const Value& p) {
+    if (!boardview) return;
+    boardview->selectCard(static_cast<int>(field(p, "id").asInt(-1)));
+    refreshSelectionTotal();
+  });
+  listen(MsgTypes::deselectCard, [this](const Value& p) {
+    if (!boardview) return;
+    boardview->deselectCard(static_cast<int>(std::floor(field(p, "id").asNumber(-1))));
+    refreshSelectionTotal();
+  });
+  listen(MsgTypes::unselectAllCards, [this](const Value&) {
+    if (!boardview) return;
+    boardview->deselectAllCards();
+    refreshSelectionTotal();
+  });
+  listen(MsgTypes::enableInput, [this](const Value& p) {
+    if (!boardview) return;
+    playBegun_ = true;
+    boardview->enableBoard();
+    if (!p.isNil()) boardview->enableOrDisableCards(field(p, "openCardIds").asString());
+    refreshSelectionTotal();
+  });
+  listen(MsgTypes::disableInput, [this](const Value&) {
+    if (boardview) boardview->disableBoard();
+  });
+  listen(MsgTypes::disableDeck, [this](const Value&) {
+    if (boardview) boardview->disableDeck();
+  });
+  listen(MsgTypes::updateOpenCards, [this](const Value& p) {
+    if (!boardview) return;
+    boardview->enableOrDisableCards(field(p, "openCardIds").asString());
+    refreshSelectionTotal();
+  });
+  listen(MsgTypes::removeCardsWithId, [this](const Value& p) { onRemoveCards(p); });
+  listen(MsgTypes::moveCard, [this](const Value& p) { onMoveCard(p); });
+  listen(MsgTypes::winRound, [this](const Value& p) { onWinRound(p); });
+  listen(MsgTypes::loseRound, [this](const Value&) {
+    if (!boardview) return;
+    setDecided();
+    playEffect(SoundMaster::LEVEL_FAIL);
+  });
+  listen(MsgTypes::updateTicksLeft, [this](const Value& p) { onTicksLeft(p); });
+  listen(MsgTypes::gameOver, [this](const Value&) {
+    if (!boardview) return;
+    setDecided();
+    boardview->removeAllClickAreas();
+  });
+  listen(MsgTypes::cardIsClicked, [this](const Value& p) {
+    if (boardview) boardview->onCardIsClicked(field(p, "card").object<CardView>());
+  });
+  // The time-match bonus has nothing to show.
+  listen(MsgTypes::updateTimeBonus, [](const Value&) {});
+}
+
+// --- screen state ----------------------------------------------------------------------
+
+void GameView::build() {
+  console::log("GameView:start");
+  // The game starts here: it announces gameStarted, on which the view builds itself (init),
+  // and then makes the engine, which sends the first clock reading.
+  game_->start();
+}
+
+void GameView::init() {
+  if (boardview) return;  // a second gameStarted builds nothing more
+  secondsLeft_ = 0;
+  background_ = display::newSprite("GameBackdropBottom");
+  foreground_ = display::newSprite("GameBackdropTop");
+  const Game* game = game_.get();
+  backdrop_controller = std::make_unique<BackdropController>(background_, foreground_, *gamedata_, timelinePtr(),
+                                                             [game] { return game->level(); });
+  boardview = std::make_shared<BoardView>(*gamedata_, *this);
+  root()->addChild(background_);
+  root()->addChild(boardview);
+  root()->addChild(foreground_);
+  effects_ = Node::create();
+  effects_->setName("effects");
+  root()->addChild(effects_);
+
+  selectionTotal_ = Label::create("", "bold", 17);
+  selectionTotal_->setName("selectionTotal");
+  selectionTotal_->setColor(Color3{255, 236, 170});
+  selectionTotal_->setPosition(kSelectionTotalAt);
+  selectionTotal_->setVisible(false);
+  auto pill = Sprite::create("hud/total_pill.png");
+  pill->setName("selectionPill");
+  pill->setPosition(kSelectionTotalAt);
+  pill->setVisible(false);
+  boardview->addChild(pill, 10);
+  boardview->addChild(selectionTotal_, 11);
+
+  focus_ = std::make_unique<KeyboardFocus>(*this);
+
+  addSettingPanel(background_->getChildByName("mask"), background_->child<Button>("settingBtn"), timeline());
+  background_->child<Button>("pauseBtn")->onTouchUpInside([this] { openPause(); });
+  boardview->disableBoard();
+  charms_ = std::make_unique<Charms>(*this);
+  if (options_.demo) demo_ = std::make_unique<DemoPlayer>(*this, Timing::DEMO_TOUCH_TICKS);
+  show();
+}
+
+void GameView::onTick(long long frameIndex) {
+  if (demo_) demo_->beforeTick();
+  game_->tick(frameIndex);
+  if (focus_) focus_->follow();
+  if (charms_) charms_->follow();
+}
+
+bool GameView::stop() {
+  console::log("GameView:stop");
+  game_->stop();
+  return Screen::stop();
+}
+
+void GameView::destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  console::log("GameView:destroy");
+  // Every tween of the screen stops with its timeline; nothing of it runs afterwards.
+  if (const auto& t = Screen::timelinePtr()) t->destroy();
+  demo_.reset();
+  Screen::destroy();
+}
+
+std::shared_ptr<Timeline> GameView::timelinePtr() {
+  timeline();
+  return Screen::timelinePtr();
+}
+
+// --- the rules' messages ---------------------------------------------------------------
+
+void GameView::showDeckCount() {
+  if (backdrop_controller) backdrop_controller->setDeckCount(std::max(0, cardsRemainingInDeck_));
+}
+
+void GameView::onNewDeck(const Value& payload) {
+  if (!boardview) return;
+  CardListPtr deck = field(payload, "deck").object<CardList>();
+  if (!deck) deck = std::make_shared<CardList>();
+  cardsRemainingInDeck_ = static_cast<int>(deck->size());
+  showDeckCount();
+  boardview->initDeck(deck);
+}
+
+void GameView::onNewLayout(const Value& payload) {
+  if (!boardview) return;
+  auto layout = field(payload, "layout").object<CardLayout>();
+  cardsRemainingInDeck_ -= static_cast<int>(field(payload, "layoutSize").asInt(0));
+  showDeckCount();
+  backdrop_controller->setRound(static_cast<int>(field(payload, "round").asInt(1)));
+  if (layout) boardview->initLayout(*layout, static_cast<int>(field(payload, "round").asInt(1)));
+}
+
+void GameView::onMoveCard(const Value& payload) {
+  if (!boardview) return;
+  auto card = field(payload, "card").object<Card>();
+  if (!card) return;
+  const std::string from = field(payload, "from").asString();
+  boardview->moveCard(card->id, from, field(payload, "to").asString(), static_cast<int>(field(payload, "row").asInt(-1)),
+                      static_cast<int>(field(payload, "col").asInt(-1)));
+  if (from == MsgTypes::NAME_DECK) {
+    --cardsRemainingInDeck_;
+    showDeckCount();
+    if (cardsRemainingInDeck_ <= 0) boardview->disableDeck();
+  }
+  refreshSelectionTotal();
+}
+
+void GameView::onRemoveCards(const Value& payload) {
+  if (!boardview) return;
+  const std::string ids = field(payload, "ids").asString();
+  const std::string scores = field(payload, "scores").asString();
+  const int bonus = static_cast<int>(field(payload, "bonus").asInt(0));
+  const int jewel = static_cast<int>(field(payload, "jewel").asInt(0));
+  const int highestRow = static_cast<int>(field(payload, "highestRow").asInt(0));
+  boardview->createCardScorePops(ids, scores, jewel, bonus);
+  boardview->removeMatchedCards(ids);
+  playEffect(highestRow >= 1 && highestRow <= 8 ? SoundMaster::matchEffect(highestRow) : SoundMaster::MATCH_9);
+  int total = bonus;
+  for (double s : text::splitNumbers(scores, ",")) total += static_cast<int>(s);
+  increaseScore(total, jewel);
+  refreshSelectionTotal();
+}
+
+void GameView::onTicksLeft(const Value& payload) {
+  if (!backdrop_controller) return;
+  const int seconds = static_cast<int>(field(payload, "secondsLeft").asInt(0));
+  if (seconds == secondsLeft_) return;
+  secondsLeft_ = seconds;
+  if (seconds == 6) backdrop_controller->animateClock();
+  if (seconds <= 6) {
+    if (seconds <= 0) {
+      backdrop_controller->stopAnimateClock();
+      playEffect(SoundMaster::TIME_UP);
+    } else {
+      playEffect(SoundMaster::TIME_WARNING);
+    }
+  }
+  updateTime(seconds, seconds <= 6);
+}
+
+void GameView::onWinRound(const Value& payload) {
+  if (!boardview) return;
+  setDecided();
+  const int bonus = static_cast<int>(field(payload, "bonus").asInt(0));
+  if (bonus > 0) {
+    auto deck = field(payload, "cardsInDeck").object<CardList>();
+    auto hand = field(payload, "cardsInHand").object<CardList>();
+    const int n = deck ? static_cast<int>(deck->size()) : 0;
+    // The pile's card views from the top down.
+    std::vector<CardViewPtr> pile = boardview->getAllCardsInDeck();
+    std::reverse(pile.begin(), pile.end());
+    std::weak_ptr<int> token = alive_;
+    for (int k = 1; k <= n && k <= static_cast<int>(pile.size()); ++k) {
+      CardViewPtr card = pile[static_cast<std::size_t>(k - 1)];
+      const int left = n - k, effect = ((k - 1) % 9) + 1;
+      tasks().add(Timing::BONUS_FIRST_DELAY_TICKS + k * Timing::BONUS_SPACING_TICKS, [this, token, card, left, effect] {
+        if (!token.expired()) flyDeckCard(card, left, effect);
+      });
+    }
+    if (hand) {
+      for (const CardPtr& c : *hand) {
+        CardViewPtr card = boardview->getCardOnBoardFromId(c->id);
+        if (!card) continue;
+        tasks().add(Timing::BONUS_FIRST_DELAY_TICKS, [this, token, card] {
+          if (!token.expired()) flyHandCard(card);
+        });
+      }
+    }
+    boardview->addAllDecksCardsToView();
+  }
+  playEffect(SoundMaster::LEVEL_WIN);
+}
+
+void GameView::flyDeckCard(const CardViewPtr& card, int cardsLeft, int effectNumber) {
+  if (!boardview) return;
+  boardview->createBonusScorePop(std::to_string(gamedata_->SCORE_CLEARANCE_BONUS), gamedata_->deckX);
+  increaseScoreNow(gamedata_->SCORE_CLEARANCE_BONUS);
+  timeline().append(TweenLite::make(card, Timing::BONUS_DECK_FLIGHT_FRAMES,
+                                    {.to = {{"alpha", 0},
+                                            {"y", card->y() - 150},
+                                            {"x", card->x() + BoardView::randomInRange(10)}},
+                                     .ease = Linear::easeOut}));
+  cardsRemainingInDeck_ = cardsLeft;
+  showDeckCount();
+  if (cardsLeft == 0) boardview->hideDeckBase();
+  playEffect(SoundMaster::bonusEffect(effectNumber));
+}
+
+void GameView::flyHandCard(const CardViewPtr& card) {
+  if (!boardview) return;
+  boardview->createBonusScorePop(std::to_string(gamedata_->SCORE_CLEARANCE_BONUS), card->x());
+  increaseScoreNow(gamedata_->SCORE_CLEARANCE_BONUS);
+  timeline().append(TweenLite::make(card, Timing::BONUS_HAND_FLIGHT_FRAMES,
+                                    {.to = {{"alpha", 0}, {"y", card->y() - 150}}, .ease = Linear::easeOut}));
+  playEffect(SoundMaster::BONUS_1);
+}
+
+void GameView::setDecided() {
+  decided_ = true;
+  if (focus_) focus_->hide();
+}
+
+// --- what the board view and the game ask ----------------------------------------------
+
+void GameView::onCardIsClicked(const CardViewPtr& card) {
+  if (!card) return;
+  game_->viewInput.push_back("card " + std::to_string(card->id));
+}
+
+void GameView::onDeckIsClicked() {
+  game_->viewInput.push_back("deck " + std::to_string(boardview ? boardview->getIdOfTopCardOnDeck() : -1));
+}
+
+void GameView::sparkle(int delayTicks) {
+  std::weak_ptr<int> token = alive_;
+  tasks().add(delayTicks, [this, token] {
+    if (!token.expired() && backdrop_controller) backdrop_controller->sparkle();
+  });
+}
+
+void GameView::addEffect(const NodePtr& node) {
+  if (effects_) effects_->addChild(node);
+}
+
+void GameView::playEffect(const std::string& effect) { game_->playEffect(effect); }
+
+void GameView::increaseScore(int amount, int jewel) {
+  std::weak_ptr<int> token = alive_;
+  tasks().add(jewel > 0 ? Timing::SCORE_JEWEL_DELAY_TICKS : Timing::SCORE_DELAY_TICKS, [this, token, amount] {
+    if (!token.expired() && backdrop_controller) backdrop_controller->incScore(amount);
+  });
+}
+
+void GameView::increaseScoreNow(int amount) {
+  if (backdrop_controller) backdrop_controller->incScore(amount);
+}
+
+void GameView::updateTime(int seconds, bool warning) {
+  if (backdrop_controller) backdrop_controller->updateTime(seconds, warning);
+}
+
+void GameView::showHelpDialog(Handler onClose) {
+  const std::size_t before = covers().size();
+  openHelpDialog(std::move(onClose));
+  if (covers().size() != before + 1) return;
+  // Before the first deal a tap anywhere closes the help, as its close button does: the
+  // cover under it takes the tap (the dialog's own button still works above it).
+  const auto& children = display::currentStage()->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if ((*it)->name() != kTotalCoverName) continue;
+    (*it)->addEventListener("touch", [this](const Event& e) {
+      if (e.phase == TouchPhase::Ended && !destroyed_) covers().back();
+    }, true);
+    break;
+  }
+}
+
+void GameView::refreshSelectionTotal() {
+  if (!boardview || !selectionTotal_) return;
+  int total = 0, selected = 0;
+  for (const auto& [id, card] : boardview->cardsOnBoard()) {
+    if (card && card->isSelected() && !card->removing) {
+      total += Card::pointValueOf(card->faceValue);
+      ++selected;
+    }
+  }
+  const bool show = selected > 0 && !decided_;
+  selectionTotal_->setVisible(show);
+  if (NodePtr pill = boardview->findChild("selectionPill")) pill->setVisible(show);
+  if (show) selectionTotal_->setString(strings::replace("SELECTION_TOTAL", {total, 11}));
+}
+
+// --- covers and the result -------------------------------------------------------------
+
+void GameView::addTotalCover() { covers().open({.parent = root(), .coverName = "COVER"}); }
+
+void GameView::removeCover() {
+  if (NodePtr cover = root()->findChild("COVER")) cover->removeFromParent();
+}
+
+void GameView::triggerPopup(const ResultsVO& results) {
+  if (!built() || popup_) return;
+  if (paused()) covers().close(pauseDialog_);
+  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore());
+  if (options_.demo) {
+    std::weak_ptr<int> token = alive_;
+    tasks().add(Timing::DEMO_RESULT_TICKS, [this, token] {
+      if (!token.expired()) demoNextLevel();
+    });
+  }
+}
+
+bool GameView::resultShown() const { return popup_ != nullptr; }
+
+void GameView::demoNextLevel() {
+  const int levels = game_->levelList().size();
+  const int next = game_->level() >= levels ? 1 : game_->level() + 1;
+  console::log("GameView: demonstration, level " + std::to_string(next) + " next");
+  Game::curLevelIndex = next;
+  changeState(GameState::GAME);
+}
+
+bool GameView::onBack() {
+  // Escape during play opens the pause panel (the panel's own back key resumes).
+  return openPause();
+}
+
+bool GameView::onKey(GameKey key) {
+  if (!built() || destroyed_) return false;
+  if (key == GameKey::Pause) {
+    if (paused()) {
+      resume();
+      return true;
+    }
+    return openPause();
+  }
+  if (!covers().empty() || decided_) return false;
+  return focus_ && focus_->handle(key);
+}
+
+void GameView::onFocusLost() {
+  if (options_.demo) return;  // the demonstration plays on by itself
+  if (openPause()) console::log("GameView: paused, the window lost the focus");
+}
+
+}  // namespace bw

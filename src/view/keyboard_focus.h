@@ -1,0 +1,56 @@
+#pragma once
+// Keyboard play on the game screen: a focus ring (drawn by the art tool) on one of the
+// open cards or on the deck. The arrow keys move it to the nearest target in their
+// direction, Space or Enter taps what it is on, D taps the deck. The taps go the same
+// road as a finger's, so the board view's rules (no taps while the board is disabled or
+// on a turning card) apply. The ring shows from the first key press on; it moves off a
+// card that is taken away or covered, to the nearest target left.
+#include <optional>
+
+#include "host/geometry.h"
+#include "host/key_input.h"
+#include "host/sprite.h"
+
+namespace bw {
+
+class GameView;
+
+class KeyboardFocus {
+ public:
+  static constexpr int kDeck = -1;  // the target id of the deck
+
+  explicit KeyboardFocus(GameView& view);
+  ~KeyboardFocus();
+  KeyboardFocus(const KeyboardFocus&) = delete;
+  KeyboardFocus& operator=(const KeyboardFocus&) = delete;
+
+  // True when the key was used.
+  bool handle(GameKey key);
+  // Once per tick: the ring follows its target (which may be moving) or finds another.
+  void follow();
+  void hide();
+  // Puts the ring on a card (or kDeck) without a key, as the demonstration shows its taps.
+  void focusOn(int target);
+
+  std::optional<int> target() const { return target_; }
+  bool shown() const;
+  const SpritePtr& ring() const { return ring_; }
+
+ private:
+  struct Candidate {
+    int id;
+    Point centre;
+  };
+  std::vector<Candidate> candidates() const;
+  std::optional<Point> centreOf(int id) const;
+  void move(double dx, double dy);
+  void place();
+
+  GameView& view_;
+  SpritePtr ring_;
+  std::optional<int> target_;
+  Point last_{400, 100};
+  bool active_ = false;  // a key was pressed: the ring is on show
+};
+
+}  // namespace bw

@@ -1,0 +1,138 @@
+#include "view/result_popup.h"
+
+#include "core/console.h"
+#include "core/state_machine.h"
+#include "data/game_data.h"
+#include "game/game.h"
+#include "host/button.h"
+#include "host/display.h"
+#include "host/sprite.h"
+#include "host/store.h"
+#include "locales/strings.h"
+#include "sound/sound_master.h"
+#include "view/dialogs.h"
+#include "view/game_view.h"
+#include "view/text_child.h"
+#include "view/timing.h"
+
+namespace bw {
+
+namespace {
+constexpr const char* kFailedHeadline = "levelfailed.png";
+constexpr const char* kStarEffects[3] = {SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3};
+}  // namespace
+
+int ResultPopup::starsFor(const ResultsVO& results) {
+  if (!results.wonGame) return 0;
+  if (results.score >= GameData::STAR_3) return 3;
+  if (results.score >= GameData::STAR_2) return 2;
+  return 1;
+}
+
+ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store)
+    : view_(view), level_(view.game().level()) {
+  view_.playEffect(SoundMaster::SIGN_SWOOSH);
+  panel_ = display::newSprite("PopupResult");
+  // The cover goes on first, the popup above it; the back key does what the button does.
+  dialog_ = view_.covers().open({.parent = view_.root(),
+                                 .panel = panel_,
+                                 .coverName = "COVER",
+                                 .onBack = [this] { proceed(); }});
+  textChild(*panel_, "scorePanel/scoreTxt")->setString(std::to_string(results.score));
+  // How the score was made, in small type under it.
+  textChild(*panel_, "scorePanel/breakdownTxt")
+      ->setString(strings::replace("RESULT_BREAKDOWN",
+                                   {results.matchScore, results.timeMatchScore, results.clearanceBonus}));
+  for (int i = 0; i < 3; ++i) {
+    star_[i] = panel_->child<SpriteObject>("star" + std::to_string(i + 1));
+    star_[i]->setVisible(false);
+  }
+  stars_ = starsFor(results);
+  std::weak_ptr<int> token = alive_;
+  if (results.wonGame) {
+    SoundMaster::preloadEffect({SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3});
+    view_.tasks().add(Timing::STAR_SHOW_DELAY_TICKS, [this, token] {
+      if (!token.expired()) startStarShow();
+    });
+  } else {
+    panel_->child<Sprite>("result")->setTexture(kFailedHeadline);
+  }
+  textChild(*panel_, "result/title")
+      ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
+  record(results, store);
+  textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(bestBefore_));
+  auto button = panel_->child<Button>("nextlevelBtn");
+  // The demonstration moves on to its next level by itself.
+  button->setVisible(!view_.isDemo());
+  button->onTouchUpInside([this] { proceed(); });
+  console::log("ResultPopup: level " + std::to_string(level_) + (results.wonGame ? " won" : " lost") + ", score " +
+               std::to_string(results.score) + ", stars " + std::to_string(stars_) + ", best before " +
+               std::to_string(bestBefore_));
+  popIn(panel_, view_.timeline());
+}
+
+ResultPopup::~ResultPopup() {
+  for (const auto& star : star_) {
+    if (star) star->removeEventListener("sprite");
+  }
+}
+
+void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
+  const std::string best = "h" + std::to_string(level_);
+  const std::string starsKey = "s" + std::to_string(level_);
+  bestBefore_ = static_cast<int>(store.getInt(best, 0));
+  if (!results.wonGame) return;
+  if (results.score > bestBefore_) {
+    store.setInt(best, results.score);
+    store.setInt(starsKey, stars_);
+    if (store.saved(best) && store.saved(starsKey)) {
+      newBestSaved_ = true;
+      Game::justnewHighscore = level_;
+      console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
+    } else {
+      // The run goes on with the value in memory; the map is not told of a record that
+      // was not kept.
+      console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
+                   " could not be saved; it lasts until the game is closed");
+    }
+  }
+  const int next = level_ + 1;
+  const std::string open = "o" + std::to_string(next);
+  if (store.getInt(open, 0) != 1) {
+    store.setInt(open, 1);
+    Game::justUnlockedLevelIdx = next;
+    store.setInt("last_unlock_level", next);
+    console::log("ResultPopup: level " + std::to_string(next) + " opened");
+  }
+}
+
+void ResultPopup::startStarShow() {
+  if (stars_ >= 1) showStar(0);
+}
+
+void ResultPopup::showStar(int index) {
+  const SpriteObjectPtr& star = star_[index];
+  starsShown_ = index + 1;
+  star->setVisible(true);
+  std::weak_ptr<int> token = alive_;
+  star->addEventListener("sprite", [this, token, index](const Event&) {
+    if (token.expired()) return;
+    // Listening stops before "play" starts, whose own passes are nobody's business.
+    star_[index]->removeEventListener("sprite");
+    star_[index]->play("play");
+    if (index + 1 < stars_) showStar(index + 1);
+  });
+  star->play("shine");
+  view_.playEffect(kStarEffects[index]);
+}
+
+void ResultPopup::proceed() {
+  if (view_.isDemo() || leaving_) return;
+  leaving_ = true;
+  view_.playEffect(SoundMaster::CLICK);
+  changeState(GameState::WORLDMAP);
+  // Nothing to go to (the request built nothing): the popup stays and may be pressed again.
+  if (!stateMachine().pending()) leaving_ = false;
+}
+
+}  // namespace bw
