@@ -353,8 +353,8 @@ void logClock(ScriptRunner& r) {
 // The commands. Each entry is all there is to a command: the parser checks the word count
 // and calls `check`, the runner calls `run`, and docs/automation.md lists the table (a
 // test compares the two). Adding a command is adding an entry.
-const std::vector<CommandSpec>& commandTable() {
-  static const std::vector<CommandSpec> table = {
+const std::vector<CommandDef>& commandTable() {
+  static const std::vector<CommandDef> table = {
       {"wait", "FRAMES", "runs FRAMES engine frames (0 is allowed)", 1, 1, checkWait,
        [](ScriptRunner& r, const Command& c) { return r.runFrames(c, whole(c.args[0])); }},
       {"tap", "TARGET", "a touch that begins and ends at once on the target", 1, 1, nullptr,
@@ -619,14 +619,14 @@ const std::vector<CommandSpec>& commandTable() {
   return table;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
-  for (const auto& spec : commandTable()) {
-    if (spec.name == name) return &spec;
+const CommandDef* findCommand(std::string_view name) {
+  for (const auto& def : commandTable()) {
+    if (def.name == name) return &def;
   }
   return nullptr;
 }
 
-std::string CommandSpec::usage() const {
+std::string CommandDef::usage() const {
   std::string text(name);
   if (!arguments.empty()) text.append(" ").append(arguments);
   return text;
@@ -634,13 +634,13 @@ std::string CommandSpec::usage() const {
 
 std::string commandReference() {
   std::string text = "| command | what it does |\n|---|---|\n";
-  for (const auto& spec : commandTable()) {
+  for (const auto& def : commandTable()) {
     std::string usage;
-    for (char ch : spec.usage()) {
+    for (char ch : def.usage()) {
       if (ch == '|') usage += '\\';  // a bar inside a table cell
       usage += ch;
     }
-    text.append("| `").append(usage).append("` | ").append(spec.help).append(" |\n");
+    text.append("| `").append(usage).append("` | ").append(def.help).append(" |\n");
   }
   return text;
 }
@@ -687,22 +687,22 @@ bool ScriptRunner::parse(std::string_view text, std::string_view sourceName) {
     }
     if (words.empty()) continue;
     Command c{lineNo, words[0], {words.begin() + 1, words.end()}};
-    const CommandSpec* spec = findCommand(c.verb);
-    if (!spec) {
+    const CommandDef* def = findCommand(c.verb);
+    if (!def) {
       report("unknown command '" + c.verb + "' (the commands: " + commandNames() + ")");
       continue;
     }
-    if (c.args.size() < spec->minArgs || c.args.size() > spec->maxArgs) {
-      report("usage: " + spec->usage());
+    if (c.args.size() < def->minArgs || c.args.size() > def->maxArgs) {
+      report("usage: " + def->usage());
       continue;
     }
     if (c.verb == "start" && std::any_of(commands_.begin(), commands_.end(), [](const Command& d) { return d.verb == "start"; })) {
       report("the game starts only once (usage: start)");
       continue;
     }
-    if (spec->check) {
-      if (std::string bad = spec->check(c.args); !bad.empty()) {
-        report(bad + " (usage: " + spec->usage() + ")");
+    if (def->check) {
+      if (std::string bad = def->check(c.args); !bad.empty()) {
+        report(bad + " (usage: " + def->usage() + ")");
         continue;
       }
     }
@@ -713,7 +713,7 @@ bool ScriptRunner::parse(std::string_view text, std::string_view sourceName) {
 
 std::string ScriptRunner::commandNames() {
   std::string names;
-  for (const auto& spec : commandTable()) names.append(names.empty() ? "" : ", ").append(spec.name);
+  for (const auto& def : commandTable()) names.append(names.empty() ? "" : ", ").append(def.name);
   return names;
 }
 
@@ -818,8 +818,8 @@ bool ScriptRunner::execute(const Command& c) {
   std::string echo = "> " + c.verb;
   for (const auto& w : c.args) echo += " " + w;
   console::log(echo);
-  const CommandSpec* spec = findCommand(c.verb);
-  return spec && spec->run(*this, c);
+  const CommandDef* def = findCommand(c.verb);
+  return def && def->run(*this, c);
 }
 
 }  // namespace bw::automation

@@ -35,7 +35,7 @@ class ScriptRunner;
 // arguments as the usage shows them ("FROM TO [FRAMES]"), one line of help (the command
 // list of docs/automation.md is this table), how many words it takes, a check of those
 // words before anything runs ("" when fine; null when any words do), and its handler.
-struct CommandSpec {
+struct CommandDef {
   std::string_view name;
   std::string_view arguments;
   std::string_view help;
@@ -49,7 +49,7 @@ struct CommandSpec {
 };
 
 // Every command the runner knows, in the order docs/automation.md lists them.
-const std::vector<CommandSpec>& commandTable();
+const std::vector<CommandDef>& commandTable();
 // The command list of docs/automation.md as it must stand: a Markdown table made from
 // commandTable().
 std::string commandReference();

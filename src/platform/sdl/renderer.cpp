@@ -500,10 +500,8 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
   const SDL_FPoint at = placeIn(box, blockW, blockH, node.horizontalAlignment(), node.verticalAlignment());
 
-  // Where the glyphs fall (offsets may reach outside the block), then the digest.
-  SDL_Rect bounds{0, 0, 0, 0};
-  Digest digest;
-  {
+  // Calls `each(glyph, where)` for every glyph with pixels, at its place in the window.
+  auto forEachGlyph = [&](const auto& each) {
     float penY = at.y;
     for (auto line : lines) {
       const float lineW = static_cast<float>(font.lineWidth(line) * kx);
@@ -514,16 +512,21 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
         const BitmapGlyph* g = font.glyph(nextCodePoint(line, i));
         if (!g) continue;
         if (g->width > 0 && g->height > 0) {
-          const PixelRect quad{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
-                               static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)};
-          const SDL_Rect px = outerPixels(quad);
-          bounds = bounds.w > 0 ? unite(bounds, px) : px;
+          each(*g, SDL_FRect{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
+                             static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)});
         }
         penX += static_cast<float>(g->xadvance * kx);
       }
       penY += static_cast<float>(font.lineHeight * ky);
     }
-  }
+  };
+  // Where the glyphs fall (offsets may reach outside the block), then the digest.
+  SDL_Rect bounds{0, 0, 0, 0};
+  Digest digest;
+  forEachGlyph([&](const BitmapGlyph&, const SDL_FRect& where) {
+    const SDL_Rect px = outerPixels(PixelRect{where.x, where.y, where.w, where.h});
+    bounds = bounds.w > 0 ? unite(bounds, px) : px;
+  });
   const Uint8 alphaByte = byte(state.alpha);
   digest.add(node.text()).add(label.font()).add(kx).add(ky).add(static_cast<double>(at.x)).add(static_cast<double>(at.y))
       .add(std::uint64_t(alignCode(node.horizontalAlignment()))).add(state.tint).add(std::uint64_t{alphaByte});
@@ -532,25 +535,10 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   SDL_SetTextureColorMod(atlas, state.tint.r, state.tint.g, state.tint.b);
   SDL_SetTextureAlphaMod(atlas, alphaByte);
   paint([&] {
-    float penY = at.y;
-    for (auto line : lines) {
-      const float lineW = static_cast<float>(font.lineWidth(line) * kx);
-      float penX = node.horizontalAlignment() == TextAlign::Left    ? at.x
-                   : node.horizontalAlignment() == TextAlign::Right ? at.x + blockW - lineW
-                                                                    : at.x + (blockW - lineW) / 2;
-      for (std::size_t i = 0; i < line.size();) {
-        const BitmapGlyph* g = font.glyph(nextCodePoint(line, i));
-        if (!g) continue;
-        if (g->width > 0 && g->height > 0) {
-          const SDL_Rect src{g->x, g->y, g->width, g->height};
-          const SDL_FRect dest{static_cast<float>(penX + g->xoffset * kx), static_cast<float>(penY + g->yoffset * ky),
-                               static_cast<float>(g->width * kx), static_cast<float>(g->height * ky)};
-          SDL_RenderCopyF(renderer_, atlas, &src, &dest);
-        }
-        penX += static_cast<float>(g->xadvance * kx);
-      }
-      penY += static_cast<float>(font.lineHeight * ky);
-    }
+    forEachGlyph([&](const BitmapGlyph& g, const SDL_FRect& where) {
+      const SDL_Rect src{g.x, g.y, g.width, g.height};
+      SDL_RenderCopyF(renderer_, atlas, &src, &where);
+    });
   });
 }
 
