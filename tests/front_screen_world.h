@@ -30,26 +30,14 @@
 #include "locales/strings.h"
 #include "screens/intro.h"
 #include "sound/sound_master.h"
+#include "screen_stage.h"
 
 namespace bw::test_support {
-
-// The screen after the title screen while the map is not there: nothing on it.
-class NextScreen : public Screen {
- public:
-  NextScreen() : Screen("Next") {}
-
- protected:
-  void build() override {}
-};
 
 class FrontScreenWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = assets::root();
-    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
-    display::forgetLayouts();
-    display::forgetImageSizes();
-    display::resetStage();
+    previousRoot_ = test_support::freshStageOnBuildAssets();
     displayScheduler().wake();
     strings::load(strings::kEnglish);
     setTextSource([](std::string_view key) { return strings::replace(key); });
@@ -59,7 +47,7 @@ class FrontScreenWorld : public ::testing::Test {
     SoundMaster::reset();
     GameConfig::setChannel("paypal");
     machine_.setBuilder(GameState::INTRO, [this] { return intro_ = std::make_shared<Intro>(gameData()); });
-    machine_.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<NextScreen>(); });
+    machine_.setBuilder(GameState::WORLDMAP, [] { return std::make_shared<test_support::EmptyScreen>("Next"); });
     machine_.attach(engineUpdate());
     // Let the display scheduler forget what an earlier test left it.
     for (int i = 0; i < 2; ++i) engineUpdate().step(kFrame);

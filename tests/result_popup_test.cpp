@@ -38,6 +38,7 @@
 #include "view/game_view.h"
 #include "view/game_view_state.h"
 #include "wallet/wallet.h"
+#include "screen_stage.h"
 
 namespace bw {
 namespace {
@@ -57,22 +58,10 @@ class UnwritableStore final : public KeyValueStore {
   MemoryStore values_;
 };
 
-class Elsewhere : public Screen {
- public:
-  Elsewhere() : Screen("Elsewhere") {}
-
- protected:
-  void build() override {}
-};
-
 class ResultPopupScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = assets::root();
-    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
-    display::forgetLayouts();
-    display::forgetImageSizes();
-    display::resetStage();
+    previousRoot_ = test_support::freshStageOnBuildAssets();
     loadCore();
     if (Message::idFromType(MsgTypes::gameStarted) < 0) Message::setTemplates(MsgTypes::all);
     setClock(&clock_);
@@ -82,7 +71,7 @@ class ResultPopupScreen : public ::testing::Test {
     displayScheduler().wake();
     Game::justnewHighscore = 0;
     Game::justUnlockedLevelIdx = -1;
-    stateMachine().setBuilder(GameState::WORLDMAP, [] { return std::make_shared<Elsewhere>(); });
+    stateMachine().setBuilder(GameState::WORLDMAP, [] { return std::make_shared<test_support::EmptyScreen>("Elsewhere"); });
     stateMachine().setBuilder(GameState::GAME, [this] {
       auto data = std::make_shared<GameData>();
       auto game = std::make_shared<Game>(data, GameSetup{.store = gameStore_, .seed = 5, .level = level_});
@@ -165,7 +154,7 @@ TEST_F(ResultPopupScreen, ANewBestTheStoreCannotKeepIsSaidOnTheConsoleAndNotRepo
   EXPECT_EQ(store.getInt("h3", 0), 21000);  // kept for this run
   tap(node("nextlevelBtn"));
   frames(2);
-  EXPECT_NE(dynamic_cast<Elsewhere*>(stateMachine().current().get()), nullptr);
+  EXPECT_NE(dynamic_cast<test_support::EmptyScreen*>(stateMachine().current().get()), nullptr);
 }
 
 TEST_F(ResultPopupScreen, AKeptBestIsReportedAndHandedToTheMap) {

@@ -22,9 +22,12 @@
 #include "screen_footprint.h"
 #include "temp_assets.h"
 #include "tween/tween_lite.h"
+#include "screen_stage.h"
 
 namespace bw {
 namespace {
+
+using test_support::EmptyScreen;
 
 using test_support::ScreenFootprint;
 
@@ -62,15 +65,6 @@ class BusyScreen : public Screen {
 
  private:
   std::vector<std::string>& log_;
-};
-
-// The screen that comes next: nothing of its own.
-class EmptyScreen : public Screen {
- public:
-  EmptyScreen() : Screen("Empty") {}
-
- protected:
-  void build() override {}
 };
 
 // A screen whose onTick does nothing: what is scheduled on it decides when it is quiet.

@@ -36,6 +36,7 @@
 #include "screen_footprint.h"
 #include "wallet/host_entry.h"
 #include "wallet/wallet.h"
+#include "screen_stage.h"
 
 namespace bw {
 namespace {
@@ -44,22 +45,10 @@ using test_support::kMorning;
 using test_support::ScreenFootprint;
 
 // The screen before and after the map: nothing of its own.
-class Elsewhere : public Screen {
- public:
-  Elsewhere() : Screen("Elsewhere") {}
-
- protected:
-  void build() override {}
-};
-
 class WorldMapScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousRoot_ = assets::root();
-    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
-    display::forgetLayouts();
-    display::forgetImageSizes();
-    display::resetStage();
+    previousRoot_ = test_support::freshStageOnBuildAssets();
     setStore(&store_);
     setClock(&clock_);
     setAudio(&audio_);
@@ -72,7 +61,7 @@ class WorldMapScreen : public ::testing::Test {
     store_.setInt("first_open", 1);
     store_.setInt("login" + clock_.localDate(), 1);
     displayScheduler().wake();
-    machine_.setBuilder(GameState::INTRO, [] { return std::make_shared<Elsewhere>(); });
+    machine_.setBuilder(GameState::INTRO, [] { return std::make_shared<test_support::EmptyScreen>("Elsewhere"); });
     machine_.setBuilder(GameState::WORLDMAP, [this] {
       auto map = std::make_shared<WorldMap>(levels_ ? &*levels_ : nullptr);
       map_ = map;
