@@ -58,6 +58,8 @@ Charms::Charms(GameView& view) : view_(view) {
 
 void Charms::follow() { armed_->setVisible(view_.game().handlerType == "hammer"); }
 
+bool Charms::settled() const { return armed_->visible() == (view_.game().handlerType == "hammer"); }
+
 Charms::~Charms() = default;
 
 bool Charms::frozen(int index) const { return button(index)->tag() == kFrozenTag; }

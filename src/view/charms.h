@@ -41,6 +41,8 @@ class Charms {
   // Every tick: the ring round the hammer's button shows while the hammer waits for a
   // card (the board view spends it with the strike).
   void follow();
+  // True when follow() would change nothing now.
+  bool settled() const;
 
   bool frozen(int index) const;
   const ButtonPtr& button(int index) const { return buttons_[static_cast<std::size_t>(index - 1)]; }
