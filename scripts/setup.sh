@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth dbus-x11
-  time
+  time sqlite3
 )
 case "${1:-}" in
   "") ;;

@@ -610,6 +610,7 @@ int Desktop::run() {
       dirty_ = false;
       scene_->renderFrame(stage_, viewport());
       present(windowChanged || !presented);
+      if (settings_.traceDraws) console::log("frame drawn at logic frame " + std::to_string(logicFrames_));
       if (!presented) {
         presented = true;
         const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;
