@@ -8,7 +8,8 @@
 # seconds (default 5). The game's cases: the title screen, the world map on a store with
 # every level played and starred (its first episode's chest waiting) at 800x480 and at
 # 1920x1080, the game screen with nothing touched (the clock running) and paused, and the
-# map with an audio device open (SDL's dummy driver) and nothing playing. Extra
+# map and the paused game with an audio device open (SDL's dummy driver), the sound and
+# the music switched off. Extra
 # LABEL=GAME_BINARY columns measure another build of the game (say, an older one) on the
 # same cases. Each cell is the median of the runs, lowest and highest in brackets.
 set -euo pipefail
@@ -40,6 +41,10 @@ full="$data/full.db"
   echo "INSERT INTO kv VALUES ('first_open', 1), ('login$(date +%Y%m%d)', 1), ('userheart', 5), ('tipshow', 1);"
   echo "COMMIT;"
 } | sqlite3 "$full"
+# The same with the music and the effects switched off, for the cases with an audio device.
+silent="$data/silent.db"
+cp "$full" "$silent"
+echo "INSERT INTO kv VALUES ('music', 0), ('fx', 0);" | sqlite3 "$silent"
 printf 'wait 60\nkey p\n' > "$data/pause.txt"
 
 # case label | options after the binary (STORE is a fresh copy of the full store)
@@ -47,7 +52,8 @@ cases=("title, 800x480|--window 800x480"
        "title, 1920x1080|--window 1920x1080"
        "map, full store, 800x480|--map --window 800x480"
        "map, full store, 1920x1080|--map --window 1920x1080"
-       "map, full store, 1920x1080, audio device open|--map --window 1920x1080 AUDIO"
+       "map, full store, 1920x1080, audio device open, sound and music off|--map --window 1920x1080 AUDIO"
+       "game screen, paused, 1920x1080, audio device open, sound and music off|--level 12 --window 1920x1080 --input-events $data/pause.txt AUDIO"
        "game screen, nothing touched, 1920x1080|--level 12 --window 1920x1080"
        "game screen, paused, 1920x1080|--level 12 --window 1920x1080 --input-events $data/pause.txt")
 
@@ -65,10 +71,11 @@ for c in "${cases[@]}"; do
   opts="${c#*|}"
   for b in "${!binaries[@]}"; do
     env="SDL_AUDIODRIVER=none"
-    if [[ "$opts" == *AUDIO* ]]; then env="SDL_AUDIODRIVER=dummy"; fi
+    from="$full"
+    if [[ "$opts" == *AUDIO* ]]; then env="SDL_AUDIODRIVER=dummy"; from="$silent"; fi
     store="$data/store-${#commands[@]}.db"
     rows+=("${names[$b]}: $label")
-    copies+=("cp $full $store")
+    copies+=("cp $from $store")
     commands+=("env $env ${binaries[$b]} --store $store ${trace[$b]} ${opts//AUDIO/}")
   done
 done
