@@ -31,6 +31,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/resources.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/viewport.h"
 
 namespace bw::sdl {
@@ -210,6 +211,15 @@ bool Desktop::readScript() {
 bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
+  nameTheWindowClass(BW_APP_ID);
+  // Wayland in a Wayland session, X11 otherwise (video_driver.h).
+  const VideoChoice video = chooseVideoDriver(probeSession([](const char* name) { return std::getenv(name); }));
+  if (!video.error.empty()) {
+    std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", video.error.c_str());
+    return false;
+  }
+  if (!video.note.empty()) console::log(video.note);
+  if (!video.hint.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, video.hint.c_str());
   if (NoComposeTable noCompose; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -222,10 +232,13 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
                  "--headless runs the game without one\n", driver.c_str());
     return false;
   }
+  console::log("video: " + driver);
   // The renderer is chosen first, so that the window is made once with what it needs.
   const RendererChoice choice = chooseRenderer(probeDisplay());
   // SDL would otherwise present a software-drawn window through OpenGL.
-  if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (choice.kind == RendererKind::Software && hasWindowFramebuffer(driver)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (choice.openGlWindow) flags |= SDL_WINDOW_OPENGL;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -260,7 +273,7 @@ bool Desktop::makeRenderer(const RendererChoice& choice) {
         console::log("renderer: OpenGL is " + gl + " here; drawing by software instead");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (hasWindowFramebuffer(SDL_GetCurrentVideoDriver())) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       }
     }
     if (renderer_) {
@@ -358,10 +371,12 @@ void Desktop::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-          !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-        windowedW_ = e.window.data1;
-        windowedH_ = e.window.data2;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        console::log("window " + std::to_string(e.window.data1) + "x" + std::to_string(e.window.data2));
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+          windowedW_ = e.window.data1;
+          windowedH_ = e.window.data2;
+        }
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
         // The button may be released elsewhere; the touch cannot finish.

@@ -10,10 +10,12 @@ namespace bw::fonts {
 
 namespace {
 
-// The configuration, loaded once and kept for the life of the process.
+// The configuration, loaded once and kept for the life of the process; destroyed at its
+// end, as fontconfig keeps some of its allocations where only that frees them.
 FcConfig* config() {
-  static FcConfig* const loaded = FcInitLoadConfigAndFonts();
-  return loaded;
+  static const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> loaded(FcInitLoadConfigAndFonts(),
+                                                                            FcConfigDestroy);
+  return loaded.get();
 }
 
 std::string lower(std::string s) {
