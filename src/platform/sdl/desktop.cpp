@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "core/console.h"
@@ -24,6 +25,7 @@
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "host/text_file.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
@@ -193,9 +195,12 @@ class Desktop final : public WindowDriver {
   bool presented_ = false;
   int settleDraws_ = 0;  // frames drawn in a row only to settle (see drawIfDue)
   Uint64 started_ = 0;  // when run() began, for the first frame's time
+  // fontconfig reads its configuration while the window opens, off the first frame's path.
+  std::thread fontsLoading_;
 };
 
 Desktop::~Desktop() {
+  if (fontsLoading_.joinable()) fontsLoading_.join();
   // The audio device may still be opening on its thread: SDL must not shut down under it.
   if (settings_.sound) settings_.sound->finishOpening();
   scene_.reset();
@@ -270,6 +275,7 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
     std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
+  if (fontsLoading_.joinable()) fontsLoading_.join();
   resources_ = std::make_unique<Resources>(renderer_, std::move(firstImages));
   scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
   return true;
@@ -646,6 +652,7 @@ int Desktop::run() {
   // renderer open.
   auto firstImages = std::make_unique<ImageDecoder>();
   firstImages->start(SceneRenderer::imagesShown(stage_));
+  fontsLoading_ = std::thread(fonts::load);
   if (!open(std::move(firstImages))) return 1;
   static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;
   (void)noted;

@@ -36,6 +36,8 @@ bool hasFamily(FcPattern* face, const std::string& family) {
 
 }  // namespace
 
+void load() { config(); }
+
 std::optional<FontFace> find(const FontWish& wish) {
   FcConfig* fc = config();
   if (!fc) return std::nullopt;

@@ -21,6 +21,10 @@ struct FontFace {
   bool operator==(const FontFace&) const = default;
 };
 
+// Reads fontconfig's configuration now (some fifty files: tens of milliseconds), on any
+// thread, so that the first look-up finds it ready; the look-ups do it themselves otherwise.
+void load();
+
 // The face fontconfig picks for the wish; null when it knows no font at all.
 std::optional<FontFace> find(const FontWish& wish);
 
