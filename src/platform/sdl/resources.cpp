@@ -23,9 +23,11 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::uint64_t kSizeKeepFrames = 90;
 // Sizes kept of one image (the least recently drawn goes first), unless each of them was
 // drawn in this frame or the previous one; then up to kMaxDrawnSizes, and further sizes
-// are stretched from the nearest larger one.
+// are stretched from the nearest larger one. A map in sight draws its trees at a dozen
+// scales: each needs its texture, or the frame never settles and every change of the
+// scene (a chest's frame) is drawn twice more.
 constexpr std::size_t kMaxSizes = 3;
-constexpr std::size_t kMaxDrawnSizes = 8;
+constexpr std::size_t kMaxDrawnSizes = 16;
 // Textures are made in the layout of a window's pixels, so drawing copies without
 // reordering the channels.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
