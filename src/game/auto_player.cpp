@@ -74,15 +74,19 @@ struct BoardRead {
 BoardRead readBoard(const CardLayout& layout, const std::vector<CardPtr>& open) {
   BoardRead board;
   board.words = std::max<std::size_t>(1, (open.size() + 63) / 64);
-  // The bit of each open grid card, by its place.
-  std::vector<std::pair<std::pair<int, int>, int>> bitAt;
-  for (std::size_t i = 0; i < open.size(); ++i)
-    if (inGrid(*open[i])) bitAt.push_back({{open[i]->row, open[i]->position}, static_cast<int>(i)});
-  auto bitOf = [&](int r, int c) {
-    for (const auto& [place, bit] : bitAt)
-      if (place == std::pair{r, c}) return bit;
-    return -1;
-  };
+  // The bit of each open grid card, by its place (-1: none).
+  int columns = 0;
+  for (int r = 1; r <= layout.rows(); ++r) columns = std::max(columns, layout.columns(r));
+  std::vector<int> bitAt(static_cast<std::size_t>(layout.rows()) * static_cast<std::size_t>(columns), -1);
+  auto cell = [&](int r, int c) { return static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c - 1); };
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const Card& card = *open[i];
+    if (inGrid(card) && card.row <= layout.rows() && card.position >= 1 && card.position <= columns)
+      bitAt[cell(card.row, card.position)] = static_cast<int>(i);
+  }
+  auto bitOf = [&](int r, int c) { return bitAt[cell(r, c)]; };
+  board.bits.reserve(bitAt.size() * board.words);
+  board.watched.reserve(bitAt.size());
   for (int r = 1; r <= layout.rows(); ++r)
     for (int c = 1; c <= layout.columns(r); ++c) {
       const CardPtr& card = layout.cardAt(r, c);
@@ -182,10 +186,11 @@ AutoMove AutoPlayer::suggestMove(const CardLayout& layout, int cardsInDeck) cons
   std::vector<int> points;
   points.reserve(open.size());
   for (const CardPtr& card : open) points.push_back(card->pointvalue);
-  // Fewer cards always come first, so only the smallest groups can win.
-  const auto groups = FindPermutation::SmallestGroups(points, kTarget, kSmallestLimit);
-
   AutoMove move;
+  // Fewer cards always come first, so only the smallest groups can win (whether there is
+  // any is one pass over the cards).
+  const auto groups = FindPermutation::DoIt(points, kTarget) ? FindPermutation::SmallestGroups(points, kTarget, kSmallestLimit)
+                                                             : std::vector<std::vector<std::size_t>>{};
   if (groups.empty()) {
     move.kind = cardsInDeck > 0 ? AutoMove::Kind::Deal : AutoMove::Kind::None;
     return move;
