@@ -135,9 +135,8 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
       it = clipCache_.erase(it);
     }
   }
-  findCovers();
-
   drawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas();
+  findCovers();
   pass_ = Pass::Draw;
   for (const SDL_Rect& area : drawn_) {
     SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
@@ -223,13 +222,18 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& rawBounds, std::uint
 
 void SceneRenderer::findCovers() {
   covers_.clear();
+  // Only nodes this frame draws need their covers (a still map redrawing a chest's area
+  // looks at the few nodes there, not at all of them); only opaque ones cover.
+  std::vector<std::size_t> opaque;
+  for (std::size_t j = 0; j < items_.size(); ++j)
+    if (!items_[j].masked && items_[j].opaque.w > 0) opaque.push_back(j);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& below = items_[i];
     if (below.masked || !below.exact) continue;
+    if (std::none_of(drawn_.begin(), drawn_.end(), [&](const SDL_Rect& a) { return meets(a, below.bounds); })) continue;
     SDL_Rect best{0, 0, 0, 0};
-    for (std::size_t j = i + 1; j < items_.size(); ++j) {
-      const Item& above = items_[j];
-      if (above.masked || above.opaque.w <= 0) continue;
+    for (auto j = std::upper_bound(opaque.begin(), opaque.end(), i); j != opaque.end(); ++j) {
+      const Item& above = items_[*j];
       const SDL_Rect hidden = intersect(below.bounds, above.opaque);
       if (area(hidden) > area(best)) best = hidden;
     }
