@@ -79,7 +79,7 @@ std::vector<std::size_t> spareFamilies(int level) {
   return spare;
 }
 
-std::vector<Mask> candidatesFor(int level, std::size_t familyIndex) {
+std::vector<Mask> candidatesFor(int level, std::size_t familyIndex, bool shallower) {
   const Family& family = families()[familyIndex % families().size()];
   const int rows = rowsFor(level);
   std::vector<Mask> out;
@@ -87,27 +87,30 @@ std::vector<Mask> candidatesFor(int level, std::size_t familyIndex) {
     if (m.count() > 0 && m.count() <= 48 && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
   };
   // The shape as drawn, then drawn a row shorter and lowered by one (for variety when an
-  // earlier level took those), then both mirrored. Each in every size of the family,
+  // earlier level took those), then both mirrored; the shallower forms are drawn two and
+  // three rows shorter and lowered to the bottom. Each in every size of the family,
   // lightened at the top, deepened by stacks, or laid on one or two floors.
-  for (int form = 0; form < 4; ++form)
-    for (int step = 0; step < 18; ++step) {
-      const bool lowered = form % 2 == 1;
-      const int drawn = lowered ? rows - 1 : rows;
-      Mask base = cropped(family.build(step, drawn, level), drawn);
-      if (lowered) base = shiftedDown(base, 1);
-      if (base.count() == 0) continue;
-      if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
-      // A picture loses its shape when thinned: pictures are only deepened or laid on floors.
-      const bool picture = std::string_view(family.name) == "drawing";
-      for (int thin : {0, 2, 4, 6})
-        for (int extra : {0, 4, 8, 12})
-          for (int floors : {0, 1, 2}) {
-            if (picture && thin > 0) continue;
-            Mask m = stacked(thinned(base, thin), extra, rows);
-            for (int f = 0; f < floors; ++f) m = withFloor(m, rows - f);
-            add(m);
-          }
-    }
+  const std::vector<int> shorter = shallower ? std::vector<int>{2, 3} : std::vector<int>{0, 1};
+  for (int mirror = 0; mirror < 2; ++mirror)
+    for (int by : shorter)
+      for (int step = 0; step < 18; ++step) {
+        const int drawn = rows - by;
+        if (drawn < 3) continue;
+        Mask base = cropped(family.build(step, drawn, level), drawn);
+        if (by > 0) base = shiftedDown(base, by);
+        if (base.count() == 0) continue;
+        if ((level % 2 == 1) != (mirror == 1)) base = mirrored(base);
+        // A picture loses its shape when thinned: pictures are only deepened or laid on floors.
+        const bool picture = std::string_view(family.name) == "drawing";
+        for (int thin : {0, 2, 4, 6})
+          for (int extra : {0, 4, 8, 12})
+            for (int floors : {0, 1, 2}) {
+              if (picture && thin > 0) continue;
+              Mask m = stacked(thinned(base, thin), extra, rows);
+              for (int f = 0; f < floors; ++f) m = withFloor(m, rows - f);
+              add(m);
+            }
+      }
   return out;
 }
 
@@ -128,10 +131,10 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
       // the last round's nearest is taken. Playing on in rounds keeps a candidate that
       // was lucky in a few games from being taken on that luck. Every level must be
       // winnable, so a rate of 0 never wins.
-      auto bestOfFamily = [&](std::size_t familyIndex) {
+      auto bestOfFamily = [&](std::size_t familyIndex, bool shallower) {
         Level best = level;
         best.family = families()[familyIndex].name;
-        std::vector<Mask> alive = pool(candidatesFor(n, familyIndex), levels, n);
+        std::vector<Mask> alive = pool(candidatesFor(n, familyIndex, shallower), levels, n);
         std::vector<int> wins(alive.size(), 0);
         int played = 0;
         std::vector<double> rates;
@@ -161,7 +164,7 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
         }
         return best;
       };
-      level = bestOfFamily(familyFor(n));
+      level = bestOfFamily(familyFor(n), false);
       // A family that cannot come near the target (towers never get very hard) gives the
       // level to one of the families the episode does not use yet.
       const int episodeStart = (n - 1) / 10 * 10 + 1;
@@ -171,12 +174,27 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
         const bool taken = std::any_of(levels.begin() + (episodeStart - 1), levels.end(),
                                        [&](const Level& l) { return l.family == families()[spare].name; });
         if (taken) continue;
-        Level other = bestOfFamily(spare);
+        Level other = bestOfFamily(spare, false);
         if (gap(other.measured) < gap(level.measured) || level.mask.count() == 0) level = other;
+      }
+      // Still far off (every form of these families is too hard): the shallower forms
+      // of the level's own family, then of the spares still free.
+      if (gap(level.measured) > options.farOff) {
+        std::vector<std::size_t> tries{familyFor(n)};
+        for (std::size_t spare : spareFamilies(n)) tries.push_back(spare);
+        for (std::size_t f : tries) {
+          if (gap(level.measured) <= options.tolerance) break;
+          const bool taken = f != familyFor(n) &&
+                             std::any_of(levels.begin() + (episodeStart - 1), levels.end(),
+                                         [&](const Level& l) { return l.family == families()[f].name; });
+          if (taken) continue;
+          Level other = bestOfFamily(f, true);
+          if (other.mask.count() > 0 && gap(other.measured) < gap(level.measured)) level = other;
+        }
       }
       // A family with nothing to draw in these rows (the pictures need seven) and no
       // spare left: the first family that draws something.
-      for (std::size_t f = 0; f < families().size() && level.mask.count() == 0; ++f) level = bestOfFamily(f);
+      for (std::size_t f = 0; f < families().size() && level.mask.count() == 0; ++f) level = bestOfFamily(f, false);
     }
     levels.push_back(level);
     if (progress) progress(n, levels.back());

@@ -28,14 +28,16 @@ struct DesignOptions {
   int firstDesigned = 12;  // levels before this one are the hand-drawn ones
   // Rounds of play: every candidate is played to the first round's games, the `keep`
   // nearest the target go on to the next round's games, and so on; the nearest after the
-  // last round (600 games: within about two points) is taken.
+  // last round (1500 games: within about a point and a half) is taken.
   struct Round {
     int games;
     std::size_t keep;
   };
-  std::vector<Round> rounds = {{24, 20}, {120, 5}, {600, 1}};
-  // Farther than this from its target, a level tries the episode's unused families.
+  std::vector<Round> rounds = {{24, 20}, {150, 4}, {1500, 1}};
+  // Farther than this from its target, a level tries the episode's unused families;
+  // farther than farOff after that, the shallower forms.
   double tolerance = 0.03;
+  double farOff = 0.05;
 };
 
 // Wanted win rate at the casual pace of a designed level (1-based): a line falling from
@@ -47,8 +49,10 @@ double targetWinRate(int level, int levels);
 // The shape family of a level, and the families its episode leaves unused.
 std::size_t familyFor(int level);
 std::vector<std::size_t> spareFamilies(int level);
-// Candidates for one level drawn with a family, deduplicated.
-std::vector<Mask> candidatesFor(int level, std::size_t familyIndex);
+// Candidates for one level drawn with a family, deduplicated; the shallower ones are
+// drawn two and three rows short of the level's rows, for a level that is still far
+// from its target with all the others.
+std::vector<Mask> candidatesFor(int level, std::size_t familyIndex, bool shallower = false);
 
 std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge,
                                 const std::function<void(int, const Level&)>& progress);

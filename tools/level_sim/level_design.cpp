@@ -1,8 +1,8 @@
 // level_design: writes the level list. The first eleven levels are drawn by hand; every
 // later level takes its episode's shape family, and of that family's sizes and depths
 // the one whose win rate at the casual pace (every candidate over a few games, the
-// nearest few over more, the nearest five over --seeds games, 600 by default; seeds from
-// 20001 on, so the balance table's seeds 1 to 1000 measure the result afresh) lies
+// nearest twenty over more, the nearest four over --seeds games, 1500 by default; seeds
+// from 20001 on, so the balance table's seeds 1 to 1000 measure the result afresh) lies
 // nearest the level's target.
 //   level_design [--out PATH] [--seeds N] [--jobs N] [--pace NAME] [--touch-ticks N]
 #include <algorithm>
