@@ -58,7 +58,7 @@ art::Rgba colourOf(const std::string& name) {
   if (name == "first time") return art::hex(0x6741d9);
   return art::hex(0x1f2937);
 }
-float widthOf(const std::string& name) { return name == "casual" ? 1.6f : 1.1f; }
+float widthOf(const std::string& name) { return name == "casual" ? 2.4f : 1.0f; }
 
 struct Plot {
   int levels;

@@ -36,8 +36,8 @@ struct DesignOptions {
   std::vector<Round> rounds = {{24, 20}, {150, 4}, {1500, 1}};
   // Farther than this from its target, a level tries the episode's unused families;
   // farther than farOff after that, the shallower forms.
-  double tolerance = 0.03;
-  double farOff = 0.05;
+  double tolerance = 0.02;
+  double farOff = 0.04;
 };
 
 // Wanted win rate at the casual pace of a designed level (1-based): a line falling from
