@@ -1,5 +1,6 @@
 #include "game/auto_play.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cards/card_ids.h"
