@@ -25,7 +25,8 @@ constexpr float kLeft = 84, kRight = 24, kTop = 64, kBottom = 72;
 class Lettering {
  public:
   explicit Lettering(int pixelSize)
-      : font_(TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", pixelSize)) {
+      : font_(TTF_OpenFontIndex(art::fontFace(art::Face::Sans).file.c_str(), pixelSize,
+                                art::fontFace(art::Face::Sans).index)) {
     if (!font_) throw std::runtime_error(std::string("cannot open the chart's font: ") + TTF_GetError());
   }
   ~Lettering() { TTF_CloseFont(font_); }
