@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "view/card_view.h"
 #include "view/deck_controller.h"
 #include "view/game_view.h"
+#include "view/timing.h"
 #include "core/support.h"
 #include "wallet/wallet.h"
 
@@ -238,6 +240,58 @@ TEST_F(GameScreenTest, ACardTurningOverOrADisabledBoardQueuesNoCommand) {
   board.onCardIsClicked(turning);
   board.onDeckIsClicked();
   EXPECT_TRUE(view.game().viewInput.empty());
+  leave();
+}
+
+// A tap that would take the selection past 11 is seen as well as heard: the refused card
+// shakes and comes back to rest where it was, and the total shows red for a moment.
+TEST_F(GameScreenTest, ARefusedTapShakesTheCardAndFlashesTheTotalRed) {
+  // The first level of seed 7 from level 2 on with two open cards worth more than 11.
+  GameView* shown = nullptr;
+  CardViewPtr first, refused;
+  for (int level = 2; level <= 12 && !first; ++level) {
+    if (shown) leave();
+    shown = &play(level);
+    for (int i = 0; i < 200 && shown->game().gameEngine->getMode() != State::MODE_PLAY; ++i) frames(1);
+    std::vector<CardViewPtr> open;
+    for (const auto& [id, card] : shown->boardView()->cardsOnBoard()) {
+      if (card->is_selectable && card->isEnabled() && !card->flipping) open.push_back(card);
+    }
+    for (const auto& a : open)
+      for (const auto& b : open)
+        if (!first && a != b && Card::pointValueOf(a->faceValue) + Card::pointValueOf(b->faceValue) > 11) {
+          first = a;
+          refused = b;
+        }
+  }
+  ASSERT_TRUE(first && refused) << "no level from 2 to 12 of seed 7 has two open cards worth more than 11";
+  GameView& view = *shown;
+  BoardView& board = *view.boardView();
+  board.onCardIsClicked(first);
+  frames(2);
+  ASSERT_TRUE(first->isSelected());
+  const Color3 restColour = view.selectionTotal()->color();
+  const Point restPosition{refused->x(), refused->y()};
+  NodePtr graphic = refused->findChild("CardGraphic");
+  ASSERT_TRUE(graphic);
+  const int negativesBefore = played("fx/negative.mp3");
+  board.onCardIsClicked(refused);
+  frames(1);
+  EXPECT_EQ(played("fx/negative.mp3"), negativesBefore + 1);
+  EXPECT_FALSE(refused->isSelected());
+  EXPECT_NE(view.selectionTotal()->color(), restColour) << "the total flashes";
+  EXPECT_GT(view.selectionTotal()->color().r, view.selectionTotal()->color().g * 2) << "in red";
+  double furthest = 0;
+  for (int i = 0; i < Timing::CARD_REFUSED_SHAKE_FRAMES + 1; ++i, frames(1)) {
+    furthest = std::max(furthest, std::abs(graphic->x()));
+  }
+  EXPECT_GE(furthest, 3) << "the card shook";
+  EXPECT_EQ(graphic->x(), 0) << "and came back to rest";
+  EXPECT_EQ(refused->x(), restPosition.x);
+  EXPECT_EQ(refused->y(), restPosition.y);
+  frames(Timing::TOTAL_REFUSED_FLASH_TICKS);
+  EXPECT_EQ(view.selectionTotal()->color(), restColour);
+  EXPECT_TRUE(first->isSelected()) << "the selection stands";
   leave();
 }
 

@@ -130,6 +130,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void flyHandCard(const CardViewPtr& card);
   void setDecided();
   void refreshSelectionTotal();
+  // A refused tap: the total shows red for Timing::TOTAL_REFUSED_FLASH_TICKS.
+  void flashSelectionTotal();
   void showDeckCount();
   // After the result of a demonstration level, the next level.
   void demoNextLevel();
@@ -151,6 +153,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   std::unique_ptr<ResultPopup> popup_;
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
+  int refusedFlashes_ = 0;
   bool playBegun_ = false;  // the rules first enabled input: there is a game to pause
   bool decided_ = false;
   bool leaving_ = false;
