@@ -472,3 +472,37 @@ TEST(WorldMapProgram, TheRewardVideoOnPaypalCreditsOncePerReportWithAndWithoutAW
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// The sandbox bridge plays the reward video as a stand-in: a panel counting down three
+// seconds over the map, which the back key cannot skip; then the video is reported
+// watched and its 500 coins count up on the map.
+TEST(WorldMapProgram, TheSandboxPlaysTheRewardVideoToItsEndAndItsCoinsCome) {
+  MapRunFolder folder;
+  folder.save(seenBefore(kMorning));
+  const auto run = folder.runMap(startAt(kMorning) +
+                                 "tap buyGoldBtn\n"
+                                 "expect-console \"bridge: showAds 10\"\n"
+                                 "expect-console \"reward video: playing\"\n"
+                                 "wait 12\n"
+                                 "expect RewardVideo/count text 3\n"
+                                 "back\n"
+                                 "expect-console \"back key: taken\"\n"
+                                 "exists RewardVideo\n"
+                                 "wait 30\n"
+                                 "expect RewardVideo/count text 2\n"
+                                 "expect coinTxt text 0\n"
+                                 "wait 50\n"
+                                 "missing RewardVideo\n"
+                                 "expect-console \"reward video: watched\"\n"
+                                 "wait 12\n"
+                                 "expect coinTxt text 500\n",
+                                 "--bridge sandbox --channel paypal");
+  EXPECT_TRUE(scriptPassed(run));
+  EXPECT_EQ(folder.saved("usercoins"), 500);
+}
+
+}  // namespace
+}  // namespace bw

@@ -56,16 +56,21 @@ void Intro::build() {
 
   addSettingPanel(introScreen_->getChildByName("mask"), introScreen_->child<Button>("settingBtn"), timeline());
 
-  introScreen_->child<Button>("feedbackBtn")->onTouchUpInside([] {
+  auto feedback = introScreen_->child<Button>("feedbackBtn");
+  feedback->onTouchUpInside([] {
     click();
     if (HostBridge* host = bridge()) host->startFeedback(kFeedbackForm);
   });
   // Straight to the host, not through checkShowAds: the more-games page is shown even
   // after a purchase has removed the advertisements.
-  introScreen_->child<Button>("moregameBtn")->onTouchUpInside([] {
+  auto moreGames = introScreen_->child<Button>("moregameBtn");
+  moreGames->onTouchUpInside([] {
     click();
     if (HostBridge* host = bridge()) host->showAds(AdPlacement::MORE_GAMES);
   });
+  // Without a host they would lead nowhere: not shown (their nodes stay, hidden).
+  feedback->setVisible(bridge() != nullptr);
+  moreGames->setVisible(bridge() != nullptr);
   if (bridge()) checkShowAds(AdPlacement::SCREEN_START);
   console::log("Intro Start, end");
 }

@@ -19,6 +19,7 @@ inline constexpr double HELP_SCALE_SECONDS = 0.1;    // the help dialog scales i
 inline constexpr double TOAST_IN_SECONDS = 0.2;      // a message toast slides down
 inline constexpr double TOAST_STAY_SECONDS = 1.0;    // ... stays
 inline constexpr double TOAST_OUT_SECONDS = 0.1;     // ... and slides back up
+inline constexpr int REWARD_VIDEO_SECONDS = 3;       // the sandbox's stand-in for a reward video counts down
 
 // --- title screen --------------------------------------------------------------------
 inline constexpr int LOGO_DROP_FRAMES = 20;  // the logo drops in
