@@ -4,11 +4,15 @@
 // updates, the clearance-bonus flights, and leaving the screen in the middle of
 // everything.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core_load.h"
@@ -20,6 +24,7 @@
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "host/label.h"
+#include "host/sqlite_store.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 #include "screen_footprint.h"
@@ -566,6 +571,94 @@ TEST_F(GameScreenTest, LeavingInTheMiddleOfEverythingLeavesNothingBehindAndTheNe
   next.leaveToMap();
   EXPECT_EQ(State::USER_DATA.heart, 4);
   stateMachine().reset();
+  leave();
+  frames(3);
+  EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The window closed during a level: the heart is written before the program goes on to
+// exit, even when another process holds the saved game's lock for a while (the write
+// waits for it); when it cannot be written at all the console says so.
+TEST_F(GameScreenTest, TheHeartTakenOnCloseIsWrittenThroughASlowStoreOrSaidToBeLost) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bw_close_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const int busyMs : {10000, 50}) {
+    const auto path = dir / ("saved" + std::to_string(busyMs) + ".db");
+    auto opened = SqliteStore::open(path, {.busyTimeoutMs = busyMs});
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->setInt("tipshow", 1);
+    setStore(opened.store.get());
+    readWallet();
+    GameView& view = play(3);
+    for (int i = 0; i < 200 && view.game().gameEngine->getMode() != State::MODE_PLAY; ++i) frames(1);
+    // Another process takes the write lock; the slow one lets go a moment later.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release;
+    if (busyMs > 1000) {
+      release = std::thread([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      });
+    }
+    console_.clear();
+    view.onQuit();
+    if (release.joinable()) release.join();
+    const bool lost = console_.containsSubstring("the heart taken for leaving the level could not be saved");
+    if (busyMs == 50) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(State::USER_DATA.heart, 4);
+    view.onQuit();  // a second close charges nothing more
+    EXPECT_EQ(State::USER_DATA.heart, 4);
+    leave();
+    setStore(&store_);
+    opened.store.reset();
+    auto reopened = SqliteStore::open(path);
+    ASSERT_TRUE(reopened.store);
+    if (busyMs > 1000) {
+      EXPECT_FALSE(lost) << "the write waited for the lock";
+      EXPECT_EQ(reopened.store->getInt("userheart", -1), 4);
+    } else {
+      EXPECT_TRUE(lost) << "a heart that could not be written is said";
+      EXPECT_NE(reopened.store->getInt("userheart", -1), 4);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// Panels asked for together, and Escape while one pops in: one panel opens, the key
+// closes it mid-entrance, and nothing of either stays behind.
+TEST_F(GameScreenTest, TwoPanelsAskedForInOneFrameOpenOnceAndEscapeMidPopInLeavesNoCover) {
+  frames(3);
+  const ScreenFootprint before = ScreenFootprint::now();
+  GameView& view = play(3);
+  for (int i = 0; i < 200 && view.game().gameEngine->getMode() != State::MODE_PLAY; ++i) frames(1);
+  EXPECT_TRUE(view.openPause());
+  EXPECT_FALSE(view.openPause()) << "a second request in the same frame opens nothing";
+  EXPECT_EQ(view.covers().size(), 1u);
+  frames(3);  // in the middle of the pop-in
+  EXPECT_TRUE(view.back());
+  EXPECT_FALSE(view.paused());
+  EXPECT_TRUE(view.covers().empty());
+  EXPECT_EQ(view.root()->findChild("COVER"), nullptr);
+  EXPECT_EQ(view.root()->findChild("Paused"), nullptr);
+  // Opened again and left for good from the middle of its entrance.
+  EXPECT_TRUE(view.openPause());
+  frames(2);
   leave();
   frames(3);
   EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);

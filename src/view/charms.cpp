@@ -158,7 +158,8 @@ void Charms::openShop(int price) {
   game.gameEngine->setGameMode(State::MODE_WAIT);
   view_.playEffect(SoundMaster::CLICK);
   NodePtr panel = display::newSprite("BuyGold");
-  shop_ = view_.covers().open({.parent = view_.root(), .panel = panel, .onBack = [this] { closeShop(); }});
+  shop_ = view_.covers().open(
+      {.parent = view_.root(), .panel = panel, .onBack = [this] { closeShop(); }, .buttons = coinShopButtons(panel)});
   initBuyGoldText(panel, Handler([](const Value& coins) { creditPurchase(coins); }), true);
   popIn(panel, view_.timeline());
   auto tip = textChild(*panel, "tip");

@@ -281,6 +281,7 @@ void GameView::onTicksLeft(const Value& payload) {
 void GameView::onWinRound(const Value& payload) {
   if (!boardview) return;
   setDecided();
+  won_ = true;
   const int bonus = static_cast<int>(field(payload, "bonus").asInt(0));
   if (bonus > 0) {
     auto deck = field(payload, "cardsInDeck").object<CardList>();

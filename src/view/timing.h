@@ -26,6 +26,7 @@ inline constexpr int LOGO_DROP_FRAMES = 20;  // the logo drops in
 
 // --- world map -----------------------------------------------------------------------
 inline constexpr int DAILY_REWARD_SLIDE_FRAMES = 5;  // the daily reward panel slides into its corner
+inline constexpr int MAP_KEY_SCROLL_FRAMES = 8;      // the map glides where a key or the wheel sends it
 
 // --- game screen ---------------------------------------------------------------------
 inline constexpr int CARD_FLIP_FRAMES = State::SPAN_ANIMATE_FLIP;  // 13 to 15 with the draw

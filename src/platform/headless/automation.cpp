@@ -20,6 +20,7 @@
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
 #include "host/key_input.h"
+#include "host/quit.h"
 #include "host/text_file.h"
 #include "platform/headless/headless_loop.h"
 #include "sound/sound_master.h"
@@ -333,7 +334,19 @@ std::string checkExpectSound(const Args& a) {
 }
 
 std::string checkKey(const Args& a) {
-  return a[0] == "escape" || gameKeyNamed(a[0]) ? "" : "unknown key '" + a[0] + "' (left, right, up, down, space, enter, d, p, escape)";
+  return a[0] == "escape" || gameKeyNamed(a[0])
+             ? ""
+             : "unknown key '" + a[0] +
+                   "' (left, right, up, down, space, enter, d, p, tab, shift-tab, pageup, pagedown, home, end, escape)";
+}
+
+std::string checkWheel(const Args& a) {
+  long long n = 0;
+  return wholeIn(a[0], -100, 100, n) ? "" : range("NOTCHES", -100, 100);
+}
+
+std::string checkPointer(const Args& a) {
+  return a[0] == "none" || stagePoint(a[0]) ? "" : "the pointer is at X,Y or none";
 }
 
 std::string checkExpectGame(const Args& a) {
@@ -548,14 +561,32 @@ const std::vector<CommandDef>& commandTable() {
          }
          return true;
        }},
-      {"key", "left|right|up|down|space|enter|d|p|escape",
-       "a key of keyboard play (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
+      {"key", "left|right|up|down|space|enter|d|p|tab|shift-tab|pageup|pagedown|home|end|escape",
+       "a key of the desktop player (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
        checkKey,
        [](ScriptRunner&, const Command& c) {
          const std::string& k = c.args[0];
          const bool taken = k == "escape" ? handleBackKey() : handleKey(*gameKeyNamed(k));
          if (!taken) console::log("key " + k + ": nothing took it");
          return true;
+       }},
+      {"wheel", "NOTCHES", "the mouse wheel turns NOTCHES (-100 to 100, up positive); prints `wheel: nothing took it` when no screen did", 1, 1,
+       checkWheel,
+       [](ScriptRunner&, const Command& c) {
+         if (!handleWheel(static_cast<double>(whole(c.args[0])))) console::log("wheel: nothing took it");
+         return true;
+       }},
+      {"pointer", "X,Y|none", "the mouse pointer moves over the window to X,Y (no button held), or leaves it", 1, 1,
+       checkPointer,
+       [](ScriptRunner&, const Command& c) {
+         handlePointer(c.args[0] == "none" ? std::nullopt : stagePoint(c.args[0]));
+         return true;
+       }},
+      {"close", "", "the window manager closes the window (or SIGTERM): the screen on show learns it and the script ends", 0, 0, nullptr,
+       [](ScriptRunner&, const Command&) {
+         handleQuit();
+         console::log("the window was closed");
+         return false;
        }},
       {"focus-lost", "", "the window loses the focus (the game pauses)", 0, 0, nullptr,
        [](ScriptRunner&, const Command&) {
@@ -830,6 +861,11 @@ bool ScriptRunner::runFrames(const Command& c, long long frames) {
     host_.runFrames(static_cast<long>(allowed));
   } else {
     headless::runFrames(static_cast<long>(allowed));
+  }
+  // The player chose to quit: the program closes here, and so does the script.
+  if (quitRequested()) {
+    console::log("the game closes: the player quit");
+    return false;
   }
   if (allowed == frames) return true;
   fail(c, "the script has used up its frames; it ends here");
