@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the whole test suite, then builds the optimised program that scripts/play.sh runs
-# (so a change that only breaks that build is caught too), and last builds the fuzz
+# (so a change that only breaks that build is caught too) and its Debian package, which
+# scripts/package_test.sh checks as a user would get it, and last builds the fuzz
 # harnesses with clang 16 and runs each for a short while, so a new crash of a parser of
 # outside input fails here (FUZZ_SECONDS, default 20, each; they run side by side).
 set -euo pipefail
@@ -11,8 +12,9 @@ scripts/build.sh asan
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build/asan && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
-echo "test.sh: building the release program"
-scripts/build.sh release >/dev/null
+echo "test.sh: building the release program and its package"
+scripts/build.sh deb >/dev/null
+scripts/package_test.sh
 echo "test.sh: fuzzing every parser for ${FUZZ_SECONDS:-20} s"
 scripts/setup.sh --clang
 scripts/build.sh fuzz >/dev/null

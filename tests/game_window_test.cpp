@@ -86,7 +86,7 @@ TEST(GameWindow, ClosingOrTerminatingDuringALevelTakesTheHeartOnTheMapNothing) {
                              folder.storePath().string() + (c.signal.empty() ? "" : " --frames 100000");
     const auto run = c.signal.empty() ? test_support::runInWindow(args)
                                       : test_support::runInWindow(args, "1920x1080x24", c.signal,
-                                                                  c.options == "--map" ? "WorldMap Start, end"
+                                                                  c.options == "--map" ? "first frame presented"
                                                                                        : "setModeToEnable, end");
     EXPECT_EQ(run.status, 0) << c.what << "\n" << run.output;
     EXPECT_NE(run.output.find("window closed after"), std::string::npos) << c.what << "\n" << run.output;
