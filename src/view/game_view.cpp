@@ -475,6 +475,10 @@ bool GameView::onKey(GameKey key) {
   return focus_ && focus_->handle(key);
 }
 
+void GameView::onPointer(std::optional<Point> at) {
+  if (charms_) charms_->pointAt(at);
+}
+
 void GameView::onFocusLost() {
   if (options_.demo) return;  // the demonstration plays on by itself
   if (openPause()) console::log("GameView: paused, the window lost the focus");

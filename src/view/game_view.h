@@ -59,6 +59,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool onKey(GameKey key) override;
   void onFocusLost() override;
   void onQuit() override;
+  void onPointer(std::optional<Point> at) override;
 
   // --- what the game asks of its view ---------------------------------------------------
   void triggerPopup(const ResultsVO& results) override;

@@ -146,6 +146,8 @@ void KeyboardFocus::place() {
   } else {
     buttonRing_.hide();
   }
+  // The charm the ring is on says its name and price.
+  if (Charms* charms = view_.charms()) charms->focusOn(active_ && onCharm ? charmIndex(*target_) : 0);
   if (!at) return;
   last_ = *at;
   if (!onCharm) ring_->setPosition(*at);
@@ -155,6 +157,7 @@ void KeyboardFocus::hide() {
   active_ = false;
   ring_->setVisible(false);
   buttonRing_.hide();
+  if (Charms* charms = view_.charms()) charms->focusOn(0);
 }
 
 bool KeyboardFocus::shown() const { return ring_->visible() || buttonRing_.shown(); }

@@ -237,6 +237,19 @@ void drawTotalPill(Canvas& c) {
   c.fill(ring(grow(pill, -0.6f), 0.8f), withAlpha(palette::goldLight(), 0.9f));
 }
 
+// The charm's name beside its button: a navy plate in a gold rim with a notch pointing
+// left at the button.
+void drawCharmTip(Canvas& c) {
+  const float w = c.widthPts(), h = c.heightPts();
+  const Sdf plate = unite(roundRect(10, 3, w - 13, h - 8, 10),
+                          polygon({{2, (h - 2) / 2}, {12, (h - 2) / 2 - 8}, {12, (h - 2) / 2 + 8}}));
+  c.shadow(plate, 3, 0, 2, withAlpha(hex(0x000000), 0.55f));
+  c.fill(plate, goldPaint(3, h - 5));
+  const Sdf inner = grow(plate, -2);
+  c.fill(inner, linear({0, 3}, hex(0x23466e), {0, h - 5}, hex(0x0d1c33)));
+  c.fill(ring(inner, 0.45f), withAlpha(palette::goldDark(), 0.9f));
+}
+
 // --- the pause panel --------------------------------------------------------------------
 
 void drawPausePanel(Canvas& c) {
@@ -324,6 +337,7 @@ void addGameScreenArt(Registry& images) {
   images.add("hud/level_plate.png", 84, 66, drawLevelPlate);
   images.add("hud/scoreboard.png", 252, 70, drawScoreboard);
   images.add("hud/total_pill.png", 78, 28, drawTotalPill);
+  images.add("hud/charm_tip.png", 200, 60, drawCharmTip);
   // Taller than its two first buttons need: the restart button and the note go below them.
   images.add("dialog/pause_panel.png", 340, 316, drawPausePanel);
   images.add("dialog/btn_green.png", 230, 56, [](Canvas& c) { drawWideButton(c, hex(0x2f9a4f)); });

@@ -203,8 +203,8 @@ std::vector<std::pair<std::string, std::string>> nodeState(const Node& n) {
       {"children", std::to_string(n.childCount())},
       {"box", num(box.x) + "," + num(box.y) + "," + num(box.width) + "," + num(box.height)},
   };
-  Color3 c = n.color();
-  if (c != Color3{}) s.emplace_back("color", std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+  const Color3 c = n.color();
+  s.emplace_back("color", std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
   if (auto* t = dynamic_cast<const TextNode*>(&n)) s.emplace_back("text", t->text());
   if (auto* b = dynamic_cast<const Button*>(&n)) {
     s.emplace_back("enabled", b->isEnabled() ? "true" : "false");
@@ -345,9 +345,6 @@ std::string checkWheel(const Args& a) {
   return wholeIn(a[0], -100, 100, n) ? "" : range("NOTCHES", -100, 100);
 }
 
-std::string checkPointer(const Args& a) {
-  return a[0] == "none" || stagePoint(a[0]) ? "" : "the pointer is at X,Y or none";
-}
 
 std::string checkExpectGame(const Args& a) {
   return a.size() == 3 && !isComparison(a[1]) ? "the comparison is ==, !=, <, <=, > or >=" : "";
@@ -576,10 +573,14 @@ const std::vector<CommandDef>& commandTable() {
          if (!handleWheel(static_cast<double>(whole(c.args[0])))) console::log("wheel: nothing took it");
          return true;
        }},
-      {"pointer", "X,Y|none", "the mouse pointer moves over the window to X,Y (no button held), or leaves it", 1, 1,
-       checkPointer,
-       [](ScriptRunner&, const Command& c) {
-         handlePointer(c.args[0] == "none" ? std::nullopt : stagePoint(c.args[0]));
+      {"pointer", "TARGET|none", "the mouse pointer moves over the window to the target (no button held), or leaves it", 1, 1,
+       nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (c.args[0] == "none") {
+           handlePointer(std::nullopt);
+         } else if (auto p = r.target(c, c.args[0])) {
+           handlePointer(*p);
+         }
          return true;
        }},
       {"close", "", "the window manager closes the window (or SIGTERM): the screen on show learns it and the script ends", 0, 0, nullptr,
