@@ -666,3 +666,42 @@ TEST_F(GameScreenTest, TwoPanelsAskedForInOneFrameOpenOnceAndEscapeMidPopInLeave
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+// The clearance-bonus labels fly into the score and stay inside the screen all the way,
+// shrinking as they go, so a long cascade pours into the score instead of piling up over
+// it and running off the right edge.
+TEST_F(GameScreenTest, ClearanceBonusLabelsStayInsideTheScreenAndShrinkIntoTheScore) {
+  GameView& view = play(2);
+  holdTheRules(view);
+  auto deck = std::make_shared<CardList>();
+  for (int id = 1; id <= 20; ++id) deck->push_back(Card::make(4, 1, id));
+  send(view, MsgTypes::winRound, Table::make({{"cardsInDeck", Value::fromObject(deck)},
+                                              {"cardsInHand", Value::fromObject(std::make_shared<CardList>())},
+                                              {"bonus", 14000}}));
+  int seen = 0;
+  double smallest = 1;
+  for (int frame = 0; frame < 90 + 20 * 4 + 45; ++frame) {
+    frames(1);
+    NodePtr effects = view.root()->findChild("effects");
+    ASSERT_TRUE(effects);
+    for (const auto& pop : effects->children()) {
+      if (pop->name() != "bonusPop") continue;
+      ++seen;
+      const Size s = pop->contentSize();
+      const Rect box = pop->nodeToWorld().apply(Rect{0, 0, s.width, s.height});
+      EXPECT_GE(box.x, 0) << "frame " << frame;
+      EXPECT_LE(box.right(), 800) << "frame " << frame;
+      EXPECT_LE(box.top(), 480) << "frame " << frame;
+      smallest = std::min(smallest, pop->scaleX());
+    }
+  }
+  EXPECT_GT(seen, 20);
+  EXPECT_LT(smallest, 0.3) << "they shrink into the score";
+  leave();
+}
+
+}  // namespace
+}  // namespace bw

@@ -416,6 +416,8 @@ TEST(WorldMapProgram, TooFewCoinsForAHeartLeadToTheShopOrTheVideo) {
        "expect BuyGold/main/items/item1/numTxt text \"1500 coins\"\n"
        "tap BuyGold/main/items/item1/buyBtn\npay\n"
        "expect-console \"purchase successfully!!!\"\n"
+       // The purchase says so on the screen.
+       "expect MessageDialog/content/txt text \"Thank you! 1500 coins are yours.\"\n"
        "wait 4\nexpect coinTxt text > 100\nexpect coinTxt text < 1600\n"
        "wait 8\nexpect coinTxt text 1600\n"
        "tap BuyGold/main/closeBtn\nmissing BuyGold\nmissing __COVER__\n"},

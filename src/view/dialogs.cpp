@@ -116,6 +116,8 @@ void buy(const GameConfig::ProductTier& tier, const Handler& onSuccess) {
   const long long coins = tier.coin;
   const int handle = registerPaymentCallback([coins, onSuccess](const Value&) {
     console::log("purchase successfully!!!");
+    // Said on the screen too: the panel stays open, and the coins may count up behind it.
+    showMessageDialog(strings::replace("PURCHASE_DONE", {coins}));
     if (onSuccess.hasFunc()) {
       execute_handler(onSuccess, Value(coins));
     } else {
