@@ -108,7 +108,9 @@ std::int64_t GameEngine::quietSteps() const {
   // multiple of tickRate below it (0 ends the game), after the frozen ticks.
   const int whole = (ticksLeft + data.tickRate - 1) / data.tickRate;
   const std::int64_t untilChange = ticksLeft - static_cast<std::int64_t>(data.tickRate) * (whole - 1);
-  return std::max<std::int64_t>(0, stopTicksLeft) + untilChange - 1;
+  // The tick that ends the frozen time is not quiet: the clock shows it thawed.
+  if (stopTicksLeft > 0) return stopTicksLeft - 1;
+  return untilChange - 1;
 }
 
 void GameEngine::stepStartRound() {
@@ -214,6 +216,7 @@ void GameEngine::onClickCard(int id) {
     } else {
       host.playEffect(kNegativeSound);
       console::log("negative");
+      sendMessage(Message(MsgTypes::selectRefused, Table::make({{"id", id}})));
     }
   } else {
     sendMessage(Message(MsgTypes::deselectCard, Table::make({{"id", id}})));

@@ -42,7 +42,8 @@ class GameEngine {
   void update(long long tick);
   // How many of the coming steps would send the view nothing it shows and change no mode:
   // none while a mode acts or the match bonus counts down; while the clock runs, the steps
-  // before the shown second changes (the frozen clock's too); forever while the game waits
+  // before the shown second changes (while it is frozen, before it thaws); forever while
+  // the game waits
   // (its tasks, on the game's task list, end the wait) or is over.
   std::int64_t quietSteps() const;
   // A touch on a card: toggles its selection when it is open; a selection that would pass
@@ -72,6 +73,8 @@ class GameEngine {
   bool isGameOver() const { return gameOver; }
   // True from the moment the game is won, lost or out of time.
   bool isDecided() const { return decided; }
+  // The round began: its first deal is under way or done (after the first level's help).
+  bool hasRoundStarted() const { return roundStarted; }
   const std::string& getToRemoveInMatch() const { return toRemoveInMatch; }
   // Present from the set-up step on.
   BoardHandler* board_handler() const { return boardHandler.get(); }

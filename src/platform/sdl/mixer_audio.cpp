@@ -9,6 +9,7 @@
 
 #include "core/console.h"
 #include "host/assets.h"
+#include "platform/sdl/master_limiter.h"
 #include "platform/sdl/mixer_library.h"
 
 namespace bw {
@@ -16,7 +17,16 @@ namespace {
 int mixLevel(double level) { return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 // Only called once open() has succeeded, so the library is there.
 const sdl::MixerLibrary& mix() { return *sdl::mixerLibrary(); }
+
+// The mixed output, 16-bit samples (the format the device is opened with), through the
+// limiter on SDL_mixer's audio thread.
+void limitMix(void*, Uint8* stream, int length) {
+  sdl::limitSamples(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t));
+}
 }  // namespace
+
+int MixerAudio::musicMixVolume(double level) { return mixLevel(level * kMusicGain); }
+int MixerAudio::effectMixVolume(double level) { return mixLevel(level * kEffectsGain); }
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
   std::string why;
@@ -29,12 +39,16 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
   }
-  if (library->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // 16-bit samples: the limiter works on them (AUDIO_S16SYS, what SDL_mixer converts to).
+  if (library->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     if (error) *error = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   library->AllocateChannels(16);
+  library->SetPostMix(limitMix, nullptr);
+  // Until a level is set, both play at full level (with their headroom).
+  library->VolumeMusic(musicMixVolume(1.0));
   auto audio = std::unique_ptr<MixerAudio>(new MixerAudio());
   // SDL_mixer keeps its device's id to itself: the one device playing is it.
   for (SDL_AudioDeviceID id = 1; id <= 64 && audio->device_ == 0; ++id)
@@ -73,6 +87,7 @@ std::optional<double> MixerAudio::secondsToRest() const {
 
 MixerAudio::~MixerAudio() {
   wake();  // the device's thread must run to close
+  mix().SetPostMix(nullptr, nullptr);
   mix().HaltMusic();
   mix().HaltChannel(-1);
   for (auto& [file, m] : music_) mix().FreeMusic(m);
@@ -128,7 +143,7 @@ void MixerAudio::stopMusic() { mix().HaltMusic(); }
 
 void MixerAudio::setMusicVolume(double level) {
   musicVolume_ = std::clamp(level, 0.0, 1.0);
-  mix().VolumeMusic(mixLevel(level));
+  mix().VolumeMusic(musicMixVolume(level));
   if (musicVolume_ > 0 && mix().PlayingMusic()) wake();
 }
 
@@ -142,7 +157,7 @@ void MixerAudio::playEffect(const std::string& file, bool loop, double volume) {
                          : now + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
   mixedBy_ = std::max(mixedBy_, by);
   int voice = mix().PlayChannel(-1, c, loop ? -1 : 0);
-  if (voice >= 0) mix().Volume(voice, mixLevel(effectsVolume_ * volume));
+  if (voice >= 0) mix().Volume(voice, effectMixVolume(effectsVolume_ * volume));
   // Let go after the effect is in place: the first buffer the resting device mixes then
   // holds it, so the sound is no later than on a device that never rested.
   wake();
@@ -151,8 +166,9 @@ void MixerAudio::playEffect(const std::string& file, bool loop, double volume) {
 void MixerAudio::preloadEffect(const std::string& file) { chunk(file); }
 
 void MixerAudio::setEffectsVolume(double level) {
+  // For the effects to come: a voice already playing (the click of the switch that turns
+  // effects off) keeps the level it started at.
   effectsVolume_ = std::clamp(level, 0.0, 1.0);
-  mix().Volume(-1, mixLevel(effectsVolume_));
 }
 
 }  // namespace bw

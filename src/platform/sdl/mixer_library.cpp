@@ -51,6 +51,7 @@ Loaded load() {
   bind(library, "Mix_Playing", f.Playing, missing);
   bind(library, "Mix_PlayingMusic", f.PlayingMusic, missing);
   bind(library, "Mix_QuerySpec", f.QuerySpec, missing);
+  bind(library, "Mix_SetPostMix", f.SetPostMix, missing);
   if (!missing.empty()) {
     out.error = "SDL_mixer has no " + missing;
     return out;

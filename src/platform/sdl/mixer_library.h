@@ -29,6 +29,7 @@ struct MixerLibrary {
   int (*Playing)(int channel) = nullptr;
   int (*PlayingMusic)() = nullptr;
   int (*QuerySpec)(int* frequency, Uint16* format, int* channels) = nullptr;
+  void (*SetPostMix)(void (*mixFunction)(void* data, Uint8* stream, int length), void* data) = nullptr;
 };
 
 // The library, loaded on the first call (from any thread; once); null, with the reason in
