@@ -1,6 +1,7 @@
 // Speed of the automatic player's decision (a hint costs one): open cards that are all
 // aces (thousands of groups worth 11), open cards that are all twos (no group at all, the
-// worst case of a search that tries groups), and a real board after the initial fill.
+// worst case of a search that tries groups), up to sixty open cards of a few equal values,
+// and a real board after the initial fill.
 #include <benchmark/benchmark.h>
 
 #include "core/console.h"
@@ -27,17 +28,19 @@ CardLayout openAces(int open) {
   return layout;
 }
 
-// `open` cards of one face, all open: rows 10, 7, 4 and 1 of a ten-row grid (none has a
-// card within two rows below it), 13 to a row.
-CardLayout openCardsOf(int face, int open) {
-  LayoutTemplate t(10, std::vector<double>(13, 0));
+// `open` cards, all open: rows 13, 10, 7, 4 and 1 of a thirteen-row grid (none has a card
+// within two rows below it), 13 to a row; the card in slot k has face faces[k % size].
+CardLayout openCardsOf(std::vector<int> faces, int open) {
+  LayoutTemplate t(13, std::vector<double>(13, 0));
   int placed = 0;
-  for (int row : {10, 7, 4, 1})
+  for (int row : {13, 10, 7, 4, 1})
     for (int col = 1; col <= 13 && placed < open; ++col, ++placed) t[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = 1;
   CardLayout layout(t);
-  for (int id = 1; layout.slotsAreFree(); ++id) layout.insertCardIntoNextFreeSlot(Card::make(face, 1, id));
+  for (int id = 1; layout.slotsAreFree(); ++id)
+    layout.insertCardIntoNextFreeSlot(Card::make(faces[static_cast<std::size_t>(id - 1) % faces.size()], 1, id));
   return layout;
 }
+CardLayout openCardsOf(int face, int open) { return openCardsOf(std::vector<int>{face}, open); }
 
 void BM_SuggestMove_NoGroup(benchmark::State& state) {
   const CardLayout layout = openCardsOf(2, static_cast<int>(state.range(0)));
@@ -46,7 +49,7 @@ void BM_SuggestMove_NoGroup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(player.suggestMove(layout, 10));
   state.SetLabel("open twos: no group worth 11");
 }
-BENCHMARK(BM_SuggestMove_NoGroup)->Arg(10)->Arg(30)->Arg(52)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SuggestMove_NoGroup)->Arg(10)->Arg(30)->Arg(52)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_SuggestMove_OpenAces(benchmark::State& state) {
   const CardLayout layout = openAces(static_cast<int>(state.range(0)));
@@ -54,6 +57,21 @@ void BM_SuggestMove_OpenAces(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(player.suggestMove(layout, 10));
 }
 BENCHMARK(BM_SuggestMove_OpenAces)->Arg(10)->Arg(20)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// Up to sixty open cards of a few equal values: aces alone (groups of eleven), fives and
+// sixes (hundreds of pairs), and ones to fours (every size of group at once).
+void BM_SuggestMove_ManyEqualValues(benchmark::State& state) {
+  const std::vector<std::vector<int>> mixes = {{1}, {5, 6}, {1, 2, 3, 4}};
+  const auto& faces = mixes[static_cast<std::size_t>(state.range(0))];
+  const CardLayout layout = openCardsOf(faces, static_cast<int>(state.range(1)));
+  AutoPlayer player;
+  if (player.suggestMove(layout, 10).kind != AutoMove::Kind::Match) state.SkipWithError("no group?");
+  for (auto _ : state) benchmark::DoNotOptimize(player.suggestMove(layout, 10));
+  state.SetLabel(state.range(0) == 0 ? "aces" : state.range(0) == 1 ? "fives and sixes" : "ones to fours");
+}
+BENCHMARK(BM_SuggestMove_ManyEqualValues)
+    ->ArgsProduct({{0, 1, 2}, {20, 40, 60}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SuggestMove_AfterFill(benchmark::State& state) {
   const LevelList& levels = LevelList::cached(BW_SOURCE_DIR "/assets/data/Levels.json");

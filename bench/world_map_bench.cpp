@@ -75,17 +75,19 @@ void BM_WorldMapEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldMapEngineFrame)->Unit(benchmark::kMicrosecond);
 
-// A frame drawn by the software renderer while the map scrolls one point per frame.
+// A frame drawn by the software renderer while the map scrolls one point per frame, in a
+// window of 800x480 and of 1920x1080 pixels.
 void BM_WorldMapSoftwareFrameScrolling(benchmark::State& state) {
   SavedGame saved;
   WorldMap map;
   map.start();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32);
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
   {
     sdl::Resources resources(sdlRenderer);
     sdl::SceneRenderer renderer(sdlRenderer, resources);
-    const auto viewport = sdl::Viewport::fit(800, 480);
+    const auto viewport = sdl::Viewport::fit(w, h);
     long long frame = 0;
     double x = -2000;
     for (auto _ : state) {
@@ -99,8 +101,8 @@ void BM_WorldMapSoftwareFrameScrolling(benchmark::State& state) {
   SDL_FreeSurface(surface);
   map.stop();
   map.destroy();
-  state.SetLabel("800x480");
+  state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
 }
-BENCHMARK(BM_WorldMapSoftwareFrameScrolling)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMapSoftwareFrameScrolling)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xauth dbus-x11
   weston libdecor-0-plugin-1-cairo
   dpkg-dev desktop-file-utils appstream man-db groff-base bsdextrautils binutils librsvg2-bin
-  time
+  time sqlite3
 )
 case "${1:-}" in
   "") ;;

@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "data/card_layout.h"
+#include "game/find_permutation.h"
+#include "host/random.h"
+#include "reference_auto_player.h"
 
 namespace bw {
 namespace {
@@ -112,6 +115,49 @@ TEST(AutoPlayer, DealsWhenNoGroupIsWorthElevenAndStopsWhenTheDeckIsEmpty) {
   AutoMove none = AutoPlayer().suggestMove(b.layout, 0);
   EXPECT_EQ(none.kind, AutoMove::Kind::None);
   EXPECT_TRUE(none.ids.empty());
+}
+
+TEST(AutoPlayer, ChoosesAsTheListingReferenceDidOnRandomBoards) {
+  // Random formations of random cards, some cards on hand: wherever the reference listed
+  // every group (at most its limit), both choose the same move.
+  MersenneRandom rng(20270301);
+  int compared = 0, matches = 0;
+  for (int board = 0; board < 1500; ++board) {
+    const int rows = rng.integer(1, 7);
+    LayoutTemplate t(static_cast<std::size_t>(rows), std::vector<double>(13, 0));
+    for (auto& row : t)
+      for (double& slot : row) slot = rng.integer(0, 99) < 45 ? 1 : 0;
+    CardLayout layout(t);
+    const int lowFaces = board % 5 == 0 ? 3 : 13;  // some boards of many small, equal values
+    for (int id = 1; layout.slotsAreFree(); ++id) layout.insertCardIntoNextFreeSlot(Card::make(rng.integer(1, lowFaces), 1, id));
+    if (rng.integer(0, 1)) layout.setHand1(Card::make(rng.integer(1, 13), 2, 901));
+    if (rng.integer(0, 2) == 0) layout.setHand2(Card::make(rng.integer(1, 13), 3, 902));
+    std::vector<CardPtr> open;
+    for (const CardPtr& card : layout.getWholeFormation())
+      if (card->selectable) open.push_back(card);
+    if (AutoPlayer::groupsWorth(open, 11, AutoPlayer::kGroupLimit + 1).size() > AutoPlayer::kGroupLimit) continue;
+    const int deck = rng.integer(0, 2);
+    const AutoMove move = AutoPlayer().suggestMove(layout, deck);
+    ASSERT_EQ(move, testing_rules::referenceSuggestMove(layout, deck)) << "board " << board;
+    ++compared;
+    matches += move.kind == AutoMove::Kind::Match;
+  }
+  EXPECT_GT(compared, 1000);
+  EXPECT_GT(matches, 500) << "most boards hold a group";
+}
+
+TEST(AutoPlayer, ABoardOfSixtyOpenAcesGetsTheFirstGroupOfEleven) {
+  // More groups than any listing could weigh, all alike: the first is taken.
+  // Rows three apart: no card covers another.
+  LayoutTemplate t(13, std::vector<double>(13, 0));
+  int placed = 0;
+  for (int row : {1, 4, 7, 10, 13})
+    for (int col = 1; col <= 13 && placed < 60; ++col, ++placed) t[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] = 1;
+  CardLayout layout(t);
+  for (int id = 1; layout.slotsAreFree(); ++id) layout.insertCardIntoNextFreeSlot(Card::make(1, 1, id));
+  const AutoMove move = AutoPlayer().suggestMove(layout, 0);
+  ASSERT_EQ(move.kind, AutoMove::Kind::Match);
+  EXPECT_EQ(move.ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -91,6 +92,45 @@ TEST(FindPermutation, GroupsOfEdgeCases) {
   const std::vector<int> sevens(12, 7);
   EXPECT_EQ(FindPermutation::Groups(sevens, 70, 1), (Groups{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}));
   EXPECT_EQ(FindPermutation::Groups(sevens, 71, 1), Groups{});
+}
+
+TEST(FindPermutation, SmallestGroupsAndCountsAgreeWithTheOrderedSearch) {
+  // The smallest groups are the ordered search's groups of the fewest values, in its order;
+  // the count is how many groups it lists, held at the cap.
+  MersenneRandom rng(20270214);
+  for (int hand = 0; hand < 2000; ++hand) {
+    const std::vector<int> values = randomHand(rng, rng.integer(0, 18));
+    const int target = hand % 7 == 0 ? rng.integer(1, 40) : 11;
+    const auto all = testing_rules::orderedGroups(values, target, SIZE_MAX);
+    std::size_t fewest = SIZE_MAX;
+    for (const auto& g : all) fewest = std::min(fewest, g.size());
+    const std::size_t limit = hand % 3 == 0 ? static_cast<std::size_t>(rng.integer(1, 20)) : 4096;
+    std::vector<std::vector<std::size_t>> smallest;
+    for (const auto& g : all)
+      if (g.size() == fewest && smallest.size() < limit) smallest.push_back(g);
+    ASSERT_EQ(FindPermutation::SmallestGroups(values, target, limit), smallest)
+        << ::testing::PrintToString(values) << " target " << target << " limit " << limit;
+    const std::size_t cap = hand % 2 ? 64 : static_cast<std::size_t>(rng.integer(1, 5));
+    ASSERT_EQ(FindPermutation::CountGroups(values, target, cap), std::min(cap, all.size()))
+        << ::testing::PrintToString(values) << " target " << target << " cap " << cap;
+  }
+}
+
+TEST(FindPermutation, SmallestGroupsOfManyEqualValues) {
+  using Groups = std::vector<std::vector<std::size_t>>;
+  // Sixty aces hold more groups of eleven than can be listed: the first ones come at once.
+  const std::vector<int> aces(60, 1);
+  const auto first = FindPermutation::SmallestGroups(aces, 11, 3);
+  EXPECT_EQ(first, (Groups{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}}));
+  EXPECT_EQ(FindPermutation::CountGroups(aces, 11, 1000000), 1000000u);
+  // A Ten among the aces makes every smallest group a pair.
+  std::vector<int> withTen(40, 1);
+  withTen[25] = 10;
+  EXPECT_EQ(FindPermutation::SmallestGroups(withTen, 11, 100).size(), 39u);
+  EXPECT_EQ(FindPermutation::SmallestGroups(std::vector<int>(52, 2), 11, 100), Groups{}) << "no odd sum of twos";
+  EXPECT_EQ(FindPermutation::CountGroups(std::vector<int>(52, 2), 11, 64), 0u);
+  EXPECT_EQ(FindPermutation::SmallestGroups(std::vector<int>{0, 11, -3, 11}, 11, 10), (Groups{{1}, {3}}));
+  EXPECT_EQ(FindPermutation::SmallestGroups(aces, 0, 10), Groups{}) << "the empty group is no move";
 }
 
 TEST(FindPermutation, ReachableSumsFromEachPosition) {

@@ -23,7 +23,9 @@
 #include "front_screen_world.h"
 #include "game/game.h"
 #include "game/game_engine.h"
+#include "core/frame_update.h"
 #include "host/label.h"
+#include "host/scene_revision.h"
 #include "host/sqlite_store.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
@@ -33,6 +35,7 @@
 #include "view/card_view.h"
 #include "view/deck_controller.h"
 #include "view/game_view.h"
+#include "view/keyboard_focus.h"
 #include "view/timing.h"
 #include "core/support.h"
 #include "wallet/wallet.h"
@@ -525,6 +528,75 @@ TEST_F(GameScreenTest, AWinWithNothingLeftFliesNothing) {
 }
 
 // --- leaving ---------------------------------------------------------------------------
+
+// --- rest -------------------------------------------------------------------------------
+
+TEST_F(GameScreenTest, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
+  GameView& view = play(2);
+  // Frame by frame: what the engine promised before it, and whether it changed anything
+  // seen (the scene or the console).
+  std::vector<std::int64_t> promised;
+  std::vector<bool> acted;
+  auto record = [&](int n) {
+    promised.clear();
+    acted.clear();
+    for (int f = 0; f < n; ++f) {
+      promised.push_back(engineUpdate().quietFrames());
+      const auto revision = display::revision();
+      const std::size_t logged = console_.lines().size();
+      frames(1);
+      acted.push_back(display::revision() != revision || console_.lines().size() != logged);
+    }
+  };
+  auto check = [&] {
+    int quiet = 0;
+    for (std::size_t f = 0; f < promised.size(); ++f) {
+      if (promised[f] > 0) ++quiet;
+      const std::size_t end = std::min<std::size_t>(promised.size(), f + static_cast<std::size_t>(std::min<std::int64_t>(promised[f], 100000)));
+      for (std::size_t g = f; g < end; ++g) EXPECT_FALSE(acted[g]) << "frame " << g << ", promised at " << f;
+      if (end < promised.size() && promised[f] > 0) {
+        EXPECT_TRUE(acted[end]) << "frame " << end << ", promised at " << f;
+      }
+    }
+    return quiet;
+  };
+  // Let the deal settle, then nothing touched: the clock shows whole seconds, so the screen
+  // wakes once a second.
+  frames(90);
+  record(120);
+  const int quiet = check();
+  EXPECT_GE(quiet, 110) << "four seconds, four busy frames";
+  EXPECT_EQ(view.shownSeconds(), 151 - 7);
+
+  // Paused: the clock stands, nothing is due: forever, once the panel has popped in.
+  ASSERT_TRUE(view.openPause());
+  EXPECT_EQ(engineUpdate().quietFrames(), 0);
+  frames(30);
+  EXPECT_EQ(engineUpdate().quietFrames(), FrameUpdate::kQuietForever);
+  record(60);
+  check();
+  // Resumed: the clock runs again, waking once a second.
+  view.resume();
+  const int before = view.shownSeconds();
+  record(60);
+  check();
+  EXPECT_EQ(view.shownSeconds(), before - 2);
+
+  // A key shows the keyboard ring on a card at once; the screen rests with it there.
+  ASSERT_TRUE(view.onKey(GameKey::Right));
+  ASSERT_TRUE(view.keyboardFocus()->shown());
+  EXPECT_TRUE(view.keyboardFocus()->settled());
+  record(40);
+  check();
+  // Moved off its card (as a card sliding under it would leave it), the ring is busy
+  // until the next tick puts it back.
+  const SpritePtr& ring = view.keyboardFocus()->ring();
+  ring->setPosition(ring->position().x + 5, ring->position().y);
+  EXPECT_FALSE(view.keyboardFocus()->settled());
+  EXPECT_EQ(engineUpdate().quietFrames(), 0);
+  frames(1);
+  EXPECT_TRUE(view.keyboardFocus()->settled());
+}
 
 TEST_F(GameScreenTest, LeavingInTheMiddleOfEverythingLeavesNothingBehindAndTheNextGameStartsClean) {
   frames(3);

@@ -1,11 +1,13 @@
 // The SDL_mixer engine on SDL's silent "dummy" audio driver: files really load and play.
 #include "platform/sdl/mixer_audio.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "core/console.h"
 #include "host/assets.h"
@@ -64,6 +66,44 @@ TEST_F(MixerAudioTest, AMissingFileIsReportedOnceAndPlaysNothing) {
   ASSERT_EQ(capture.lines().size(), 2u);
   EXPECT_TRUE(capture.containsSubstring("fx/noSuchSound.wav"));
   EXPECT_TRUE(capture.containsSubstring("fx/noSuchTune.wav"));
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+TEST_F(MixerAudioTest, TheDeviceRestsWhileNothingIsHeardAndTheNextSoundWakesIt) {
+  // Nothing played yet: it rests at once, and there is nothing to wake for.
+  EXPECT_TRUE(audio_->rest());
+  EXPECT_TRUE(audio_->resting());
+  EXPECT_EQ(audio_->secondsToRest(), std::nullopt);
+  // An effect lets it go on before it starts, and keeps it going until it has been mixed.
+  audio_->playEffect("fx/clickFx.mp3", false, 1.0);
+  EXPECT_FALSE(audio_->resting());
+  EXPECT_GE(Mix_Playing(-1), 1);
+  EXPECT_FALSE(audio_->rest()) << "an effect is playing";
+  ASSERT_TRUE(audio_->secondsToRest());
+  EXPECT_GT(*audio_->secondsToRest(), 0.0);
+  // The device's thread mixes it to its end (waited for, however long the machine takes).
+  for (int i = 0; i < 2000 && Mix_Playing(-1) > 0; ++i) SDL_Delay(5);
+  ASSERT_EQ(Mix_Playing(-1), 0) << "the effect was never mixed: the device did not run";
+  EXPECT_TRUE(audio_->rest());
+
+  // Music that is heard keeps the device going; music at level 0 does not.
+  audio_->playMusic("fx/loopGame.mp3", true);
+  EXPECT_FALSE(audio_->resting());
+  EXPECT_FALSE(audio_->rest());
+  EXPECT_EQ(audio_->secondsToRest(), std::nullopt) << "music plays on";
+  audio_->setMusicVolume(0);
+  EXPECT_TRUE(audio_->rest());
+  audio_->setMusicVolume(1);
+  EXPECT_FALSE(audio_->resting()) << "the music is heard again";
+  audio_->stopMusic();
+  EXPECT_TRUE(audio_->rest());
+  // Closing a resting device does not wait for ever (the destructor lets it go first).
+  audio_.reset();
 }
 
 }  // namespace

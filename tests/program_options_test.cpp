@@ -85,6 +85,7 @@ TEST(Options, EveryOptionRefusesHostileValues) {
       {{"--fullscreen=1"}, "--fullscreen takes no value"},
       {{"--exit-after-first-frame=1"}, "--exit-after-first-frame takes no value"},
       {{"--trace-touches=no"}, "--trace-touches takes no value"},
+      {{"--trace-draws=yes"}, "--trace-draws takes no value"},
       {{"--map=yes"}, "--map takes no value"},
       {{"--demo=1"}, "--demo takes no value"},
       {{"--level", "0"}, "--level needs a whole number of at least 1, not '0'"},

@@ -399,6 +399,63 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
   SDL_DestroyRenderer(software);
 }
 
+// The map's sky is a gradient four points wide stretched over a whole episode. At
+// 1920x1080 a copy at the drawn size would take 13 MB: it is held as a tile 256 pixels
+// wide laid side by side, and looks the same as the stretch, drawn whole or in parts.
+TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide) {
+  auto stage = std::make_shared<Stage>();
+  auto sky = Sprite::create("map/meadow/sky.png");
+  const Size art = sky->contentSize();
+  ASSERT_LT(art.width, 10) << "the sky is a narrow gradient";
+  sky->setAnchor(0, 0);
+  sky->setScale(1136 / art.width, 1);
+  stage->addChild(sky);
+  auto marker = Sprite::create("cards/card_1_1.png");
+  marker->setPosition(300, 300);
+  stage->addChild(marker);
+  constexpr int kW = 1920, kH = 1080;
+  SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+  ASSERT_NE(software, nullptr) << SDL_GetError();
+  {
+    Resources resources(software);
+    SceneRenderer renderer(software, resources);
+    const Viewport viewport = Viewport::fit(kW, kH);
+    auto frame = [&] {
+      renderer.renderFrame(*stage, viewport);
+      SDL_RenderPresent(software);
+    };
+    frame();
+    frame();
+    const double px = viewport.scale;
+    const std::size_t skyHeight = static_cast<std::size_t>(std::lround(art.height * px));
+    EXPECT_LE(resources.residentBytes(), 256u * skyHeight * 4 + 2u * 200 * 320 * 4)
+        << "a tile of the sky, not a copy 1800 pixels wide (and the card)";
+    // Each row of the sky one colour across the screen, and a gradient from top to bottom.
+    auto at = [&](const SurfacePtr& surface, double x, double y) {
+      return pixel(surface.get(), static_cast<int>(viewport.x + x * px), static_cast<int>(viewport.y + (480 - y) * px));
+    };
+    for (double y : {20.0, 150.0, 400.0, 470.0}) {
+      EXPECT_LT(distance(at(kept, 20, y), at(kept, 780, y)), 3) << "row " << y;
+      EXPECT_LT(distance(at(kept, 20, y), at(kept, 410, y)), 3) << "row " << y << ", across a tile's edge";
+    }
+    EXPECT_GT(distance(at(kept, 20, 470), at(kept, 20, 100)), 10) << "a gradient";
+    // Drawn in parts (the card moves over it) as drawn whole.
+    marker->setPosition(520, 200);
+    frame();
+    frame();
+    std::string error;
+    SurfacePtr whole = renderToSurface(*stage, kW, kH, &error);
+    ASSERT_TRUE(whole) << error;
+    const Difference d = differenceOf(kept.get(), whole.get(), 2);
+    EXPECT_LE(d.largest, 2) << "pixels differ in " << d.where.x << "," << d.where.y << " " << d.where.w << "x" << d.where.h;
+    long drawn = 0;
+    for (const SDL_Rect& r : renderer.drawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+    EXPECT_LT(drawn, static_cast<long>(kW) * kH / 4) << "only around the card";
+  }
+  SDL_DestroyRenderer(software);
+}
+
 // A disabled button without an image of its own for that state is drawn in the grey of a
 // covered card, and so is everything it holds (the map's coin "+", a caption), however
 // deep and whether or not its children cascade colour; one with a disabled image shows

@@ -171,10 +171,23 @@ TEST_F(ScreenBase, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
   EXPECT_GT(quietFrames, 60);
   EXPECT_EQ(promised.back(), kForever) << "nothing left to do";
 
-  // A running action keeps every frame busy until it ends.
-  Screen::current()->root()->runAction(sequence({delay(3.0 / 30), callFunc([] {})}));
+  // A delay is waited out quietly, the step that ends it is not; a moving action keeps
+  // every frame busy until it ends.
+  bool called = false;
+  Screen::current()->root()->runAction(sequence({delay(4.0 / 30), callFunc([&] { called = true; })}));
+  engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(engineUpdate().quietFrames(), 2) << "frames 2 and 3 of the delay";
+  engineUpdate().step(1.0 / 30);
+  engineUpdate().step(1.0 / 30);
   EXPECT_EQ(engineUpdate().quietFrames(), 0);
-  for (int i = 0; i < 6; ++i) engineUpdate().step(1.0 / 30);
+  EXPECT_FALSE(called);
+  engineUpdate().step(1.0 / 30);
+  EXPECT_TRUE(called);
+  EXPECT_EQ(engineUpdate().quietFrames(), kForever);
+  Screen::current()->root()->runAction(moveBy(2.0 / 30, 10, 0));
+  engineUpdate().step(1.0 / 30);
+  EXPECT_EQ(engineUpdate().quietFrames(), 0);
+  engineUpdate().step(1.0 / 30);
   EXPECT_EQ(engineUpdate().quietFrames(), kForever);
 
   // A screen that gives no answer is ticked every frame.

@@ -27,6 +27,7 @@
 #include "host/image_info.h"
 #include "host/random.h"
 #include "host/layout_loader.h"
+#include "host/scene_revision.h"
 #include "host/scheduler.h"
 #include "host/sprite_object.h"
 #include "host/stage.h"
@@ -37,6 +38,7 @@
 #include "wallet/host_entry.h"
 #include "wallet/wallet.h"
 #include "screen_stage.h"
+#include "view/timing.h"
 
 namespace bw {
 namespace {
@@ -328,6 +330,95 @@ TEST_F(WorldMapScreen, LeavingTheMapInTheMiddleOfEverythingLeavesNothingBehind) 
   leaveMap();
   frames(2);
   EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// Frame by frame, what the map promised before each frame and whether the frame changed
+// anything seen (the scene or the console); the wall clock moves a frame's time each frame.
+struct RestRecord {
+  std::vector<std::int64_t> promised;
+  std::vector<bool> acted;
+  std::vector<std::string> timer;
+};
+
+TEST_F(WorldMapScreen, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
+  // Every level starred (every episode's chest waiting), three hearts, the heart period
+  // 61 s in, half a second into the current second.
+  for (int level = 1; level <= 230; ++level) store_.setInt("s" + std::to_string(level), 3);
+  store_.setInt("userheart", 3);
+  store_.setInt("last_heart_time", kMorning - 61);
+  readWallet();
+  clock_.setMillisecond(500);
+  auto map = openMap();
+  frames(2);
+  auto timer = std::dynamic_pointer_cast<TextNode>(node("timerTxt"));
+  ASSERT_TRUE(timer);
+  auto chest = std::dynamic_pointer_cast<SpriteObject>(map->scrollView()->container()->getChildByName("yidongbaoxiang"));
+  ASSERT_TRUE(chest);
+  const double fps = 30;
+  std::int64_t ms = kMorning * 1000 + 500 + 3 * 1000 / 30;
+  RestRecord r;
+  for (int f = 0; f < 150; ++f) {
+    r.promised.push_back(std::min(machine_.quietFrames(), engineUpdate().quietFrames()));
+    const auto revision = display::revision();
+    const std::size_t logged = console_.lines().size();
+    ms += static_cast<std::int64_t>(1000 / fps);
+    clock_.set(ms / 1000);
+    clock_.setMillisecond(static_cast<int>(ms % 1000));
+    frames(1);
+    r.acted.push_back(display::revision() != revision || console_.lines().size() != logged);
+    r.timer.push_back(timer->text());
+  }
+  int quiet = 0, timerChanges = 0;
+  for (std::size_t f = 0; f < r.promised.size(); ++f) {
+    if (r.promised[f] > 0) ++quiet;
+    const std::size_t end = std::min<std::size_t>(r.promised.size(), f + static_cast<std::size_t>(std::min<std::int64_t>(r.promised[f], 1000)));
+    for (std::size_t g = f; g < end; ++g) EXPECT_FALSE(r.acted[g]) << "frame " << g << ", promised at " << f;
+    if (end < r.promised.size() && r.promised[f] > 0) {
+      EXPECT_TRUE(r.acted[end]) << "frame " << end << ", promised at " << f;
+    }
+    if (f > 0 && r.timer[f] != r.timer[f - 1]) {
+      ++timerChanges;
+      EXPECT_EQ(r.promised[f], 0) << "the countdown's new second, frame " << f;
+    }
+  }
+  EXPECT_EQ(timerChanges, 5) << "five seconds";
+  // The chest's loop at 12 frames a second leaves 18 of 30 frames quiet; the countdown
+  // wakes once a second on top.
+  EXPECT_GT(quiet, 75);
+  EXPECT_LT(quiet, 95);
+
+  // Collected, the chest goes and the map rests until the countdown's next second: a
+  // second's frames less the one that shows it.
+  const std::weak_ptr<SpriteObject> taken = chest;
+  tap(chest);
+  chest.reset();
+  EXPECT_TRUE(taken.expired());
+  frames(Timing::COUNT_UP_FRAMES + 2);
+  clock_.setMillisecond(0);
+  EXPECT_EQ(std::min(machine_.quietFrames(), engineUpdate().quietFrames()), 29);
+  // A touch on the heart button opens its dialog: the next frame is busy at once.
+  tap(node("controlbuttons/buyHeartBtn"));
+  EXPECT_EQ(std::min(machine_.quietFrames(), engineUpdate().quietFrames()), 0);
+}
+
+TEST_F(WorldMapScreen, AFullMapRestsForeverBetweenTouches) {
+  // Hearts full, every chest collected: nothing moves and nothing is due.
+  for (int level = 1; level <= 230; ++level) store_.setInt("s" + std::to_string(level), 3);
+  for (int episode = 1; episode <= 23; ++episode) store_.setInt("starreward_" + std::to_string(episode), kMorning);
+  auto map = openMap();
+  frames(2);
+  EXPECT_EQ(std::min(machine_.quietFrames(), engineUpdate().quietFrames()), FrameUpdate::kQuietForever);
+  // A scroll moves the episodes shown: busy until the glide ends, then at rest again.
+  map->scrollView()->setContentOffset({-3000, 0});
+  EXPECT_EQ(machine_.quietFrames(), 0) << "episodes to show";
+  frames(1);
+  EXPECT_EQ(std::min(machine_.quietFrames(), engineUpdate().quietFrames()), FrameUpdate::kQuietForever);
 }
 
 }  // namespace

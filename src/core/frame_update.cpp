@@ -36,6 +36,7 @@ bool FrameUpdate::contains(Id id) const {
 
 void FrameUpdate::step(double elapsed) {
   ++frames_;
+  lastElapsed_ = elapsed;
   bool outer = !stepping_;
   stepping_ = true;
   // Only the callbacks present when the frame starts run in it.

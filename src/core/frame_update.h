@@ -35,6 +35,9 @@ class FrameUpdate {
   // kQuietForever when none is registered).
   std::int64_t quietFrames() const;
   std::uint64_t frames() const { return frames_; }
+  // The elapsed seconds of the latest frame (0 before the first): the length of a logic
+  // frame, for callbacks that turn a wall-clock moment into frames.
+  double lastElapsed() const { return lastElapsed_; }
   void reset();                // drops every callback (tests, shutdown)
 
  private:
@@ -47,6 +50,7 @@ class FrameUpdate {
   std::vector<Entry> entries_;
   Id nextId_ = 1;
   std::uint64_t frames_ = 0;
+  double lastElapsed_ = 0;
   bool stepping_ = false;
 };
 

@@ -27,7 +27,8 @@ struct AutoMove {
 class AutoPlayer {
  public:
   static constexpr int kTarget = 11;
-  // Groups examined per decision at most; keeps a board full of open aces cheap.
+  // A limit on groups listed that keeps a board full of open aces cheap, for callers of
+  // groupsWorth.
   static constexpr std::size_t kGroupLimit = 4096;
 
   // The move for the board as it stands. Deterministic: the same board gives the same
@@ -38,7 +39,11 @@ class AutoPlayer {
   // one that opens the most covered cards, then the one that leaves the most groups worth
   // 11 open, then the one whose cards cover the most others; ties go to the group met
   // first in whole-formation order (and of more than 64 groups equal on size and cards
-  // opened, only the first 64 are told apart). Hand cards count like any open card.
+  // opened, only the first 64 are told apart; of more than 256 smallest groups, only the
+  // first 256 are weighed). Hand cards count like any open card. The cost is a pass over
+  // the board plus the smallest groups weighed: no group larger than the smallest is ever
+  // listed, and what a move leaves is counted, not listed (tens of microseconds for sixty
+  // open cards of one value).
   AutoMove suggestMove(const CardLayout& layout, int cardsInDeck) const;
   // The same for a game's board (its layout and deck), as hints and the demo ask it.
   AutoMove suggestMove(const BoardHandler& board) const;

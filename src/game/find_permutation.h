@@ -38,4 +38,14 @@ class ReachableSums {
 // found, not with the groups tried: with none it is one pass over the values.
 std::vector<std::vector<std::size_t>> Groups(std::span<const int> values, int target, std::size_t limit);
 
+// Of those groups, only the ones of the fewest values, in the same order, at most `limit`.
+// A table of the fewest values that make each sum from each position on guides the walk,
+// so it never enters a branch that cannot end in a group of that size: the cost is one
+// pass over the values plus the groups handed out, however many larger groups there are.
+std::vector<std::vector<std::size_t>> SmallestGroups(std::span<const int> values, int target, std::size_t limit);
+
+// How many groups add up to the target, counted up to `cap` (the count stops there), in
+// one pass over the values: no group is listed.
+std::size_t CountGroups(std::span<const int> values, int target, std::size_t cap);
+
 }  // namespace bw::FindPermutation

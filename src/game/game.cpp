@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/console.h"
@@ -138,6 +140,15 @@ void Game::tick(long long n) {
   // Newest first: the last touch of the tick is the first one the engine sees.
   for (auto it = input.rbegin(); it != input.rend(); ++it) handleCommand(*it);
   input.clear();
+}
+
+std::int64_t Game::quietTicks() const {
+  if (!gameEngine) return std::numeric_limits<std::int64_t>::max();  // tick does nothing
+  if (!input.empty() || !viewInput.empty()) return 0;
+  std::int64_t quiet = gameEngine->quietSteps();
+  // The next tick is tick_ + 1; a task due at tick T runs in it, the ones before are quiet.
+  if (const auto due = taskManager.nextDue()) quiet = std::min<std::int64_t>(quiet, std::max(0LL, *due - tick_ - 1));
+  return quiet;
 }
 
 void Game::handleCommand(const std::string& command) {

@@ -58,6 +58,9 @@ class Game : public ScreenState {
   bool stop() override;  // drops every waiting task; always agrees
   void destroy() override;
   void tick(long long frameIndex) override;
+  // Ticks to come with no task of the game's due, no input waiting and an engine at rest
+  // (GameEngine::quietSteps).
+  std::int64_t quietTicks() const override;
 
   void addMessageListener(const MsgType& type, Handler listener);
   void sendMessage(const Message& message);

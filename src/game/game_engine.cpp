@@ -1,5 +1,7 @@
 #include "game/game_engine.h"
 
+#include <limits>
+
 #include "core/console.h"
 #include "host/random.h"
 
@@ -94,6 +96,21 @@ void GameEngine::update(long long) {
     stepEndGame();
   }
   // MODE_WAIT and any other mode: nothing.
+}
+
+std::int64_t GameEngine::quietSteps() const {
+  constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max();
+  if (gameOver) return kForever;
+  if (scores.getBonusCountdownTicks() > 0) return 0;
+  if (mode == State::MODE_WAIT) return kForever;
+  if (mode != State::MODE_PLAY || ticksLeft <= 0 || data.tickRate <= 0) return 0;
+  // The clock shows whole seconds rounded up: it next changes when ticksLeft reaches the
+  // multiple of tickRate below it (0 ends the game), after the frozen ticks.
+  const int whole = (ticksLeft + data.tickRate - 1) / data.tickRate;
+  const std::int64_t untilChange = ticksLeft - static_cast<std::int64_t>(data.tickRate) * (whole - 1);
+  // The tick that ends the frozen time is not quiet: the clock shows it thawed.
+  if (stopTicksLeft > 0) return stopTicksLeft - 1;
+  return untilChange - 1;
 }
 
 void GameEngine::stepStartRound() {

@@ -40,6 +40,12 @@ class GameEngine {
   // --- called by the controller ---------------------------------------------------------
   // One step; does nothing once the game is over.
   void update(long long tick);
+  // How many of the coming steps would send the view nothing it shows and change no mode:
+  // none while a mode acts or the match bonus counts down; while the clock runs, the steps
+  // before the shown second changes (while it is frozen, before it thaws); forever while
+  // the game waits
+  // (its tasks, on the game's task list, end the wait) or is over.
+  std::int64_t quietSteps() const;
   // A touch on a card: toggles its selection when it is open; a selection that would pass
   // 11 is refused with the negative sound.
   void onClickCard(int id);

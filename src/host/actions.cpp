@@ -33,6 +33,20 @@ class IntervalAction : public Action {
   double duration() const override { return duration_; }
 
  protected:
+  // The steps of `elapsed` seconds that pass before this interval ends (the step that
+  // ends it not counted), worked out with the same sums as step() makes.
+  std::int64_t stepsBeforeTheEnd(double elapsed) const {
+    if (done_ || !(elapsed > 0)) return 0;
+    constexpr std::int64_t kCap = 1 << 20;
+    double t = elapsed_;
+    std::int64_t steps = 0;
+    while (steps < kCap) {
+      t += elapsed;
+      if (t + kTimeEpsilon >= duration_) break;
+      ++steps;
+    }
+    return steps;
+  }
   virtual void begin() {}
   virtual void apply(double progress) = 0;
 
@@ -86,6 +100,7 @@ class MoveBy final : public IntervalAction {
 class Delay final : public IntervalAction {
  public:
   explicit Delay(double seconds) : IntervalAction(seconds, ease::linear) {}
+  std::int64_t quietSteps(double elapsed) const override { return stepsBeforeTheEnd(elapsed); }
 
  protected:
   void apply(double) override {}
@@ -135,6 +150,9 @@ class Sequence final : public Action {
     for (auto& a : actions_) total += a->duration();
     return total;
   }
+  std::int64_t quietSteps(double elapsed) const override {
+    return done_ || index_ >= actions_.size() ? 0 : actions_[index_]->quietSteps(elapsed);
+  }
 
  private:
   std::vector<ActionPtr> actions_;
@@ -170,6 +188,7 @@ class Repeat final : public Action {
     }
   }
   double duration() const override { return action_ ? action_->duration() * std::max(1, times_) : 0; }
+  std::int64_t quietSteps(double elapsed) const override { return done_ || !action_ ? 0 : action_->quietSteps(elapsed); }
 
  private:
   ActionPtr action_;

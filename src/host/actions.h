@@ -4,6 +4,7 @@
 // steps a node's actions by the frame's elapsed seconds (see Node::runAction). A sequence
 // hands the time left over by a finished step to the next one, so a sequence of 0.2 s and
 // 1 s steps ends after exactly 1.2 s of frames.
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -26,6 +27,10 @@ class Action {
   bool done() const { return done_; }
   // Total length in seconds (a repeat-forever reports the length of one pass).
   virtual double duration() const = 0;
+  // How many of the coming steps of `elapsed` seconds each would change nothing but the
+  // action's own count of time (a delay that is not yet over): 0 by default, as a step of
+  // a moving action changes its node.
+  virtual std::int64_t quietSteps(double /*elapsed*/) const { return 0; }
 
  protected:
   Node* target_ = nullptr;

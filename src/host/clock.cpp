@@ -1,6 +1,7 @@
 #include "host/clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include "host/service_slot.h"
@@ -24,7 +25,16 @@ ServiceSlot<Clock, SystemClock>& slot() {
 
 }  // namespace
 
-std::int64_t SystemClock::nowSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SystemClock::nowSeconds() const {
+  // Floored, as milliseconds are: the two never disagree on the second.
+  const std::int64_t ms = nowMilliseconds();
+  return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
+
+std::int64_t SystemClock::nowMilliseconds() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 std::string SystemClock::localDate() const { return formatDate(std::time(nullptr), true); }
 

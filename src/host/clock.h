@@ -1,5 +1,5 @@
 #pragma once
-// The wall clock in whole seconds and the local calendar date. Nothing in the game reads
+// The wall clock in whole seconds (and milliseconds) and the local calendar date. Nothing in the game reads
 // time any other way, so tests and the automation runner can move both.
 #include <cstdint>
 #include <optional>
@@ -11,6 +11,9 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::int64_t nowSeconds() const = 0;
+  // The same moment in milliseconds (nowSeconds() is this divided by 1000, rounded down),
+  // so a screen showing whole seconds can tell when the next one begins.
+  virtual std::int64_t nowMilliseconds() const { return nowSeconds() * 1000; }
   // The local date formatted with "%Y%m%d", for instance "20261223".
   virtual std::string localDate() const = 0;
 };
@@ -18,6 +21,7 @@ class Clock {
 class SystemClock final : public Clock {
  public:
   std::int64_t nowSeconds() const override;
+  std::int64_t nowMilliseconds() const override;
   std::string localDate() const override;
 };
 
@@ -32,13 +36,18 @@ class ManualClock final : public Clock {
  public:
   explicit ManualClock(std::int64_t seconds = 0) { set(seconds); }
   std::int64_t nowSeconds() const override { return seconds_; }
+  std::int64_t nowMilliseconds() const override { return seconds_ * 1000 + millis_; }
   std::string localDate() const override;
+  // Moves to the whole second (the part of a second set last stays).
   void set(std::int64_t seconds);
+  // The part of the current second, 0 to 999 milliseconds (clamped).
+  void setMillisecond(int millis) { millis_ = millis < 0 ? 0 : millis > 999 ? 999 : millis; }
   void advance(std::int64_t seconds);
   void setDate(std::string yyyymmdd) { date_ = std::move(yyyymmdd); }
 
  private:
   std::int64_t seconds_ = 0;
+  int millis_ = 0;
   std::optional<std::string> date_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/frame_update.h"
 #include "host/actions.h"
 #include "host/diagnostics.h"
 #include "host/scene_revision.h"
@@ -336,6 +337,12 @@ bool Node::update(double elapsed) {
     if (a->done()) std::erase(actions_, a);
   }
   return !actions_.empty();
+}
+
+std::int64_t Node::quietSteps(double elapsed) const {
+  std::int64_t quiet = FrameUpdate::kQuietForever;
+  for (const auto& a : actions_) quiet = std::min(quiet, a->quietSteps(elapsed));
+  return quiet;
 }
 
 std::optional<double> Node::getProperty(std::string_view name) const {

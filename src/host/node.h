@@ -156,6 +156,11 @@ class Node : public PropertyTarget, public std::enable_shared_from_this<Node> {
   // it returns false; update() steps the running actions.
   void scheduleUpdate();
   virtual bool update(double elapsed);
+  // How many of the coming updates of `elapsed` seconds each would change nothing on
+  // screen and send nothing (every running action waiting out a delay, a clip between two
+  // of its frames): the display scheduler's quiet frames. FrameUpdate::kQuietForever when
+  // there is nothing to step.
+  virtual std::int64_t quietSteps(double elapsed) const;
 
   // Named animations of the layout this node was built from (see transition::action).
   const std::shared_ptr<const AnimationSet>& animations() const { return animations_; }

@@ -1,14 +1,30 @@
 #include "host/scheduler.h"
 
+#include <algorithm>
+
 #include "host/node.h"
 
 namespace bw {
 
 void DisplayScheduler::ensureRegistered() {
   if (registration_ != 0 && engineUpdate().contains(registration_)) return;
-  // Quiet while nothing is to be stepped: every action, clip and glide is an entry.
-  registration_ = engineUpdate().add([this](double elapsed) { step(elapsed); },
-                                     [this] { return entries_.empty() ? FrameUpdate::kQuietForever : 0; });
+  lastElapsed_ = 0;  // a new engine update: its frame time is learnt on its first step
+  // Every action, clip and glide is an entry; each says how long it has nothing to do.
+  registration_ = engineUpdate().add([this](double elapsed) { step(elapsed); }, [this] { return quietFrames(); });
+}
+
+std::int64_t DisplayScheduler::quietFrames() const {
+  if (entries_.empty()) return FrameUpdate::kQuietForever;
+  // Before the first step the frame time is not known yet.
+  if (!(lastElapsed_ > 0)) return 0;
+  std::int64_t quiet = FrameUpdate::kQuietForever;
+  for (const Entry& e : entries_) {
+    const std::shared_ptr<Node> node = e.node.lock();
+    if (!node) return 0;  // dropped on the next step
+    quiet = std::min(quiet, node->quietSteps(lastElapsed_));
+    if (quiet == 0) break;
+  }
+  return quiet;
 }
 
 void DisplayScheduler::add(std::weak_ptr<Node> node, Drop onDrop) {
@@ -17,6 +33,7 @@ void DisplayScheduler::add(std::weak_ptr<Node> node, Drop onDrop) {
 }
 
 void DisplayScheduler::step(double elapsed) {
+  lastElapsed_ = elapsed;
   // Entries added during this frame start on the next one.
   std::vector<Entry> current = std::move(entries_);
   entries_.clear();

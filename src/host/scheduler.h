@@ -2,7 +2,8 @@
 // Steps the display layer once per engine frame: timed actions, playing clips and moving
 // scroll views. Nodes ask for it with Node::scheduleUpdate() and are held weakly, so a node
 // released by its owner simply drops out; while a node is being stepped it is held, so it
-// may remove itself from the stage in its own callback.
+// may remove itself from the stage in its own callback. Its quiet frames are the fewest its
+// nodes promise: a clip between two of its frames, a delay running out.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,7 +32,11 @@ class DisplayScheduler {
     Drop onDrop;
   };
   void ensureRegistered();
+  // The fewest quiet steps of the nodes stepped (see Node::quietSteps), at the frame time
+  // of the latest step.
+  std::int64_t quietFrames() const;
   std::vector<Entry> entries_;
+  double lastElapsed_ = 0;
   FrameUpdate::Id registration_ = 0;
 };
 

@@ -51,6 +51,7 @@ class ScrollView : public Node {
   bool swallowsTouches() const override { return true; }
   void handleTouch(const Event& touch) override;
   bool update(double elapsed) override;
+  std::int64_t quietSteps(double elapsed) const override { return moving_ ? 0 : Node::quietSteps(elapsed); }
 
   // Distance in points after which a touch becomes a drag.
   static constexpr double kDragThreshold = 8;

@@ -172,8 +172,34 @@ void SpriteObject::finishPass() {
   showFrame(rangeFrom_);
 }
 
+bool SpriteObject::stillLoop() const {
+  return playing_ && rangeFrom_ == rangeTo_ && !stopAtLastFrame && !destroyWhileFinished && !hasEventListener("sprite");
+}
+
+std::int64_t SpriteObject::quietSteps(double elapsed) const {
+  const std::int64_t actions = Node::quietSteps(elapsed);
+  if (!playing_ || !data_ || stillLoop()) return actions;
+  if (!(elapsed > 0)) return 0;
+  // The same sums as update() makes, until the accumulator reaches a frame's time.
+  const double fps = data_->fps > 0 && std::isfinite(data_->fps) ? data_->fps : 30;
+  const double frameTime = 1.0 / fps;
+  constexpr std::int64_t kCap = 1 << 20;
+  double accumulator = accumulator_;
+  std::int64_t steps = 0;
+  while (steps < std::min(actions, kCap)) {
+    accumulator += elapsed;
+    if (accumulator + 1e-7 >= frameTime) break;
+    ++steps;
+  }
+  return steps;
+}
+
 bool SpriteObject::update(double elapsed) {
   const bool actions = Node::update(elapsed);
+  if (stillLoop()) {
+    accumulator_ = 0;
+    return actions;
+  }
   if (!playing_ || !data_) return actions || playing_;
   const double fps = data_->fps > 0 && std::isfinite(data_->fps) ? data_->fps : 30;
   const double frameTime = 1.0 / fps;

@@ -7,7 +7,8 @@
 // the clip sends the event "sprite" (with the sequence's name) and then: with
 // destroyWhileFinished it removes itself from its parent; with stopAtLastFrame it stays on
 // the last frame; otherwise the sequence starts again. A clip's tint cascades to its
-// children, so the slots take the clip's colour.
+// children, so the slots take the clip's colour. A sequence of one frame that loops with
+// no "sprite" listener is shown and not stepped: nothing of it would change.
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,7 @@ class SpriteObject : public Sprite {
   bool destroyWhileFinished = false;
 
   bool update(double elapsed) override;
+  std::int64_t quietSteps(double elapsed) const override;
   std::optional<double> getProperty(std::string_view name) const override;
   bool setProperty(std::string_view name, double value) override;  // "frame" is floored
 
@@ -91,6 +93,9 @@ class SpriteObject : public Sprite {
   bool chooseSequence(std::string_view name);  // false (reported) when there is none
   void applySlot(Node& node, const SlotState& s, std::string_view slotName);
   void finishPass();
+  // Playing a sequence of one frame over and over with no one listening for its end: a
+  // pass changes nothing, so the clip is not stepped (it still counts as playing).
+  bool stillLoop() const;
 
   std::shared_ptr<const ClipData> data_;
   std::string sequence_;

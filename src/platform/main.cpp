@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
     window.exitAfterFirstFrame = options.exitAfterFirstFrame;
     window.inputScript = options.inputEvents;
     window.traceTouches = options.traceTouches;
+    window.traceDraws = options.traceDraws;
     window.sound = sound.get();
     int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
     if (status == 0 && !takeScreenshot(options)) status = 1;

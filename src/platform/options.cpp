@@ -148,6 +148,8 @@ const std::vector<OptionEntry>& optionTable() {
       {"--input-events", "FILE", "feed the window scripted mouse, key and resize events",
        setName(&Options::inputEvents, "--input-events", "a file name")},
       {"--trace-touches", "", "print every touch in screen points", setFlag(&Options::traceTouches)},
+      {"--trace-draws", "", "print a line for every frame drawn in the window (rest measurements)",
+       setFlag(&Options::traceDraws)},
       {"--seed", "S", "deal every game from seed S (0 or more), so a game can be replayed; the seed in use is printed",
        setCount(&Options::seed, "--seed", 0)},
       {"--level", "N", "start straight into level N (1 to the number of levels)",

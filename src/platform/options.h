@@ -29,6 +29,7 @@ struct Options {
   bool exitAfterFirstFrame = false;       // quit once the window shows its first frame
   std::optional<std::string> inputEvents; // scripted window input, for automation
   bool traceTouches = false;              // print each touch in design points
+  bool traceDraws = false;                // print a line per frame drawn in the window
   // Straight into play.
   std::optional<long> level;              // start on this level of the shipped list
   bool demo = false;                      // the automatic player plays, on a store in memory

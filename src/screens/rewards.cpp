@@ -85,6 +85,7 @@ void WorldMap::randomReward(int episode, long long amount) {
   chest->setPosition(x + (episode - 1) * EPISODE_WIDTH, y);
   contentLayer_->addChild(chest, 99);
   chest->play("normal");
+  if (episode >= 1 && static_cast<std::size_t>(episode) <= episodes_.size()) episodes_[static_cast<std::size_t>(episode - 1)].chest = chest;
 
   std::weak_ptr<SpriteObject> weakChest = chest;
   chest->addEventListener(

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/console.h"
+#include "core/frame_update.h"
 #include "core/game_config.h"
 #include "core/state.h"
 #include "core/state_machine.h"
@@ -112,7 +113,7 @@ void WorldMap::build() {
 void WorldMap::buildEpisode(int episode) {
   EpisodeView view = makeEpisode(episode);
   const NodePtr& ep = view.episode;
-  episodes_.push_back({view, 0});
+  episodes_.push_back({view, 0, false, {}});
   int& episodeStars = episodes_.back().starTotal;
   for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
     const int level = LEVELS_PER_EPISODE * (episode - 1) + i;
@@ -360,20 +361,56 @@ void WorldMap::onTick(long long /*frameIndex*/) {
   cullEpisodes();
 }
 
-void WorldMap::cullEpisodes() {
-  if (!scrollView_) return;
+std::int64_t WorldMap::idleTicks() const {
+  const auto& wallet = State::USER_DATA;
+  // Coins that came in without a count-up, or episodes to show or hide: the next tick acts.
+  if (countUps_ == 0 && static_cast<long long>(std::floor(runningCoin())) != wallet.coin) return 0;
+  if (cullingChanges()) return 0;
+  if (wallet.last_heart_time <= 0 || !timerTxt_) return FrameUpdate::kQuietForever;
+  const std::int64_t now = clock().nowMilliseconds();
+  const long long elapsed = clock().nowSeconds() - wallet.last_heart_time;
+  if (elapsed < 0 || elapsed >= GameConfig::heartrecoversecs) return 0;  // a heart is due
+  // The countdown changes when the next whole second begins; a tick comes every frame.
+  const double frame = engineUpdate().lastElapsed();
+  if (!(frame > 0)) return 0;
+  const std::int64_t intoSecond = ((now % 1000) + 1000) % 1000;
+  const double untilNext = static_cast<double>(1000 - intoSecond) / 1000.0;
+  // Tick k (k = 1 the next) comes about k frames from now: those before the second's
+  // change are quiet.
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(untilNext / frame - 1e-9)) - 1);
+}
+
+bool WorldMap::cullEpisodes(bool apply) {
+  if (!scrollView_) return false;
   const double left = -scrollView_->contentOffset().x - kCullMargin;
   const double right = -scrollView_->contentOffset().x + Stage::kWidth + kCullMargin;
+  bool changes = false;
   for (std::size_t i = 0; i < episodes_.size(); ++i) {
     const double x = static_cast<double>(i) * EPISODE_WIDTH;
     const bool near = x < right && x + EPISODE_WIDTH > left;
     Episode& ep = episodes_[i];
+    const auto chest = ep.chest.lock();
+    const bool chestChanges = chest && chest->parent() && chest->visible() != near;
+    if ((near && !ep.dressed) || ep.view.root->visible() != near || chestChanges) {
+      changes = true;
+      if (!apply) return true;
+    }
     if (near && !ep.dressed) {
       dressEpisode(ep.view, static_cast<int>(i) + 1, episodeCount_);
       ep.dressed = true;
     }
     if (ep.view.root->visible() != near) ep.view.root->setVisible(near);
+    if (chestChanges) {
+      // Out of sight the chest's loop would only step frames that no one sees.
+      chest->setVisible(near);
+      if (near) {
+        chest->play("normal");
+      } else {
+        chest->stop();
+      }
+    }
   }
+  return changes;
 }
 
 void WorldMap::onStop() {

@@ -23,6 +23,7 @@
 #include "host/label.h"
 #include "host/node.h"
 #include "host/scroll_view.h"
+#include "host/sprite_object.h"
 #include "screens/episode_view.h"
 #include "view/focus_ring.h"
 #include "view/screen.h"
@@ -77,6 +78,9 @@ class WorldMap : public Screen {
  protected:
   void build() override;
   void onTick(long long frameIndex) override;
+  // Forever while nothing of onTick's would change; with the countdown running, the ticks
+  // before its next whole second.
+  std::int64_t idleTicks() const override;
   void onStop() override;
   bool onBack() override;
 
@@ -85,6 +89,7 @@ class WorldMap : public Screen {
     EpisodeView view;
     int starTotal = 0;
     bool dressed = false;  // its scenery and trail are in (once it came near the screen)
+    std::weak_ptr<SpriteObject> chest;  // its star chest while one waits to be collected
   };
 
   const LevelList& levels() const;
@@ -94,8 +99,10 @@ class WorldMap : public Screen {
   void buildControls();
   void showCountdown();
   // Shows only the episodes near the view, so a frame draws two or three of them, and
-  // dresses each the first time it comes near.
-  void cullEpisodes();
+  // dresses each the first time it comes near; a chest far from the view is hidden and
+  // still. With `apply` false, only tells whether anything would change.
+  bool cullEpisodes(bool apply = true);
+  bool cullingChanges() const { return const_cast<WorldMap*>(this)->cullEpisodes(false); }
   // Counts the coin label from `from` to the current coins over `frames`.
   void countCoinsUp(double from, int frames);
   // The reward video or purchase credited `amount`: count up when the map is live.

@@ -117,6 +117,17 @@ void Charms::updateTip() {
   if (line->color() != colour) line->setColor(colour);
 }
 
+bool Charms::settled() const {
+  const Game& game = view_.game();
+  if (armed_->visible() != (game.handlerType == "hammer")) return false;
+  if (view_.backdrop() && game.gameEngine && view_.backdrop()->clockFrozen() != (game.gameEngine->stopTicksLeft > 0))
+    return false;
+  if (tipFor_ == 0) return !tip_->visible();
+  // A tip shown goes over a dialog or once the level is decided, and a frozen charm's
+  // counts its thaw down.
+  return view_.covers().empty() && !view_.decided() && !frozen(tipFor_);
+}
+
 Charms::~Charms() = default;
 
 bool Charms::frozen(int index) const { return button(index)->tag() == kFrozenTag; }

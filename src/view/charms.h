@@ -48,6 +48,9 @@ class Charms {
   // card (the board view spends it with the strike), the tooltip follows the pointer and
   // the keyboard, and the clock shows whether it is frozen.
   void follow();
+  // True when follow() would change nothing now (and in the ticks to come, but for the
+  // game's own changes: a tip over a frozen charm counts down, so it never is).
+  bool settled() const;
   // The mouse pointer over the screen, in stage points (none: it left the window).
   void pointAt(std::optional<Point> at);
   // The keyboard's ring is on charm `index` (1 to 4), or on none (0).

@@ -185,6 +185,12 @@ void GameView::onTick(long long frameIndex) {
   if (charms_) charms_->follow();
 }
 
+std::int64_t GameView::idleTicks() const {
+  if (demo_) return 0;
+  if ((focus_ && !focus_->settled()) || (charms_ && !charms_->settled())) return 0;
+  return game_->quietTicks();
+}
+
 bool GameView::stop() {
   console::log("GameView:stop");
   game_->stop();

@@ -115,6 +115,9 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
  protected:
   void build() override;
   void onTick(long long frameIndex) override;
+  // The game's quiet ticks (its tasks, its engine), while the keyboard ring and the armed
+  // mark stand where they should; none during the demonstration, which counts its ticks.
+  std::int64_t idleTicks() const override;
   bool onBack() override;
 
  private:

@@ -137,6 +137,14 @@ void KeyboardFocus::follow() {
   place();
 }
 
+bool KeyboardFocus::settled() const {
+  if (!active_) return true;
+  if (target_ && !centreOf(*target_)) return candidates().empty() && !ring_->visible();
+  const std::optional<Point> at = target_ ? centreOf(*target_) : std::nullopt;
+  if (ring_->visible() != at.has_value()) return false;
+  return !at || (ring_->position().x == at->x && ring_->position().y == at->y);
+}
+
 void KeyboardFocus::place() {
   const std::optional<Point> at = target_ ? centreOf(*target_) : std::nullopt;
   const bool onCharm = at && isCharm(*target_);

@@ -35,6 +35,9 @@ class KeyboardFocus {
   bool handle(GameKey key);
   // Once per tick: the ring follows its target (which may be moving) or finds another.
   void follow();
+  // True when follow() would change nothing now (the ring is where its target is, or
+  // hidden as it should be).
+  bool settled() const;
   void hide();
   // Puts the ring on a card (or kDeck) without a key, as the demonstration shows its taps.
   void focusOn(int target);

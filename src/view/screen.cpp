@@ -84,8 +84,8 @@ void Screen::tick(long long frameIndex) {
 std::int64_t Screen::quietTicks() const {
   std::int64_t quiet = idleTicks();
   if (quiet <= 0) return 0;
-  // A list that belongs to someone else runs on their clock: the screen cannot tell.
-  if (tasks_ != &ownTasks_) return 0;
+  // A list that belongs to someone else runs on their clock: idleTicks() answers for it.
+  if (tasks_ != &ownTasks_) return quiet;
   // The next tick is frameIndex_ + 1; a task due at tick T runs in it, the ones before are
   // quiet.
   if (const auto due = ownTasks_.nextDue()) quiet = std::min<std::int64_t>(quiet, std::max(0LL, *due - frameIndex_ - 1));

@@ -85,7 +85,8 @@ class Screen : public ScreenState {
   virtual void onTick(long long /*frameIndex*/) {}
   // How many of the coming ticks onTick would do nothing in (FrameUpdate::kQuietForever:
   // none it would act in). A screen whose onTick works every tick, or that cannot tell,
-  // says 0, the default, and is ticked every frame.
+  // says 0, the default, and is ticked every frame. A screen on a borrowed task list (see
+  // useTaskList) counts that list's tasks in its answer.
   virtual std::int64_t idleTicks() const { return 0; }
   // Runs first in stop(), while the screen is whole.
   virtual void onStop() {}

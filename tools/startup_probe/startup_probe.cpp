@@ -1,6 +1,6 @@
 // startup_probe: one start-up of a desktop program measured from outside, on the X display
 // of $DISPLAY (a virtual one in scripts/bench_startup.sh).
-//   startup_probe [--ready TEXT] [--settle S] [--idle S] -- COMMAND [ARG...]
+//   startup_probe [--ready TEXT] [--settle S] [--idle S] [--count TEXT] -- COMMAND [ARG...]
 // Prints one line of figures:
 //   window_ms   exec to the mapping of the first top-level window still up at `settle`
 //               (the X server's MapNotify)
@@ -10,6 +10,8 @@
 //   cpu_pct     CPU used over the `idle` seconds that follow
 //   wakeups     context switches per second of all its threads over the same span
 //   left        processes the program started that still run after it has exited
+//   counted     with --count TEXT: output lines holding TEXT per second over the same
+//               span as cpu_pct (frames drawn, with the game's --trace-draws)
 // Figures that could not be taken print as "-". The program is then asked to quit with
 // SIGTERM (SIGKILL after 3 s). The probe is the subreaper of everything the program
 // starts, so a daemon that detaches from it is still found, counted and stopped.
@@ -124,14 +126,14 @@ std::string orDash(std::optional<double> v, int digits) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: startup_probe [--ready TEXT] [--settle S] [--idle S] -- COMMAND [ARG...]\n");
+  std::fprintf(stderr, "usage: startup_probe [--ready TEXT] [--settle S] [--idle S] [--count TEXT] -- COMMAND [ARG...]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string ready;
+  std::string ready, count;
   double settle = 2.0, idle = 5.0;
   int at = 1;
   for (; at < argc; ++at) {
@@ -145,6 +147,8 @@ int main(int argc, char** argv) {
       ready = argv[++at];
     } else if (a == "--settle") {
       settle = std::atof(argv[++at]);
+    } else if (a == "--count") {
+      count = argv[++at];
     } else if (a == "--idle") {
       idle = std::atof(argv[++at]);
     } else {
@@ -182,6 +186,9 @@ int main(int argc, char** argv) {
   std::optional<double> drawnMs;
   std::string pending;
   bool outputOpen = true;
+  bool counting = false;
+  long countedLines = 0;
+  std::string line;
   auto readOutput = [&]() {
     char buf[4096];
     const ssize_t n = read(out[0], buf, sizeof buf);
@@ -190,6 +197,16 @@ int main(int argc, char** argv) {
       return;
     }
     pending.append(buf, static_cast<std::size_t>(n));
+    if (!count.empty()) {
+      for (ssize_t i = 0; i < n; ++i) {
+        if (buf[i] != '\n') {
+          if (line.size() < 4096) line.push_back(buf[i]);
+          continue;
+        }
+        if (counting && line.find(count) != std::string::npos) ++countedLines;
+        line.clear();
+      }
+    }
     if (!drawnMs && !ready.empty() && pending.find(ready) != std::string::npos) drawnMs = nowMs() - started;
     if (pending.size() > 65536) pending.erase(0, pending.size() - ready.size());
   };
@@ -215,7 +232,7 @@ int main(int argc, char** argv) {
     readX();
     exited = waitpid(child, &status, WNOHANG) == child;
   }
-  std::optional<double> windowMs, peak, threads, cpu, wakeups;
+  std::optional<double> windowMs, peak, threads, cpu, wakeups, counted;
   for (const auto& [window, ms] : mapped) windowMs = std::min(windowMs.value_or(ms), ms);
   if (!exited) {
     peak = statusField(child, "", "VmHWM");
@@ -223,6 +240,7 @@ int main(int argc, char** argv) {
     const auto c0 = cpuTicks(child);
     const auto s0 = contextSwitches(child);
     const double t0 = nowMs();
+    counting = true;
     // Keep reading its output so that it never blocks on a full pipe.
     const double idleEnd = t0 + idle * 1000.0;
     while (nowMs() < idleEnd) {
@@ -232,7 +250,9 @@ int main(int argc, char** argv) {
     }
     const auto c1 = cpuTicks(child);
     const auto s1 = contextSwitches(child);
+    counting = false;
     const double span = (nowMs() - t0) / 1000.0;
+    if (!count.empty()) counted = countedLines / span;
     if (c0 && c1) cpu = (*c1 - *c0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / span * 100.0;
     if (s0 && s1) wakeups = (*s1 - *s0) / span;
     kill(child, SIGTERM);
@@ -262,9 +282,10 @@ int main(int argc, char** argv) {
   for (pid_t p : childrenOfProbe(child)) kill(p, SIGKILL);
   while (waitpid(-1, nullptr, WNOHANG) > 0) {
   }
-  std::printf("window_ms=%s drawn_ms=%s peak_kib=%s threads=%s cpu_pct=%s wakeups=%s left=%zu\n",
+  std::printf("window_ms=%s drawn_ms=%s peak_kib=%s threads=%s cpu_pct=%s wakeups=%s left=%zu counted=%s\n",
               orDash(windowMs, 1).c_str(), orDash(drawnMs, 1).c_str(), orDash(peak, 0).c_str(),
-              orDash(threads, 0).c_str(), orDash(cpu, 1).c_str(), orDash(wakeups, 1).c_str(), left.size());
+              orDash(threads, 0).c_str(), orDash(cpu, 1).c_str(), orDash(wakeups, 1).c_str(), left.size(),
+              orDash(counted, 1).c_str());
   XCloseDisplay(display);
   return 0;
 }

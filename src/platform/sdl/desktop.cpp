@@ -386,6 +386,12 @@ std::int64_t Desktop::quietFrames(bool presented) const {
     // The script acts when its wait has run out; what it pushed is still to be handled.
     quiet = scriptPushed_ ? 0 : std::min<std::int64_t>(quiet, scriptWait_);
   }
+  // The sound device rests once the effects played have been mixed: wake for that.
+  if (settings_.sound) {
+    if (const auto rest = settings_.sound->secondsToRest()) {
+      quiet = std::min<std::int64_t>(quiet, static_cast<std::int64_t>(*rest / pacer_.step()));
+    }
+  }
   // "--frames N" ends with its last frame, on time.
   if (settings_.frames) quiet = std::min<std::int64_t>(quiet, std::max(0L, *settings_.frames - logicFrames_ - 1));
   return quiet;
@@ -643,6 +649,7 @@ void Desktop::drawIfDue() {
   dirty_ = false;
   scene_->renderFrame(stage_, viewport());
   present(windowChanged || !presented_);
+  if (settings_.traceDraws) console::log("frame drawn at logic frame " + std::to_string(logicFrames_));
   if (presented_) return;
   presented_ = true;
   const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started_) * 1000.0 /
@@ -748,7 +755,10 @@ int Desktop::run() {
     }
     pumpEvents();
     if (!running_) break;
-    if (settings_.sound && presented_) settings_.sound->poll();
+    if (settings_.sound && presented_) {
+      settings_.sound->poll();
+      settings_.sound->rest();
+    }
 
     const Uint64 now = SDL_GetPerformanceCounter();
     steps += pacer_.advance((now - last) * tick);

@@ -39,6 +39,7 @@ struct DesktopSettings {
   bool exitAfterFirstFrame = false;      // quit once the first frame is on screen
   std::optional<std::string> inputScript;  // scripted window input (see input_script.h)
   bool traceTouches = false;             // print every touch in design points
+  bool traceDraws = false;               // print "frame drawn" for every frame drawn
   LateAudio* sound = nullptr;            // opened once the first frame is up; polled every pass
   // When set, the window opens, shows its first frame and is then driven by this until it
   // returns (its result is the exit status); no logic frame runs before it.

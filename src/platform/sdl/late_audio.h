@@ -42,6 +42,12 @@ class LateAudio final : public AudioEngine {
   bool opened() const { return mixer_ != nullptr; }
   // Started and not yet taken over (poll() has something to wait for).
   bool opening() const { return started_ && !settled_; }
+  // The device's rest (MixerAudio::rest): held while nothing is heard. The loop calls
+  // rest() on each pass and wakes when secondsToRest() says the sounds are over.
+  void rest() {
+    if (mixer_) mixer_->rest();
+  }
+  std::optional<double> secondsToRest() const { return mixer_ ? mixer_->secondsToRest() : std::nullopt; }
 
   void playMusic(const std::string& file, bool loop) override;
   void stopMusic() override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/console.h"
 #include "host/assets.h"
@@ -48,10 +49,44 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
   library->SetPostMix(limitMix, nullptr);
   // Until a level is set, both play at full level (with their headroom).
   library->VolumeMusic(musicMixVolume(1.0));
-  return std::unique_ptr<MixerAudio>(new MixerAudio());
+  auto audio = std::unique_ptr<MixerAudio>(new MixerAudio());
+  // SDL_mixer keeps its device's id to itself: the one device playing is it.
+  for (SDL_AudioDeviceID id = 1; id <= 64 && audio->device_ == 0; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) audio->device_ = id;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (library->QuerySpec(&frequency, &format, &channels) != 0)
+    audio->bytesPerSecond_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  return audio;
+}
+
+bool MixerAudio::rest() {
+  if (held_) return true;
+  if (device_ == 0 || mix().Playing(-1) > 0 || (mix().PlayingMusic() && musicVolume_ > 0)) return false;
+  // The device's thread takes this lock before it mixes each buffer: held, the thread
+  // waits on it without waking. What it wrote already plays out.
+  SDL_LockAudioDevice(device_);
+  held_ = true;
+  mixedBy_ = 0;
+  return true;
+}
+
+void MixerAudio::wake() {
+  if (!held_) return;
+  SDL_UnlockAudioDevice(device_);
+  held_ = false;
+}
+
+std::optional<double> MixerAudio::secondsToRest() const {
+  if (held_ || device_ == 0 || (mix().PlayingMusic() && musicVolume_ > 0)) return std::nullopt;
+  if (mixedBy_ == std::numeric_limits<Uint64>::max()) return std::nullopt;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (mixedBy_ <= now) return 0.0;
+  return static_cast<double>(mixedBy_ - now) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 MixerAudio::~MixerAudio() {
+  wake();  // the device's thread must run to close
   mix().SetPostMix(nullptr, nullptr);
   mix().HaltMusic();
   mix().HaltChannel(-1);
@@ -98,18 +133,34 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
     }
   }
   mix().HaltMusic();
-  if (m != nullptr) mix().PlayMusic(m, loop ? -1 : 1);
+  if (m != nullptr) {
+    mix().PlayMusic(m, loop ? -1 : 1);
+    wake();  // after: the first buffer the device mixes then holds the music
+  }
 }
 
 void MixerAudio::stopMusic() { mix().HaltMusic(); }
 
-void MixerAudio::setMusicVolume(double level) { mix().VolumeMusic(musicMixVolume(level)); }
+void MixerAudio::setMusicVolume(double level) {
+  musicVolume_ = std::clamp(level, 0.0, 1.0);
+  mix().VolumeMusic(musicMixVolume(level));
+  if (musicVolume_ > 0 && mix().PlayingMusic()) wake();
+}
 
 void MixerAudio::playEffect(const std::string& file, bool loop, double volume) {
   Mix_Chunk* c = chunk(file);
   if (c == nullptr) return;
+  // Mixed whole by then (with a buffer to spare); a loop never is.
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double seconds = bytesPerSecond_ > 0 ? c->alen / bytesPerSecond_ + 0.05 : 1.0;
+  const Uint64 by = loop ? std::numeric_limits<Uint64>::max()
+                         : now + static_cast<Uint64>(seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+  mixedBy_ = std::max(mixedBy_, by);
   int voice = mix().PlayChannel(-1, c, loop ? -1 : 0);
   if (voice >= 0) mix().Volume(voice, effectMixVolume(effectsVolume_ * volume));
+  // Let go after the effect is in place: the first buffer the resting device mixes then
+  // holds it, so the sound is no later than on a device that never rested.
+  wake();
 }
 
 void MixerAudio::preloadEffect(const std::string& file) { chunk(file); }

@@ -48,6 +48,9 @@ Loaded load() {
   bind(library, "Mix_PlayChannel", f.PlayChannel, missing);
   bind(library, "Mix_Volume", f.Volume, missing);
   bind(library, "Mix_HaltChannel", f.HaltChannel, missing);
+  bind(library, "Mix_Playing", f.Playing, missing);
+  bind(library, "Mix_PlayingMusic", f.PlayingMusic, missing);
+  bind(library, "Mix_QuerySpec", f.QuerySpec, missing);
   bind(library, "Mix_SetPostMix", f.SetPostMix, missing);
   if (!missing.empty()) {
     out.error = "SDL_mixer has no " + missing;

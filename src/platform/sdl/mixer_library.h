@@ -26,6 +26,9 @@ struct MixerLibrary {
   int (*PlayChannel)(int channel, Mix_Chunk* chunk, int loops) = nullptr;
   int (*Volume)(int channel, int volume) = nullptr;
   int (*HaltChannel)(int channel) = nullptr;
+  int (*Playing)(int channel) = nullptr;
+  int (*PlayingMusic)() = nullptr;
+  int (*QuerySpec)(int* frequency, Uint16* format, int* channels) = nullptr;
   void (*SetPostMix)(void (*mixFunction)(void* data, Uint8* stream, int length), void* data) = nullptr;
 };
 

@@ -96,8 +96,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
 }
 
 SceneRenderer::~SceneRenderer() {
+  for (auto& [node, cached] : clipCache_) SDL_DestroyTexture(cached.texture);
   for (auto& [size, t] : targets_) SDL_DestroyTexture(t);
-  for (auto& [size, t] : uploads_) SDL_DestroyTexture(t);
 }
 
 void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
@@ -117,16 +117,26 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   // the list made again with them.
   pass_ = Pass::List;
   items_.clear();
+  clipContent_.clear();
   settled_ = true;
   walk(root, output);
   if (resources_.decodeAsked()) {
     items_.clear();
+    clipContent_.clear();
     settled_ = true;
     walk(root, output);
   }
-  findCovers();
-
+  // Composites of clipping nodes not drawn this frame go.
+  for (auto it = clipCache_.begin(); it != clipCache_.end();) {
+    if (clipContent_.count(it->first)) {
+      ++it;
+    } else {
+      SDL_DestroyTexture(it->second.texture);
+      it = clipCache_.erase(it);
+    }
+  }
   drawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas();
+  findCovers();
   pass_ = Pass::Draw;
   for (const SDL_Rect& area : drawn_) {
     SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
@@ -188,6 +198,8 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& rawBounds, std::uint
   if (bounds.w <= 0 || bounds.h <= 0) return false;
   if (pass_ == Pass::List) {
     items_.push_back({&node, bounds, Digest{}.add(digest).add(bounds).value, intersect(opaque, bounds), maskDepth_ > 0, exact});
+    for (OpenClip& open : open_)
+      if (open.clipping) open.content = Digest{open.content}.add(items_.back().digest).value;
     return false;
   }
   strips_.clear();
@@ -210,13 +222,18 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& rawBounds, std::uint
 
 void SceneRenderer::findCovers() {
   covers_.clear();
+  // Only nodes this frame draws need their covers (a still map redrawing a chest's area
+  // looks at the few nodes there, not at all of them); only opaque ones cover.
+  std::vector<std::size_t> opaque;
+  for (std::size_t j = 0; j < items_.size(); ++j)
+    if (!items_[j].masked && items_[j].opaque.w > 0) opaque.push_back(j);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& below = items_[i];
     if (below.masked || !below.exact) continue;
+    if (std::none_of(drawn_.begin(), drawn_.end(), [&](const SDL_Rect& a) { return meets(a, below.bounds); })) continue;
     SDL_Rect best{0, 0, 0, 0};
-    for (std::size_t j = i + 1; j < items_.size(); ++j) {
-      const Item& above = items_[j];
-      if (above.masked || above.opaque.w <= 0) continue;
+    for (auto j = std::upper_bound(opaque.begin(), opaque.end(), i); j != opaque.end(); ++j) {
+      const Item& above = items_[*j];
       const SDL_Rect hidden = intersect(below.bounds, above.opaque);
       if (area(hidden) > area(best)) best = hidden;
     }
@@ -391,7 +408,11 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     const SDL_Rect inner = a == 255 ? SDL_Rect{at.x + image->opaque.x, at.y + image->opaque.y, image->opaque.w, image->opaque.h}
                                     : SDL_Rect{0, 0, 0, 0};
     const bool oneToOne = image->width == at.w && image->height == at.h;
-    if (pass_ == Pass::List && !oneToOne) settled_ = false;
+    if (pass_ == Pass::List && !oneToOne && !image->stretches) settled_ = false;
+    if (image->stretches && image->uniform) {
+      drawUniformStretch(node, *image, at, digest, tint, a);
+      return;
+    }
     if (!visit(node, at, digest, oneToOne ? inner : SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
     // A texture made in the tint is drawn as it is.
     const Color3 mod = image->tint == tint ? Color3{} : tint;
@@ -437,6 +458,44 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     } else {
       SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
     }
+  });
+}
+
+void SceneRenderer::drawUniformStretch(const Node& node, const Image& image, const SDL_Rect& at, std::uint64_t digest,
+                                       Color3 tint, Uint8 a) {
+  // The tile laid side by side over the drawn rect, one to one: the same pixels as the
+  // stretch, drawn in parts like any copy.
+  const SDL_Rect& o = image.opaque;
+  const bool solid = a == 255 && o.w > 0 && o.h > 0;
+  // The opaque middle carries on across tiles where it spans the tile that way.
+  SDL_Rect inner{0, 0, 0, 0};
+  if (solid) {
+    const bool acrossX = o.x == 0 && o.w == image.width, acrossY = o.y == 0 && o.h == image.height;
+    inner = {acrossX ? at.x : at.x + o.x, acrossY ? at.y : at.y + o.y, acrossX ? at.w : std::min(o.w, at.w - o.x),
+             acrossY ? at.h : std::min(o.h, at.h - o.y)};
+  }
+  if (!visit(node, at, digest, inner, true)) return;
+  const Color3 mod = image.tint == tint ? Color3{} : tint;
+  SDL_SetTextureColorMod(image.texture, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(image.texture, a);
+  paint([&] {
+    for (int ty = 0; ty < at.h; ty += image.height)
+      for (int tx = 0; tx < at.w; tx += image.width) {
+        const int w = std::min(image.width, at.w - tx), h = std::min(image.height, at.h - ty);
+        // The tile's parts: its opaque middle copied, the ring around it blended.
+        const SDL_Rect mid = solid ? intersect(o, SDL_Rect{0, 0, w, h}) : SDL_Rect{0, 0, 0, 0};
+        const SDL_Rect parts[5] = {{0, 0, w, mid.w > 0 ? mid.y : h},
+                                   {0, mid.y + mid.h, w, mid.w > 0 ? h - mid.y - mid.h : 0},
+                                   {0, mid.y, mid.x, mid.h},
+                                   {mid.x + mid.w, mid.y, w - mid.x - mid.w, mid.h},
+                                   mid};
+        for (int i = 0; i < 5; ++i) {
+          if (parts[i].w <= 0 || parts[i].h <= 0) continue;
+          const SDL_Rect to{at.x + tx + parts[i].x, at.y + ty + parts[i].y, parts[i].w, parts[i].h};
+          SDL_SetTextureBlendMode(image.texture, i == 4 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+          SDL_RenderCopy(renderer_, image.texture, &parts[i], &to);
+        }
+      }
   });
 }
 
@@ -556,6 +615,7 @@ void SceneRenderer::beginClip(const Node& clipper, const Rect& area, const DrawS
   }
   const auto& node = static_cast<const ClippingNode&>(clipper);
   open.region = node.inverted() ? current : box;
+  open.clipping = true;
   if (pass_ == Pass::List) {
     // One item for the node: its children only show through it.
     Digest digest;
@@ -564,8 +624,19 @@ void SceneRenderer::beginClip(const Node& clipper, const Rect& area, const DrawS
     if (const Node* shape = node.stencil().get(); shape && (shape->kind() == NodeKind::Sprite || shape->kind() == NodeKind::Clip))
       digest.add(static_cast<const Sprite&>(*shape).texture());
     visit(clipper, open.region, digest.value, SDL_Rect{0, 0, 0, 0}, true);
+    open.content = Digest{}.add(digest.value).add(open.region).value;
     ++maskDepth_;
     pushClip(open.region);
+    open_.push_back(std::move(open));
+    return;
+  }
+  const auto cached = clipCache_.find(&node);
+  const auto made = clipContent_.find(&node);
+  if (cached != clipCache_.end() && made != clipContent_.end() && cached->second.content == made->second &&
+      SDL_RectEquals(&cached->second.region, &open.region)) {
+    // Nothing inside changed since its composite was made: that is drawn, not its children.
+    open.cached = cached->second.texture;
+    pushClip({0, 0, 0, 0});
     open_.push_back(std::move(open));
     return;
   }
@@ -599,6 +670,12 @@ void SceneRenderer::endClip(const Node& clipper) {
   if (open_.empty()) return;
   OpenClip open = std::move(open_.back());
   open_.pop_back();
+  if (pass_ == Pass::List && open.clipping) clipContent_[&clipper] = open.content;
+  if (open.cached) {
+    popClip();
+    SDL_RenderCopy(renderer_, open.cached, nullptr, &open.region);
+    return;
+  }
   if (!open.offscreen) {
     if (pass_ == Pass::List && clipper.kind() == NodeKind::ClippingNode) --maskDepth_;
     popClip();
@@ -616,8 +693,24 @@ void SceneRenderer::endClip(const Node& clipper) {
 }
 
 void SceneRenderer::compositeClip(const ClippingNode& node, const DrawState& stencilState, const SDL_Rect& region) {
-  SDL_Texture* upload = pooledTexture(uploads_, region.w, region.h, SDL_TEXTUREACCESS_STREAMING);
-  if (!upload) return;
+  // Made into the node's own texture, kept for the walks and frames after this one.
+  CachedClip& cache = clipCache_[&node];
+  if (cache.texture && (cache.region.w != region.w || cache.region.h != region.h)) {
+    SDL_DestroyTexture(cache.texture);
+    cache.texture = nullptr;
+  }
+  if (!cache.texture) {
+    cache.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, region.w, region.h);
+    if (cache.texture) SDL_SetTextureBlendMode(cache.texture, SDL_BLENDMODE_BLEND);
+  }
+  cache.region = region;
+  const auto made = clipContent_.find(&node);
+  cache.content = made != clipContent_.end() ? made->second : 0;
+  SDL_Texture* upload = cache.texture;
+  if (!upload) {
+    clipCache_.erase(&node);
+    return;
+  }
   const Node& stencil = *node.stencil();
   const Size ss = stencil.contentSize();
   // A pixel shows where the stencil image is more opaque than the threshold; a threshold

@@ -71,6 +71,9 @@ class SceneRenderer : private SceneVisitor {
   void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
                  Color3 tint, double alpha);
   void fill(const Node& node, const DrawState& state, const ColorLayer& layer);
+  // An image stretched from a copy whose pixels are the same all along the stretch.
+  void drawUniformStretch(const Node& node, const Image& image, const SDL_Rect& at, std::uint64_t digest, Color3 tint,
+                          Uint8 a);
   void drawText(const TextNode& node, const DrawState& state);
   void drawBitmapText(const TextNode& node, const DrawState& state);
   // Masks the pixels drawn for a clipping node by its stencil and draws them back.
@@ -118,6 +121,9 @@ class SceneRenderer : private SceneVisitor {
   // One open clip: a scroll view's rect, or a clipping node drawing off screen.
   struct OpenClip {
     bool offscreen = false;
+    bool clipping = false;         // a clipping node's (not a scroll view's)
+    std::uint64_t content = 0;     // while listing: a digest of everything drawn inside it
+    SDL_Texture* cached = nullptr; // while drawing: its composite from an earlier walk
     DrawState stencil;
     SDL_Rect region{0, 0, 0, 0};   // in the outer target's pixels
     SDL_Texture* outerTarget = nullptr;
@@ -144,8 +150,17 @@ class SceneRenderer : private SceneVisitor {
   std::vector<OpenClip> open_;
   SDL_Rect targetSize_{0, 0, 0, 0};
   std::map<std::tuple<int, int, int>, SDL_Texture*> targets_;
-  std::map<std::tuple<int, int, int>, SDL_Texture*> uploads_;
   std::vector<std::uint8_t> scratch_;
+  // A clipping node's composite (its children masked by its stencil) is kept with the
+  // digest of what made it, and drawn again as it is while that stays the same: a map
+  // scrolling under the closed settings panel does not mask the panel's pixels anew.
+  struct CachedClip {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect region{0, 0, 0, 0};
+    std::uint64_t content = 0;
+  };
+  std::map<const Node*, std::uint64_t> clipContent_;  // this frame's, from the list
+  std::map<const Node*, CachedClip> clipCache_;
 };
 
 }  // namespace bw::sdl

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <tuple>
 
 #include "core/console.h"
@@ -22,9 +23,11 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr std::uint64_t kSizeKeepFrames = 90;
 // Sizes kept of one image (the least recently drawn goes first), unless each of them was
 // drawn in this frame or the previous one; then up to kMaxDrawnSizes, and further sizes
-// are stretched from the nearest larger one.
+// are stretched from the nearest larger one. A map in sight draws its trees at a dozen
+// scales: each needs its texture, or the frame never settles and every change of the
+// scene (a chest's frame) is drawn twice more.
 constexpr std::size_t kMaxSizes = 3;
-constexpr std::size_t kMaxDrawnSizes = 8;
+constexpr std::size_t kMaxDrawnSizes = 16;
 // Textures are made in the layout of a window's pixels, so drawing copies without
 // reordering the channels.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -133,6 +136,27 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
   return e.file;
 }
 
+namespace {
+
+// Whether every row (`rows`) or every column of the surface is of one colour.
+bool sameAlong(SDL_Surface* s, bool rows) {
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  const auto* base = static_cast<const std::uint8_t*>(s->pixels);
+  const int bpp = s->format->BytesPerPixel;
+  auto at = [&](int x, int y) {
+    Uint32 v = 0;
+    std::memcpy(&v, base + static_cast<std::ptrdiff_t>(y) * s->pitch + x * bpp, static_cast<std::size_t>(std::min(bpp, 4)));
+    return v;
+  };
+  bool same = true;
+  for (int y = 0; y < s->h && same; ++y)
+    for (int x = 0; x < s->w && same; ++x) same = rows ? at(x, y) == at(0, y) : at(x, y) == at(x, 0);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return same;
+}
+
+}  // namespace
+
 const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint) {
   auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
                                  [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
@@ -190,6 +214,38 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
   Entry& e = entry(name);
   if (e.failed || w <= 0 || h <= 0) return nullptr;
   e.lastUsed = frame_;
+  if (const auto fileSize = display::imageSize(name)) {
+    const int fw = static_cast<int>(std::lround(fileSize->width * display::kPixelsPerPoint));
+    const int fh = static_cast<int>(std::lround(fileSize->height * display::kPixelsPerPoint));
+    const bool wide = fw > 0 && w > kStretchBeyond * fw, tall = fh > 0 && h > kStretchBeyond * fh;
+    if ((wide && e.rowsSame < 0) || (tall && e.columnsSame < 0)) {
+      // Far larger than the art in one direction: whether its pixels are the same all
+      // along that way (each row one colour: a gradient across) is read once from its file.
+      SDL_Surface* file = filePixels(name, e);
+      if (!file) return nullptr;
+      if (e.rowsSame < 0) e.rowsSame = sameAlong(file, true) ? 1 : 0;
+      if (e.columnsSame < 0) e.columnsSame = sameAlong(file, false) ? 1 : 0;
+    }
+    if ((wide || tall) && (!wide || e.rowsSame == 1) && (!tall || e.columnsSame == 1)) {
+      // Then a tile of at most kTile pixels that way (at the drawn size the other) is laid
+      // side by side one to one: the same pixels as the stretch, a fraction of a copy at the
+      // drawn size (a sky over an episode at 1920x1080 would take 13 MB). Other images are
+      // copied at the drawn size as usual.
+      const int cw = wide ? std::min(w, kTile) : w;
+      const int ch = tall ? std::min(h, kTile) : h;
+      for (Sized& sized : e.sizes) {
+        if (sized.image.stretches && sized.image.width == cw && sized.image.height == ch) {
+          sized.lastUsed = frame_;
+          return &sized.image;
+        }
+      }
+      if (!makeSized(name, e, cw, ch, Color3{})) return nullptr;
+      Image& made = e.sizes.back().image;
+      made.stretches = true;
+      made.uniform = true;
+      return &made;
+    }
+  }
   const bool steady = steadyWant(e, w, h, tint);
   for (Sized& sized : e.sizes) {
     if (sized.image.width == w && sized.image.height == h && sized.image.tint == tint) {

@@ -15,7 +15,10 @@
 // texture for the size the image rests at. Files are decoded on other threads, every
 // image a frame newly needs at once (image_decoder.h). An image that no live node holds
 // (host/image_holds.h) and that has not been drawn for a while is let go, and so is a size
-// no longer drawn.
+// no longer drawn. An image drawn more than kStretchBeyond times its file's size in either
+// direction has no copy at that size (a copy could hold no more detail, and a sky stretched
+// over an episode at 1920x1080 would take 13 MB) when its pixels are the same all along the
+// stretch (a gradient across): a tile of kTile pixels that way is laid side by side.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -44,6 +47,12 @@ struct Image {
   // at full alpha it is copied rather than blended, and it hides what lies below it.
   SDL_Rect opaque{0, 0, 0, 0};
   Color3 tint;                // multiplied into the pixels already (white: none)
+  // A copy of an image drawn far larger than its art in one direction (a gradient stretched
+  // over a whole episode), not at the drawn size: see Resources.
+  bool stretches = false;
+  // Its pixels are the same all along the stretch (each row, or each column, one colour):
+  // the copy is a tile laid side by side one to one, the same drawn whole or in parts.
+  bool uniform = false;
 };
 
 struct LoadedBitmapFont {
@@ -66,6 +75,8 @@ struct TextRequest {
 
 class Resources {
  public:
+  static constexpr int kStretchBeyond = 2;
+  static constexpr int kTile = 256;  // pixels along a stretch that is the same all along
   // `decoder` may already be decoding the first screen's images.
   explicit Resources(SDL_Renderer* renderer, std::unique_ptr<ImageDecoder> decoder = nullptr);
   ~Resources();
@@ -121,6 +132,8 @@ class Resources {
     bool failed = false;
     bool asked = false;                 // waiting to be decoded
     std::vector<Want> wants;            // the sizes drawn this frame or the previous one
+    // Each row of the file of one colour, each column: 1 yes, 0 no, -1 not read yet.
+    int rowsSame = -1, columnsSame = -1;
     std::uint64_t lastUsed = 0;
   };
   // Notes a size drawn this frame; true when it was drawn in the previous frame too.
