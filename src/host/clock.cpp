@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/console.h"
 #include "host/service_slot.h"
 
 namespace bw {
@@ -24,9 +25,19 @@ ServiceSlot<Clock, SystemClock>& slot() {
 
 }  // namespace
 
-std::int64_t SystemClock::nowSeconds() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SystemClock::nowSeconds() const {
+  const std::int64_t raw = source_ ? source_() : static_cast<std::int64_t>(std::time(nullptr));
+  const std::int64_t used = std::clamp(raw, kEarliestSeconds, kLatestSeconds);
+  // Said once: a clock that is off stays off, and the game reads it many times a second.
+  if (used != raw && !reported_.exchange(true)) {
+    console::log("clock: the system clock reads " + std::to_string(raw) +
+                 " s, outside the times the game keeps (1970 to the end of 9999); " + std::to_string(used) +
+                 " is used");
+  }
+  return used;
+}
 
-std::string SystemClock::localDate() const { return formatDate(std::time(nullptr), true); }
+std::string SystemClock::localDate() const { return formatDate(nowSeconds(), true); }
 
 void ManualClock::set(std::int64_t seconds) { seconds_ = std::clamp(seconds, kEarliestSeconds, kLatestSeconds); }
 

@@ -19,6 +19,7 @@
 #include "host/assets.h"
 #include "host/bridges.h"
 #include "host/display.h"
+#include "host/saved_keys.h"
 #include "host/sqlite_store.h"
 #include "locales/system_language.h"
 #include "platform/headless/automation.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   bw::setStore(savedData.get());
   if (options.demo) {
     // The first level's help is for players; the demonstration plays straight on.
-    savedData->setInt("tipshow", 1);
+    bw::saved::write(*savedData, bw::saved::kTipShown, 1);
     bw::setDemoMode(true);
   }
   // Sound on the desktop, its device opened once the window shows its first frame (until

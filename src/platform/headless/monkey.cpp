@@ -20,6 +20,7 @@
 #include "host/bridges.h"
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/saved_keys.h"
 #include "host/store.h"
 #include "host/total_cover.h"
 #include "platform/headless/headless_loop.h"
@@ -82,34 +83,28 @@ std::string checkInvariants(bool storedKeys) {
   if (screen && screen->covers().detached() > 0) return "an open dialog whose cover or panel left the stage";
 
   if (!storedKeys) return clockCheck();
-  KeyValueStore& saved = store();
-  constexpr long long kMax = 1'000'000'000'000LL;
+  // Every stored key within the range its table entry gives (families over every level
+  // and episode the map can show).
+  KeyValueStore& kept = store();
   constexpr long long kAbsent = std::numeric_limits<long long>::min();
-  for (const auto& [key, low, high] : std::vector<std::tuple<std::string, long long, long long>>{
-           {"usercoins", 0, kMax},
-           {"userheart", 0, 1'000'000},
-           {"last_heart_time", -1, kMax},
-           {"ADS_REMOVE", 0, 1},
-           {"music", -1, 100},
-           {"fx", -1, 100},
-           {"first_open", 0, 1},
-           {"tipshow", 0, 1},
-           {"cof_y", -1'000'000, 1'000'000},
-           {"cof_x", -1'000'000, 1'000'000},
-       }) {
-    const long long value = saved.getInt(key, kAbsent);
-    if (value == kAbsent) continue;
-    if (std::string bad = checkKey(key, value, low, high); !bad.empty()) return bad;
+  auto check = [&](const saved::Key& key, const std::string& name) {
+    const long long value = kept.getInt(name, kAbsent);
+    if (value == kAbsent || value == key.fallback) return std::string();
+    return checkKey(name, value, key.lo, key.hi);
+  };
+  for (const saved::Key& key : saved::allKeys()) {
+    if (!key.family) {
+      if (std::string bad = check(key, std::string(key.name)); !bad.empty()) return bad;
+    }
   }
-  for (const auto& [key, def] : {std::pair<const char*, long long>{"music", -1}, {"fx", -1}}) {
-    const long long v = saved.getInt(key, def);
-    if (v != -1 && v != 0 && v != 100) return "stored \"" + std::string(key) + "\" is " + std::to_string(v);
+  for (const saved::Key* key : {&saved::kMusicLevel, &saved::kEffectsLevel}) {
+    const long long v = saved::read(kept, *key);
+    if (v != -1 && v != 0 && v != 100) return "stored \"" + std::string(key->name) + "\" is " + std::to_string(v);
   }
-  for (int level = 1; level <= 240; ++level) {
-    const std::string n = std::to_string(level);
-    if (std::string bad = checkKey("s" + n, saved.getInt("s" + n, 0), 0, 3); !bad.empty()) return bad;
-    if (std::string bad = checkKey("o" + n, saved.getInt("o" + n, 0), 0, 1); !bad.empty()) return bad;
-    if (std::string bad = checkKey("h" + n, saved.getInt("h" + n, 0), 0, kMax); !bad.empty()) return bad;
+  for (int n = 1; n <= 240; ++n) {
+    for (const saved::Key* family : {&saved::kStars, &saved::kOpened, &saved::kBest, &saved::kStarReward}) {
+      if (std::string bad = check(*family, saved::member(*family, n)); !bad.empty()) return bad;
+    }
   }
 
   return clockCheck();
