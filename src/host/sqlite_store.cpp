@@ -59,6 +59,42 @@ bool identity(const std::filesystem::path& path, unsigned long long& device, uns
   return true;
 }
 
+// The one table the game keeps, as the file's schema records it.
+constexpr const char* kTableSql = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+// What a file's schema holds beyond the game's own table and its key index.
+struct Schema {
+  bool hasOurs = false;  // a table named kv, whatever its shape
+  int otherTables = 0;
+  std::string beyond;  // the first thing found beyond ("a trigger \"t\""), empty when none
+};
+
+int readSchema(sqlite3* db, Schema& schema) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  auto text = [&](int column) {
+    const unsigned char* t = sqlite3_column_text(stmt, column);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+  };
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
+    if (type == "table" && name == "kv") schema.hasOurs = true;
+    const bool ours = (type == "table" && name == "kv" && sql == kTableSql) ||
+                      (type == "index" && name == "sqlite_autoindex_kv_1" && table == "kv" &&
+                       sqlite3_column_type(stmt, 3) == SQLITE_NULL);
+    if (ours) continue;
+    if (type == "table" && name != "kv") ++schema.otherTables;
+    if (schema.beyond.empty()) {
+      std::string shown = name.size() > 40 ? name.substr(0, 40) + "..." : name;
+      schema.beyond = "a" + std::string(type == "index" ? "n " : " ") + type + " \"" + shown + "\"" +
+                      (type == "table" && name == "kv" ? " of another shape" : "");
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set,
@@ -93,6 +129,13 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     return result;
   }
   sqlite3_busy_timeout(db, options.busyTimeoutMs);
+  // A saved game is outside input: a file may carry triggers and views that every write
+  // or read would run (rewriting other keys, or taking seconds and gigabytes). They are
+  // off, and so are writes to the schema itself.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
   auto fail = [&](int code, const std::string& what) {
     result.error = what + " " + path.string() + ": " + describe(db, code);
@@ -111,16 +154,23 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     sqlite3_close(db);
     return result;
   }
-  if (options.refuseForeign) {
-    std::string tables, ours;
-    rc = execText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
-    if (rc == SQLITE_OK) rc = execText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ours);
-    if (rc != SQLITE_OK) return fail(rc, "cannot read");
-    if (tables != "0" && ours == "0") {
-      result.error = path.string() + " is a database of something else (it has no saved game); it is left untouched";
-      sqlite3_close(db);
-      return result;
-    }
+  // The schema must be what the game writes and nothing more.
+  Schema schema;
+  rc = readSchema(db, schema);
+  if (rc != SQLITE_OK) return fail(rc, "cannot read");
+  if (options.refuseForeign && schema.otherTables > 0) {
+    // A file the user named that holds tables of its own belongs to another program.
+    result.error = path.string() + " is a database of something else (" +
+                   (schema.hasOurs ? "it has tables the game never writes" : "it has no saved game") +
+                   "); it is left untouched";
+    sqlite3_close(db);
+    return result;
+  }
+  if (!schema.beyond.empty()) {
+    result.error = "damaged database " + path.string() + ": it holds " + schema.beyond + ", which the game never writes";
+    result.corrupt = true;
+    sqlite3_close(db);
+    return result;
   }
   if (sqlite3_db_readonly(db, "main") == 1) {
     result.error = path.string() + " is read-only";

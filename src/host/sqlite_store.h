@@ -19,8 +19,8 @@ class SqliteStore final : public KeyValueStore {
  public:
   struct Options {
     int busyTimeoutMs = 2000;  // how long a write waits for another process's lock
-    // Refuse a database that holds tables but not ours (a file the user named that belongs
-    // to another program): it is left untouched.
+    // Refuse a database that holds tables other than ours (a file the user named that
+    // belongs to another program): it is left untouched.
     bool refuseForeign = false;
   };
   struct OpenResult {
@@ -30,7 +30,10 @@ class SqliteStore final : public KeyValueStore {
   };
 
   // Opens the file, creating it and its folder when missing. Does not touch a file it
-  // finds corrupt: the caller decides what to do with it.
+  // finds corrupt: the caller decides what to do with it. A file's triggers and views
+  // never run (both are off, and the schema cannot be written), and a schema beyond the
+  // game's one table and its key index (a trigger, a view, another index or table, the
+  // table of another shape) counts as damaged.
   static OpenResult open(const std::filesystem::path& path, Options options);
   static OpenResult open(const std::filesystem::path& path) { return open(path, Options{}); }
   ~SqliteStore() override;
