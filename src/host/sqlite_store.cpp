@@ -438,4 +438,66 @@ std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path, 
   return memoryFallback(fresh.error);
 }
 
+std::unique_ptr<MemoryStore> copyOfStoreFile(const std::filesystem::path& path) {
+  auto copy = std::make_unique<MemoryStore>();
+  auto refuse = [&](const std::string& why) {
+    console::log("store: " + why + "; playing on an empty store in memory, and " + path.string() +
+                 " is left untouched");
+    return std::move(copy);
+  };
+  std::string what;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return refuse(path.string() + " does not exist");
+  if (neverADatabase(path, what)) return refuse(path.string() + " " + what);
+  // "immutable": read as it stands, with no lock, journal or shared-memory file made.
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string why = describe(db, rc);
+    sqlite3_close(db);
+    return refuse("cannot open " + path.string() + ": " + why);
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  std::string check;
+  rc = execText(db, "PRAGMA quick_check", &check);
+  Schema schema;
+  if (rc == SQLITE_OK && check == "ok") rc = readSchema(db, schema);
+  std::string why = rc != SQLITE_OK ? describe(db, rc)
+                    : check != "ok" ? "it is damaged (" + check + ")"
+                    : !schema.beyond.empty() ? "it holds " + schema.beyond + ", which the game never writes"
+                                             : "";
+  sqlite3_stmt* all = nullptr;
+  if (why.empty() && schema.hasOurs) {
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv WHERE typeof(value) = 'integer'", -1, &all, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(all) == SQLITE_ROW) {
+      const unsigned char* key = sqlite3_column_text(all, 0);
+      if (key) copy->setInt(reinterpret_cast<const char*>(key), sqlite3_column_int64(all, 1));
+    }
+    if (rc != SQLITE_OK) why = describe(db, rc);
+    sqlite3_finalize(all);
+  }
+  sqlite3_close(db);
+  if (!why.empty()) {
+    copy = std::make_unique<MemoryStore>();
+    return refuse("cannot read " + path.string() + ": " + why);
+  }
+  console::log("store: playing on a copy of " + path.string() + " in memory; nothing is written to it");
+  return copy;
+}
+
 }  // namespace bw

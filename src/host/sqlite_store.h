@@ -96,6 +96,13 @@ enum class StoreOrigin { DataFolder, Named };
 std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path,
                                              StoreOrigin origin = StoreOrigin::DataFolder);
 
+// The saved game in the file read into a store in memory, for a run that must never
+// write a saved game (the demonstration): the file is opened read-only and as it stands
+// (no journal is replayed or written beside it), and nothing is ever written to it. A file
+// that is missing, no database, damaged or of another shape gives an empty store, with a
+// console line, and is left untouched.
+std::unique_ptr<MemoryStore> copyOfStoreFile(const std::filesystem::path& path);
+
 // Why defaultStorePath() found no folder, for the console line ("" when it found one).
 std::string whyNoStorePath();
 

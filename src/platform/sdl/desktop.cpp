@@ -24,6 +24,7 @@
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "host/text_file.h"
+#include "platform/options.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
@@ -542,7 +543,8 @@ void Desktop::runScript() {
 int Desktop::run() {
   const Uint64 started = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  if (!readScript()) return 1;
+  // An input-events file that cannot be read or parsed is bad input, as on the command line.
+  if (!readScript()) return kUsageExitCode;
   // The first logic frame runs at once, so the first screen is built before the window
   // opens and the first frame drawn shows it ("--frames 0" runs none).
   const bool firstStep = !settings_.frames || *settings_.frames > 0;
