@@ -111,7 +111,7 @@ class NoComposeTable {
 
 void setWindowIcon(SDL_Window* window) {
   if (const auto icon = assets::find("icon/brindlewick.png")) {
-    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
+    if (SDL_Surface* image = ImageDecoder::decodeFile(*icon)) {
       SDL_SetWindowIcon(window, image);
       SDL_FreeSurface(image);
     }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -36,10 +37,43 @@ ImageDecoder::~ImageDecoder() {
   for (auto& [name, pixels] : pending_) SDL_FreeSurface(pixels.get());
 }
 
+std::string ImageDecoder::refusalOfFile(const std::filesystem::path& file) {
+  // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width, height.
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in) return "";  // missing: said as such by the caller
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
+      !std::equal(head + 12, head + 16, "IHDR")) {
+    return "image " + file.string() + " is not a PNG file; it is not loaded";
+  }
+  auto bigEndian = [](const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  };
+  const std::uint32_t width = bigEndian(head + 16), height = bigEndian(head + 20);
+  if (width > kMaxSide || height > kMaxSide) {
+    return "image " + file.string() + " is " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, beyond " + std::to_string(kMaxSide) + " on a side; it is not loaded";
+  }
+  return "";
+}
+
+std::string ImageDecoder::refusal(std::string_view name) {
+  const auto path = fileOf(name);
+  return path ? refusalOfFile(*path) : "";
+}
+
 SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
   const auto path = fileOf(name);
-  if (!path) return nullptr;
-  SDL_Surface* loaded = IMG_Load(path->string().c_str());
+  return path ? decodeFile(*path, format) : nullptr;
+}
+
+SDL_Surface* ImageDecoder::decodeFile(const std::filesystem::path& file, Uint32 format) {
+  if (!refusalOfFile(file).empty()) return nullptr;
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) return nullptr;
+  SDL_Surface* loaded = IMG_LoadTyped_RW(in, 1, "PNG");
   if (!loaded) return nullptr;
   if (loaded->format->format == format) return loaded;
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);

@@ -93,11 +93,16 @@ void Resources::reportOnce(const std::string& what) {
   if (reported_.insert(what).second) console::log(what);
 }
 
+void Resources::reportNotDecoded(std::string_view name) {
+  const std::string refused = ImageDecoder::refusal(name);
+  reportOnce(refused.empty() ? "image not found: " + std::string(name) : refused);
+}
+
 // Kept only for the images that serve as stencils; textures do not keep their pixels.
 SDL_Surface* Resources::pixels(std::string_view name) {
   if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
   SDL_Surface* rgba = ImageDecoder::decode(name, SDL_PIXELFORMAT_RGBA32);
-  if (!rgba) reportOnce("image not found: " + std::string(name));
+  if (!rgba) reportNotDecoded(name);
   pixels_.emplace(std::string(name), rgba);
   return rgba;
 }
@@ -130,7 +135,7 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
   e.file = decoder_->take(name);  // decoded in the texture layout
   if (!e.file) {
     e.failed = true;
-    reportOnce("image not found: " + std::string(name));
+    reportNotDecoded(name);
   }
   return e.file;
 }
@@ -226,7 +231,7 @@ const Image* Resources::image(std::string_view name) {
     Entry& e = entry(name);
     if (!e.failed) {
       e.failed = true;
-      reportOnce("image not found: " + std::string(name));
+      reportNotDecoded(name);
     }
     return nullptr;
   }
@@ -271,7 +276,9 @@ const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
         SDL_SetTextureScaleMode(candidate->atlas.texture, SDL_ScaleModeLinear);
         loaded = std::move(candidate);
       } else {
-        reportOnce("bitmap font " + std::string(name) + ": cannot load its image " + candidate->font.page);
+        const std::string refused = ImageDecoder::refusal(page);
+        reportOnce("bitmap font " + std::string(name) + ": cannot load its image " + candidate->font.page +
+                   (refused.empty() ? "" : " (" + refused + ")"));
       }
     } else {
       reportOnce("bitmap font " + std::string(name) + " is malformed: " + why);

@@ -91,6 +91,8 @@ class Resources {
 
  private:
   void reportOnce(const std::string& what);
+  // "image not found: NAME", or why its file was refused.
+  void reportNotDecoded(std::string_view name);
   TTF_Font* ttf(const std::string& file, int pixelSize);
   std::string fontFileFor(std::string_view style, std::string_view text, int pixelSize);
 
