@@ -10,10 +10,21 @@
 #include "host/assets.h"
 #include "host/image_holds.h"
 #include "host/image_info.h"
+#include "platform/sdl/text_wrap.h"
 
 namespace bw::sdl {
 
 namespace {
+
+// The bytes of the first `count` UTF-8 characters of `text` (all of it when shorter).
+std::size_t bytesOfCodePoints(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < text.size() && n < count; ++n) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
 
 constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -336,8 +347,17 @@ std::string Resources::fontFileFor(std::string_view style, std::string_view text
   return file;
 }
 
-const TextImage* Resources::text(const TextRequest& r) {
-  if (r.text.empty() || r.pixelSize <= 0) return nullptr;
+const TextImage* Resources::text(const TextRequest& request) {
+  if (request.text.empty() || request.pixelSize <= 0) return nullptr;
+  TextRequest r = request;
+  // One label draws a bounded text: a toast or a help text of any length would otherwise
+  // make a texture as tall as the text is long.
+  if (const std::size_t cut = bytesOfCodePoints(r.text, kMaxLabelCodePoints); cut < r.text.size()) {
+    const std::string_view start = r.text.substr(0, bytesOfCodePoints(r.text, 40));
+    reportOnce("text: a label's text of " + std::to_string(r.text.size()) + " bytes (\"" + std::string(start) +
+               "...\") is longer than " + std::to_string(kMaxLabelCodePoints) + " characters; only they are drawn");
+    r.text = r.text.substr(0, cut);
+  }
   std::string key = std::string(r.style) + '\x1f' + std::to_string(r.pixelSize) + '\x1f' +
                     std::to_string(r.wrapWidth) + '\x1f' + std::to_string(r.align) + '\x1f' + std::string(r.text);
   if (auto it = texts_.find(key); it != texts_.end()) {
@@ -352,10 +372,7 @@ const TextImage* Resources::text(const TextRequest& r) {
     if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);
-    TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                  : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                 : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, std::max(0, r.wrapWidth));
+    SDL_Surface* surface = renderWrapped(font, text, white, std::max(0, r.wrapWidth), r.align);
     if (surface) {
       image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       image.width = surface->w;

@@ -57,6 +57,10 @@ struct TextRequest {
   int align = 0;           // 0 left, 1 centre, 2 right (lines inside the text's box)
 };
 
+// The most characters one label draws; the rest of a longer text is left out (said once
+// on the console).
+inline constexpr std::size_t kMaxLabelCodePoints = 4096;
+
 class Resources {
  public:
   // `decoder` may already be decoding the first screen's images.
