@@ -3,25 +3,33 @@
 # the title screen in English and in simplified Chinese, the settings panel open, the help
 # dialog and the coin shop; the world map on a first visit and with a saved game; a level in
 # play and its pause panel; the result popup of a level won with three stars and of a level
-# failed, and the game screen with charms in use (both languages). Each is drawn by the
-# software renderer after a script has played the screen to that point, on a fresh saved
-# game.
+# failed, and the game screen with charms in use (both languages). Each is the program's
+# window as a player sees it, taken from the window's own pixels after a script has played
+# the screen to that point on a fresh saved game, in an 800x480 window on a virtual display
+# (Xvfb, which scripts/setup.sh installs).
 #   scripts/screenshots.sh [PROGRAM]   (default build/release/brindlewick)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-build/release/brindlewick}"
 out=docs/screenshots
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
+
+# A virtual display of its own: Xvfb picks a free display number and says it.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+until [ -s "$work/display" ] || ! kill -0 $xvfb 2>/dev/null; do sleep 0.05; done
+[ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 
 # shot NAME LANG SCRIPT [OPTIONS...]
 shot() {
   local name="$1" lang="$2" script="$3"
   shift 3
   printf '%b' "$script" > "$work/$name.script"
-  "$program" --headless --lang "$lang" --store "$work/$name.db" --script "$work/$name.script" \
-    --screenshot "$out/$name.png" "$@" > "$work/$name.log" || { cat "$work/$name.log"; exit 1; }
+  "$program" --window 800x480 --lang "$lang" --store "$work/$name.db" --script "$work/$name.script" \
+    --screenshot "$out/$name.png" "$@" > "$work/$name.log" 2>&1 || { cat "$work/$name.log"; exit 1; }
   echo "screenshots.sh: $out/$name.png"
 }
 

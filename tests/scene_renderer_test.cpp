@@ -305,6 +305,55 @@ TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
   SDL_DestroyRenderer(software);
 }
 
+// A panel popping in is drawn at a new size every frame, from scale 0 to 1; the loop
+// draws only when the scene changes, so the pop-in's last frame is what stays on screen.
+// Each frame is drawn from a texture at least as large as it (never a small early one
+// stretched up), the renderer says the frame at rest is not settled yet, and the frame
+// drawn after it (the same size again) equals a fresh render; at the second opening the
+// texture of the size at rest is there already, so its last frame is settled at once.
+TEST_F(SceneRendererTest, APanelPoppingInRestsOnATextureMadeForItsSizeAtRest) {
+  auto stage = std::make_shared<Stage>();
+  auto table = Sprite::create("bg_table.png");
+  table->setPosition(400, 240);
+  stage->addChild(table);
+  auto panel = Sprite::create("dialog/pause_panel.png");
+  panel->setPosition(400, 240);
+  stage->addChild(panel);
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1200, 720}, std::pair{1920, 1080}}) {
+    SurfacePtr window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(window.get());
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    {
+      Resources resources(software);
+      SceneRenderer renderer(software, resources);
+      const Viewport viewport = Viewport::fit(w, h);
+      auto frame = [&] {
+        renderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(software);
+      };
+      for (int opening = 1; opening <= 2; ++opening) {
+        for (int step = 1; step <= 10; ++step) {
+          panel->setScale(step / 10.0);
+          frame();
+        }
+        if (opening == 1) {
+          EXPECT_FALSE(renderer.settled()) << w << "x" << h << ": the size at rest was first drawn in this frame";
+          const Difference stretched = differenceOf(window.get(), renderToSurface(*stage, w, h).get(), 2);
+          EXPECT_LE(stretched.largest, 40) << w << "x" << h << ": drawn from a texture smaller than the panel";
+          frame();
+        }
+        EXPECT_TRUE(renderer.settled()) << w << "x" << h << ", opening " << opening;
+        const Difference d = differenceOf(window.get(), renderToSurface(*stage, w, h).get(), 2);
+        EXPECT_LE(d.largest, 2) << w << "x" << h << ", opening " << opening << ": pixels differ in " << d.where.x
+                                << "," << d.where.y << " " << d.where.w << "x" << d.where.h;
+        panel->setScale(0);
+        frame();
+      }
+    }
+    SDL_DestroyRenderer(software);
+  }
+}
+
 TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeHoldsThem) {
   auto stage = std::make_shared<Stage>();
   auto a = Sprite::create("cards/card_1_1.png");

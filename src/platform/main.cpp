@@ -52,6 +52,46 @@ std::optional<long> frameLimit(const bw::Options& options) {
   return options.frames ? options.frames : options.screenshotFrame;
 }
 
+// The script's pictures without a window: the software renderer at the design size.
+bool softwarePicture(const std::filesystem::path& file, bool, std::string* error) {
+  return bw::sdl::saveScreenshot(*bw::display::currentStage(), file, 800, 480, error);
+}
+
+// The script played in a window: its frames are the window's, drawn as the loop draws
+// them, and its pictures (and --screenshot at the end) are the window's pixels, so they
+// show what a player sees.
+int runScriptInWindow(const bw::Options& options, bw::automation::ScriptRunner& runner) {
+  bw::sdl::DesktopSettings window;
+  window.fullscreen = options.fullscreen;
+  window.windowWidth = options.windowWidth;
+  window.windowHeight = options.windowHeight;
+  window.inputScript = options.inputEvents;
+  window.traceTouches = options.traceTouches;
+  window.driver = [&](bw::sdl::WindowDriver& driver) {
+    auto picture = [&driver](const std::filesystem::path& file, bool software, std::string* error) {
+      if (software) {
+        int w = 0, h = 0;
+        driver.outputSize(w, h);
+        return bw::sdl::saveScreenshot(*bw::display::currentStage(), file, w, h, error);
+      }
+      const bw::sdl::SurfacePtr shown = driver.picture(error);
+      return shown && bw::sdl::writePng(shown.get(), file, error);
+    };
+    runner.setHost({.runFrames = [&driver](long frames) { driver.runFrames(frames); }, .screenshot = picture});
+    int status = runner.run();
+    std::string error;
+    if (status == 0 && options.screenshot && !picture(*options.screenshot, false, &error)) {
+      std::fprintf(stderr, "brindlewick: %s\n", error.c_str());
+      status = 1;
+    }
+    return status;
+  };
+  const int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
+  bw::setBridge(nullptr);
+  SDL_Quit();
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +172,7 @@ int main(int argc, char** argv) {
   // then the music and levels asked for are remembered); the headless program stays silent.
   // Without an audio device the game plays on without sound.
   std::unique_ptr<bw::LateAudio> sound;
-  if (!options.headless) {
+  if (!options.headless && !runner) {  // a script remembers the sounds instead (expect-sound)
     sound = std::make_unique<bw::LateAudio>();
     bw::setAudio(sound.get());
   }
@@ -156,7 +196,9 @@ int main(int argc, char** argv) {
   } else if (options.map) {
     bw::changeState(bw::GameState::WORLDMAP);
   }
+  if (runner && !options.headless) return runScriptInWindow(options, *runner);
   if (runner) {
+    runner->setHost({.runFrames = {}, .screenshot = softwarePicture});
     int status = runner->run();
     if (status == 0 && !takeScreenshot(options)) status = 1;
     bw::setBridge(nullptr);

@@ -113,7 +113,9 @@ const std::vector<OptionEntry>& optionTable() {
        "store channel: paypal, cy, xiaomi, mm, yz or free (default: free with --bridge none, where nothing can "
        "be bought; paypal with a bridge)",
        setOneOf(&Options::channel, "--channel", GameConfig::channels)},
-      {"--script", "FILE", "with --headless: run the automation script FILE (see docs/automation.md)",
+      {"--script", "FILE",
+       "run the automation script FILE (see docs/automation.md): with --headless without a window, else in the "
+       "window, its frames drawn and its screenshots taken as the window shows them",
        setName(&Options::script, "--script", "a file")},
       {"--map", "", "start on the world map instead of the title screen", setFlag(&Options::map)},
       {"--fps", "N", "logic frames per second (default 30; the game clock counts 30 to the second)",
@@ -136,7 +138,8 @@ const std::vector<OptionEntry>& optionTable() {
          o.windowHeight = static_cast<int>(h);
          return std::string();
        }},
-      {"--screenshot", "FILE", "write the screen as a PNG (rendered by software; works without a display)",
+      {"--screenshot", "FILE", "write the screen as a PNG at the end (rendered by software, without a display; after a --script in the "
+       "window, the window's own pixels)",
        setName(&Options::screenshot, "--screenshot", "a file name")},
       {"--screenshot-frame", "N", "take the screenshot after logic frame N instead of at the end",
        setCount(&Options::screenshotFrame, "--screenshot-frame", 1)},

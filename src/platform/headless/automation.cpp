@@ -160,7 +160,33 @@ Node* findByPath(Node& root, std::string_view path) {
   return at;
 }
 
+namespace {
+
+// The box on the stage that a node and everything shown below it cover (empty: nothing).
+Rect shownBox(const Node& n) {
+  Rect box;
+  std::function<void(const Node&)> add = [&](const Node& at) {
+    if (!at.visible()) return;
+    const Size size = at.contentSize();
+    if (size.width > 0 && size.height > 0) {
+      const Rect r = at.nodeToWorld().apply(Rect{0, 0, size.width, size.height});
+      if (box.empty()) {
+        box = r;
+      } else {
+        const double l = std::min(box.x, r.x), b = std::min(box.y, r.y);
+        box = {l, b, std::max(box.right(), r.right()) - l, std::max(box.top(), r.top()) - b};
+      }
+    }
+    for (const auto& child : at.children()) add(*child);
+  };
+  add(n);
+  return box;
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> nodeState(const Node& n) {
+  const Rect box = shownBox(n);
   std::vector<std::pair<std::string, std::string>> s = {
       {"kind", std::string(kindName(n.kind()))},
       {"name", n.name()},
@@ -174,6 +200,7 @@ std::vector<std::pair<std::string, std::string>> nodeState(const Node& n) {
       {"z", std::to_string(n.zOrder())},
       {"tag", std::to_string(n.tag())},
       {"children", std::to_string(n.childCount())},
+      {"box", num(box.x) + "," + num(box.y) + "," + num(box.width) + "," + num(box.height)},
   };
   Color3 c = n.color();
   if (c != Color3{}) s.emplace_back("color", std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
@@ -250,6 +277,10 @@ std::string checkClock(const Args& a) {
 std::string checkDialog(const Args& a) {
   if ((a[0] == "help" && a.size() == 1) || (a[0] == "toast" && a.size() == 2) || a[0] == "shop") return "";
   return "the dialog is help, toast TEXT or shop [TIP]";
+}
+
+std::string checkScreenshot(const Args& a) {
+  return a.size() == 2 && a[1] != "software" ? "the second word can only be 'software'" : "";
 }
 
 std::string checkFinish(const Args& a) {
@@ -611,6 +642,19 @@ const std::vector<CommandDef>& commandTable() {
          if (a[0] == "shop") openCoinShop({}, a.size() == 2 ? std::optional<std::string>(a[1]) : std::nullopt);
          return true;
        }},
+      {"screenshot", "FILE [software]",
+       "writes the screen as a PNG: in the window as the window shows it, headless (or with `software`) as the "
+       "software renderer draws the same scene",
+       1, 2, checkScreenshot,
+       [](ScriptRunner& r, const Command& c) {
+         std::string why;
+         if (r.screenshot(c.args[0], c.args.size() == 2, &why)) {
+           console::log("screenshot: " + c.args[0]);
+         } else {
+           r.fail(c, "no screenshot: " + why);
+         }
+         return true;
+       }},
       {"start", "", "starts the game here (at most once; see above)", 0, 0, nullptr,
        // The runner starts the game at this line; a second one is refused by the parser.
        [](ScriptRunner&, const Command&) { return true; }},
@@ -782,9 +826,19 @@ std::optional<Point> ScriptRunner::target(const Command& c, const std::string& a
 bool ScriptRunner::runFrames(const Command& c, long long frames) {
   const long long allowed = std::min(frames, frameBudget_);
   frameBudget_ -= allowed;
-  headless::runFrames(static_cast<long>(allowed));
+  if (host_.runFrames) {
+    host_.runFrames(static_cast<long>(allowed));
+  } else {
+    headless::runFrames(static_cast<long>(allowed));
+  }
   if (allowed == frames) return true;
   fail(c, "the script has used up its frames; it ends here");
+  return false;
+}
+
+bool ScriptRunner::screenshot(const std::filesystem::path& file, bool software, std::string* error) const {
+  if (host_.screenshot) return host_.screenshot(file, software, error);
+  if (error) *error = "no pictures can be taken here";
   return false;
 }
 

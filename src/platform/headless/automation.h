@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,19 @@ class ScriptRunner {
   // missing.
   int run();
 
+  // Where the script's frames run and how its pictures are taken: headless by default
+  // (engine frames as fast as they go, no pictures); the program installs the software
+  // renderer's pictures, and in a window the window's own loop and pixels.
+  struct Host {
+    std::function<void(long frames)> runFrames;
+    // Writes the screen as a PNG: as the host shows it, or (`software`) the same scene
+    // rendered by software; false with the reason in `error`.
+    std::function<bool(const std::filesystem::path& file, bool software, std::string* error)> screenshot;
+  };
+  void setHost(Host host) { host_ = std::move(host); }
+  // Writes the picture (see Host); false with the reason when there is no way to take one.
+  bool screenshot(const std::filesystem::path& file, bool software, std::string* error) const;
+
   const std::vector<Command>& commands() const { return commands_; }
   // The engine frames the whole script may run (waits and drag steps together); a script
   // that asks for more is stopped with a failure. No limit by default.
@@ -116,6 +130,7 @@ class ScriptRunner {
   RecordingAudio audio_;           // the effects played, for expect-sound
   std::size_t heardFrom_ = 0;      // expect-sound looks from here on
   console::Sink previousSink_;
+  Host host_;
 };
 
 // Finds a node below root by a path of names: "a/b/c" goes one name at a time, each found

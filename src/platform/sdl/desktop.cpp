@@ -127,11 +127,15 @@ std::string glRendererName() {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-class Desktop {
+class Desktop final : public WindowDriver {
  public:
   Desktop(Stage& stage, const DesktopSettings& settings) : stage_(stage), settings_(settings), pacer_(settings.fps) {}
-  ~Desktop();
+  ~Desktop() override;
   int run();
+
+  bool runFrames(long frames) override;
+  SurfacePtr picture(std::string* error) override;
+  void outputSize(int& width, int& height) const override;
 
  private:
   bool readScript();
@@ -155,6 +159,13 @@ class Desktop {
   void present(bool whole);
   // One logic frame: the script's steps due in it, then the engine.
   void logicFrame();
+  // Draws and presents when the scene or the window changed (or nothing was presented
+  // yet), or the last frame drawn is not settled; the first frame presented also starts
+  // the sound and sets the icon.
+  void drawIfDue();
+  // The last frame drew an image stretched from another size, and is to be drawn again.
+  bool settling() const;
+  static constexpr int kMaxSettleDraws = 2;
   // Logic frames to come that the loop may sleep through (see FrameUpdate's quiet frames).
   std::int64_t quietFrames(bool presented) const;
 
@@ -178,6 +189,10 @@ class Desktop {
   // The script pushed events that the loop has not handled yet. Several logic frames may
   // be due in one pass of the loop, so this outlives one runScript call.
   bool scriptPushed_ = false;
+  std::uint64_t drawnRevision_ = 0;
+  bool presented_ = false;
+  int settleDraws_ = 0;  // frames drawn in a row only to settle (see drawIfDue)
+  Uint64 started_ = 0;  // when run() began, for the first frame's time
 };
 
 Desktop::~Desktop() {
@@ -326,7 +341,7 @@ void Desktop::logicFrame() {
 
 std::int64_t Desktop::quietFrames(bool presented) const {
   // A window to draw, the sound still opening: no sleeping.
-  if (dirty_ || !presented || (settings_.sound && settings_.sound->opening())) return 0;
+  if (dirty_ || !presented || settling() || (settings_.sound && settings_.sound->opening())) return 0;
   std::int64_t quiet = engineUpdate().quietFrames();
   if (script_ && scriptAt_ < script_->steps.size()) {
     // The script acts when its wait has run out; what it pushed is still to be handled.
@@ -540,14 +555,76 @@ void Desktop::runScript() {
   }
 }
 
+bool Desktop::settling() const { return !scene_->settled() && settleDraws_ < kMaxSettleDraws; }
+
+void Desktop::drawIfDue() {
+  const bool changed = dirty_ || display::revision() != drawnRevision_ || !presented_;
+  // A frame that left an image stretched from a texture of another size (the last frame
+  // of a pop-in) is drawn once more, and the image gets a texture of the size it rests
+  // at; a scene that cannot settle is not drawn again and again.
+  if (!changed && !settling()) return;
+  settleDraws_ = changed ? 0 : settleDraws_ + 1;
+  drawnRevision_ = display::revision();
+  const bool windowChanged = dirty_;
+  dirty_ = false;
+  scene_->renderFrame(stage_, viewport());
+  present(windowChanged || !presented_);
+  if (presented_) return;
+  presented_ = true;
+  const double ms = static_cast<double>(SDL_GetPerformanceCounter() - started_) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  console::log("first frame presented after " + fixed1(ms) + " ms");
+  if (settings_.exitAfterFirstFrame) running_ = false;
+  // Sound comes second: the device is opened off this thread from now on. The icon is
+  // not needed for the first frame either.
+  if (settings_.sound && running_) settings_.sound->startOpening();
+  if (running_) setWindowIcon(window_);
+}
+
+bool Desktop::runFrames(long frames) {
+  for (long i = 0; i < frames && running_; ++i) {
+    pumpEvents();
+    if (!running_) break;
+    logicFrame();
+    drawIfDue();
+  }
+  return running_;
+}
+
+void Desktop::outputSize(int& width, int& height) const {
+  width = height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
+
+SurfacePtr Desktop::picture(std::string* error) {
+  int w = 0, h = 0;
+  outputSize(w, h);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface) {
+    if (error) *error = std::string("cannot make the picture's surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  // The software renderer's target is the window's surface, which holds what was
+  // presented; any other target is drawn again first (it draws every frame whole).
+  if (!scene_->drawsInParts()) {
+    scene_->renderFrame(stage_, viewport());
+  }
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+    if (error) *error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    return nullptr;
+  }
+  return surface;
+}
+
 int Desktop::run() {
-  const Uint64 started = SDL_GetPerformanceCounter();  // the window's opening counts too
+  started_ = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   // An input-events file that cannot be read or parsed is bad input, as on the command line.
   if (!readScript()) return kUsageExitCode;
   // The first logic frame runs at once, so the first screen is built before the window
-  // opens and the first frame drawn shows it ("--frames 0" runs none).
-  const bool firstStep = !settings_.frames || *settings_.frames > 0;
+  // opens and the first frame drawn shows it ("--frames 0" runs none). A driven window
+  // runs only the frames its driver asks for.
+  const bool firstStep = !settings_.driver && (!settings_.frames || *settings_.frames > 0);
   if (firstStep) {
     engineUpdate().step(pacer_.step());
     ++logicFrames_;
@@ -565,13 +642,18 @@ int Desktop::run() {
     runScript();
     if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
   }
+  if (settings_.driver) {
+    drawIfDue();
+    const int status = settings_.driver(*this);
+    windowUp = false;
+    console::log("window closed after " + std::to_string(logicFrames_) + " logic frames");
+    return status;
+  }
   Uint64 last = SDL_GetPerformanceCounter();
-  std::uint64_t drawnRevision = 0;
-  bool presented = false;
   while (running_) {
     SDL_Event e;
     int steps = 0;
-    if (const std::int64_t quiet = quietFrames(presented); quiet > 0) {
+    if (const std::int64_t quiet = quietFrames(presented_); quiet > 0) {
       // Nothing is due for a while: sleep until input comes or the first frame that may do
       // something is due (waking at least once a minute). The quiet frames that came due
       // meanwhile run first, before the event that woke the loop, so everything counts
@@ -592,7 +674,7 @@ int Desktop::run() {
     }
     pumpEvents();
     if (!running_) break;
-    if (settings_.sound && presented) settings_.sound->poll();
+    if (settings_.sound && presented_) settings_.sound->poll();
 
     const Uint64 now = SDL_GetPerformanceCounter();
     steps += pacer_.advance((now - last) * tick);
@@ -605,24 +687,7 @@ int Desktop::run() {
       logicFrame();
     }
 
-    // Draw only when the scene or the window changed.
-    if (dirty_ || display::revision() != drawnRevision || !presented) {
-      drawnRevision = display::revision();
-      const bool windowChanged = dirty_;
-      dirty_ = false;
-      scene_->renderFrame(stage_, viewport());
-      present(windowChanged || !presented);
-      if (!presented) {
-        presented = true;
-        const double ms = (SDL_GetPerformanceCounter() - started) * tick * 1000.0;
-        console::log("first frame presented after " + fixed1(ms) + " ms");
-        if (settings_.exitAfterFirstFrame) running_ = false;
-        // Sound comes second: the device is opened off this thread from now on. The icon is
-        // not needed for the first frame either.
-        if (settings_.sound && running_) settings_.sound->startOpening();
-        if (running_) setWindowIcon(window_);
-      }
-    }
+    drawIfDue();
     // "--frames 0": the window shows its first frame and closes.
     if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
   }

@@ -117,9 +117,11 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   // the list made again with them.
   pass_ = Pass::List;
   items_.clear();
+  settled_ = true;
   walk(root, output);
   if (resources_.decodeAsked()) {
     items_.clear();
+    settled_ = true;
     walk(root, output);
   }
   findCovers();
@@ -393,6 +395,7 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     const SDL_Rect inner = a == 255 ? SDL_Rect{at.x + image->opaque.x, at.y + image->opaque.y, image->opaque.w, image->opaque.h}
                                     : SDL_Rect{0, 0, 0, 0};
     const bool oneToOne = image->width == at.w && image->height == at.h;
+    if (pass_ == Pass::List && !oneToOne) settled_ = false;
     if (!visit(node, at, digest, oneToOne ? inner : SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
     // A texture made in the tint is drawn as it is.
     const Color3 mod = image->tint == tint ? Color3{} : tint;

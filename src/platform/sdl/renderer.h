@@ -53,6 +53,12 @@ class SceneRenderer : private SceneVisitor {
   bool drawsInParts() const { return retained_; }
   // The areas the last frame drew, in output pixels.
   const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
+  // False when the last frame drew an image from a texture not made for the size it was
+  // drawn at (its size changed, or it was first drawn at another): drawn once more at
+  // the same size, it gets its own texture (Resources::imageAt). A loop that draws only
+  // when the scene changes draws that frame too, so an image at rest is never left
+  // stretched from another size.
+  bool settled() const { return settled_; }
 
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
@@ -124,6 +130,7 @@ class SceneRenderer : private SceneVisitor {
   Resources& resources_;
   bool retained_ = false;  // the target keeps its pixels between frames
   bool whole_ = true;      // the next frame draws everything
+  bool settled_ = true;    // the last frame drew every image from a texture of its size
   Pass pass_ = Pass::Draw;
   std::vector<Item> items_, previous_;
   std::map<const Node*, SDL_Rect> covers_;

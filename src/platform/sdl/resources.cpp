@@ -36,8 +36,11 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 // A size of an image not drawn for this many frames goes when the image has another; an
 // image that no node holds goes after as many frames undrawn.
 constexpr std::uint64_t kSizeKeepFrames = 90;
-// Sizes kept of one image at most (the least recently drawn goes first).
+// Sizes kept of one image (the least recently drawn goes first), unless each of them was
+// drawn in this frame or the previous one; then up to kMaxDrawnSizes, and further sizes
+// are stretched from the nearest larger one.
 constexpr std::size_t kMaxSizes = 3;
+constexpr std::size_t kMaxDrawnSizes = 8;
 // Textures are made in the layout of a window's pixels, so drawing copies without
 // reordering the channels.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -152,6 +155,10 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
 }
 
 const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint) {
+  auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
+                                 [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
+  const bool evict = e.sizes.size() >= kMaxSizes && oldest->lastUsed + 1 < frame_;
+  if (e.sizes.size() >= kMaxDrawnSizes && !evict) return nullptr;
   SDL_Surface* file = filePixels(name, e);
   if (!file) return nullptr;
   SDL_Surface* scaled = file;
@@ -179,9 +186,7 @@ const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h,
   }
   SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(image.texture, SDL_ScaleModeLinear);
-  if (e.sizes.size() >= kMaxSizes) {
-    auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
-                                   [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
+  if (evict) {
     SDL_DestroyTexture(oldest->image.texture);
     e.sizes.erase(oldest);
   }
@@ -189,48 +194,64 @@ const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h,
   return &e.sizes.back().image;
 }
 
+bool Resources::steadyWant(Entry& e, int w, int h, Color3 tint) {
+  for (Want& want : e.wants) {
+    if (want.w != w || want.h != h || want.tint != tint) continue;
+    if (want.last + 1 == frame_) want.last = frame_;  // a run of frames goes on
+    if (want.last != frame_) want.since = want.last = frame_;
+    return want.since < frame_;
+  }
+  // Sizes not drawn in the previous frame or this one are forgotten.
+  std::erase_if(e.wants, [&](const Want& want) { return want.last + 1 < frame_; });
+  e.wants.push_back({w, h, tint, frame_, frame_});
+  return false;
+}
+
 const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint) {
   Entry& e = entry(name);
   if (e.failed || w <= 0 || h <= 0) return nullptr;
   e.lastUsed = frame_;
+  const bool steady = steadyWant(e, w, h, tint);
   for (Sized& sized : e.sizes) {
     if (sized.image.width == w && sized.image.height == h && sized.image.tint == tint) {
       sized.lastUsed = frame_;
       return &sized.image;
     }
   }
-  // How long this size and tint have been asked for without a break, in frames.
-  if (e.wantFrame != frame_) {
-    if (e.wantW != w || e.wantH != h || e.wantTint != tint || e.wantFrame + 1 != frame_) {
-      e.wantW = w;
-      e.wantH = h;
-      e.wantTint = tint;
-      e.wantSince = frame_;
-    }
-    e.wantFrame = frame_;
-  }
-  const bool steady = e.wantW == w && e.wantH == h && e.wantTint == tint && e.wantSince < frame_;
-  const bool untinted = std::any_of(e.sizes.begin(), e.sizes.end(), [](const Sized& s) { return s.image.tint == Color3{}; });
-  if (steady || !untinted) {
-    // A steady size gets its texture; so does the first (untinted) one, which any size
-    // and tint can be drawn from meanwhile.
+  if (steady || e.sizes.empty()) {
+    // A steady size gets its texture; so does the first one, which the image is drawn from
+    // meanwhile (a first frame is drawn one to one). Untinted unless steady: a tint may
+    // last a frame only.
     if (const Image* made = makeSized(name, e, w, h, steady ? tint : Color3{})) return made;
     if (e.failed) return nullptr;
   }
-  // Stretched from the untinted texture nearest in size, a larger one first.
+  // Stretched from the smallest untinted texture at least as large: a scaled copy drawn
+  // larger than it was made would show its missing detail as blur.
   Sized* best = nullptr;
+  Sized* largest = nullptr;
   for (Sized& sized : e.sizes) {
     if (sized.image.tint != Color3{}) continue;
-    const bool covers = sized.image.width >= w && sized.image.height >= h;
-    if (!best) {
-      best = &sized;
-      continue;
-    }
-    const bool bestCovers = best->image.width >= w && best->image.height >= h;
     const long area = static_cast<long>(sized.image.width) * sized.image.height;
-    const long bestArea = static_cast<long>(best->image.width) * best->image.height;
-    if (covers != bestCovers ? covers : (covers ? area < bestArea : area > bestArea)) best = &sized;
+    if (!largest || area > static_cast<long>(largest->image.width) * largest->image.height) largest = &sized;
+    if (sized.image.width < w || sized.image.height < h) continue;
+    if (!best || area < static_cast<long>(best->image.width) * best->image.height) best = &sized;
   }
+  // None is: the file's own pixels, the most the image has (drawn larger only where the
+  // window is larger than the art).
+  if (!best) {
+    const auto fileSize = display::imageSize(name);
+    const int fw = fileSize ? static_cast<int>(std::lround(fileSize->width * display::kPixelsPerPoint)) : 0;
+    const int fh = fileSize ? static_cast<int>(std::lround(fileSize->height * display::kPixelsPerPoint)) : 0;
+    for (Sized& sized : e.sizes) {
+      if (sized.image.tint == Color3{} && sized.image.width == fw && sized.image.height == fh) best = &sized;
+    }
+    if (!best && fw > 0 && fh > 0 &&
+        (!largest || static_cast<long>(fw) * fh > static_cast<long>(largest->image.width) * largest->image.height)) {
+      if (const Image* made = makeSized(name, e, fw, fh, Color3{})) return made;
+      if (e.failed) return nullptr;
+    }
+  }
+  if (!best) best = largest;
   if (!best) return nullptr;
   best->lastUsed = frame_;
   return &best->image;
@@ -398,6 +419,7 @@ void Resources::endFrame() {
       it = images_.erase(it);
       continue;
     }
+    std::erase_if(e.wants, [&](const Want& want) { return want.last + 1 < frame_; });
     // Sizes no longer drawn, while the image is drawn at another.
     for (auto s = e.sizes.begin(); s != e.sizes.end();) {
       if (e.sizes.size() > 1 && frame_ - s->lastUsed > kSizeKeepFrames) {

@@ -8,10 +8,14 @@
 // Images are kept at the size they are drawn, not at the art's: an image drawn at one
 // size for two frames running gets a texture of exactly that size, scaled once from its
 // file (so a small window holds small textures and a frame copies pixels one to one),
-// while a size that changes every frame (a card swelling) is stretched from the nearest
-// texture the image has. Files are decoded on other threads, every image a frame newly
-// needs at once (image_decoder.h). An image that no live node holds (host/image_holds.h)
-// and that has not been drawn for a while is let go, and so is a size no longer drawn.
+// while a size that changes every frame (a panel popping in, a card swelling) is drawn
+// from a texture at least as large (the file's own pixels when none is): a scaled copy is
+// never drawn larger than it was made. A frame that drew an image from a texture not made
+// for its size is not settled (SceneRenderer::settled): the frame after it makes the
+// texture for the size the image rests at. Files are decoded on other threads, every
+// image a frame newly needs at once (image_decoder.h). An image that no live node holds
+// (host/image_holds.h) and that has not been drawn for a while is let go, and so is a size
+// no longer drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -73,9 +77,11 @@ class Resources {
   // be loaded.
   const Image* image(std::string_view name);
   // The image for drawing at w x h pixels in a tint: a texture of exactly that size and
-  // tint when it has one or may make one now, else its nearest untinted texture (the
-  // caller stretches it and applies the tint). Null when the image cannot be loaded, or
-  // while its file waits to be decoded (see decodeAsked).
+  // tint when it has one or may make one now (the size was drawn in the previous frame
+  // too, or the image has no texture yet), else the smallest untinted texture at least
+  // that large, else one at the file's own size (the caller stretches it and applies the
+  // tint). Null when the image cannot be loaded, or while its file waits to be decoded
+  // (see decodeAsked).
   const Image* imageAt(std::string_view name, int w, int h, Color3 tint = {});
   // Starts decoding, all at once, the files that imageAt asked for since the last call;
   // true when there were any (the frame then asks again and gets them).
@@ -104,17 +110,22 @@ class Resources {
     Image image;
     std::uint64_t lastUsed = 0;
   };
+  // A size and tint an image is drawn at, in every frame from `since` to `last`.
+  struct Want {
+    int w = 0, h = 0;
+    Color3 tint;
+    std::uint64_t since = 0, last = 0;
+  };
   struct Entry {
     std::vector<Sized> sizes;           // textures of the image, each at a size it is drawn
     SDL_Surface* file = nullptr;        // its file's pixels, kept to the end of the frame
     bool failed = false;
     bool asked = false;                 // waiting to be decoded
-    int wantW = 0, wantH = 0;           // the size and tint last asked for ...
-    Color3 wantTint;
-    std::uint64_t wantSince = 0;        // ... in every frame since this one
-    std::uint64_t wantFrame = 0;        // the frame it was last asked for
+    std::vector<Want> wants;            // the sizes drawn this frame or the previous one
     std::uint64_t lastUsed = 0;
   };
+  // Notes a size drawn this frame; true when it was drawn in the previous frame too.
+  bool steadyWant(Entry& e, int w, int h, Color3 tint);
   Entry& entry(std::string_view name);
   SDL_Surface* filePixels(std::string_view name, Entry& e);
   const Image* makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint);

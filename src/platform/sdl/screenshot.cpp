@@ -59,9 +59,12 @@ bool encodePng(SDL_Surface* surface, std::string& png) {
 
 bool saveScreenshot(const Node& root, const std::filesystem::path& file, int width, int height, std::string* error) {
   SurfacePtr surface = renderToSurface(root, width, height, error);
-  if (!surface) return false;
+  return surface && writePng(surface.get(), file, error);
+}
+
+bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* error) {
   std::string png;
-  if (!encodePng(surface.get(), png)) {
+  if (!encodePng(surface, png)) {
     if (error) *error = "cannot make the PNG for " + file.string() + ": " + IMG_GetError();
     return false;
   }

@@ -23,6 +23,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // Images and fonts come from the asset root (host/assets.h).
 SurfacePtr renderToSurface(const Node& root, int width = 800, int height = 480, std::string* error = nullptr);
 
+// Writes a surface as a PNG; false with the reason in `error` when it cannot.
+bool writePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* error = nullptr);
+
 // Renders and writes a PNG; false with the reason in `error` when it cannot.
 bool saveScreenshot(const Node& root, const std::filesystem::path& file, int width = 800, int height = 480,
                     std::string* error = nullptr);
