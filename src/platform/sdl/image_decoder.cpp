@@ -30,11 +30,21 @@ std::optional<std::filesystem::path> fileOf(std::string_view name) {
 ImageDecoder::ImageDecoder() {
   // The PNG loader is set up here, on this thread, before any batch runs.
   IMG_Init(IMG_INIT_PNG);
+  // SDL shares one description per pixel format among all surfaces, made by the first
+  // surface that needs it. Made here, before any worker starts, the descriptions the
+  // decoders read are made once, by this thread, and not by whichever worker gets there
+  // first (behind a lock the thread sanitizer cannot see into).
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24,
+                              SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGRA8888}) {
+    if (SDL_PixelFormat* described = SDL_AllocFormat(format)) formats_.push_back(described);
+  }
 }
 
 ImageDecoder::~ImageDecoder() {
   for (auto& worker : workers_) worker.wait();
   for (auto& [name, pixels] : pending_) SDL_FreeSurface(pixels.get());
+  for (SDL_PixelFormat* described : formats_) SDL_FreeFormat(described);
 }
 
 std::string ImageDecoder::refusalOfFile(const std::filesystem::path& file) {
@@ -82,8 +92,11 @@ SDL_Surface* ImageDecoder::decodeFile(const std::filesystem::path& file, Uint32 
 }
 
 void ImageDecoder::start(const std::vector<std::string>& names) {
+  // The files are found here, on this thread: a worker touches nothing but its job and
+  // SDL (not the asset root, which the process may be tearing down while it decodes).
   struct Job {
     std::string name;
+    std::optional<std::filesystem::path> file;
     std::uintmax_t bytes = 0;
     std::promise<SDL_Surface*> pixels;
   };
@@ -94,7 +107,8 @@ void ImageDecoder::start(const std::vector<std::string>& names) {
     Job job;
     job.name = name;
     std::error_code ec;
-    if (const auto path = fileOf(name)) job.bytes = std::filesystem::file_size(*path, ec);
+    job.file = fileOf(name);
+    if (job.file) job.bytes = std::filesystem::file_size(*job.file, ec);
     jobs->push_back(std::move(job));
   }
   if (jobs->empty()) return;
@@ -106,11 +120,17 @@ void ImageDecoder::start(const std::vector<std::string>& names) {
   auto next = std::make_shared<std::atomic<std::size_t>>(0);
   for (std::size_t t = 0; t < threads; ++t) {
     workers_.push_back(std::async(std::launch::async, [jobs, next] {
-      for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) (*jobs)[i].pixels.set_value(decode((*jobs)[i].name));
+      for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) {
+        Job& job = (*jobs)[i];
+        job.pixels.set_value(job.file ? decodeFile(*job.file) : nullptr);
+      }
       SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     }));
   }
-  // Workers that have finished are let go.
+  letGoOfFinishedWorkers();
+}
+
+void ImageDecoder::letGoOfFinishedWorkers() {
   workers_.erase(std::remove_if(workers_.begin(), workers_.end(),
                                 [](const std::future<void>& w) {
                                   return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

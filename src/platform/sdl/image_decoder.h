@@ -32,6 +32,10 @@ class ImageDecoder {
   // or cannot be read.
   SDL_Surface* take(std::string_view name);
   bool started(std::string_view name) const { return pending_.count(name) != 0; }
+  // Joins the workers that have ended (cheap: called once a frame), so none is left
+  // unjoined for long; the X library may end the process from inside SDL when the
+  // display goes away, before the decoder is destroyed.
+  void letGoOfFinishedWorkers();
 
   // The file of an image decoded to pixels in `format` on this thread; null when it
   // cannot be (missing, or refused: see refusal()).
@@ -49,6 +53,7 @@ class ImageDecoder {
  private:
   std::map<std::string, std::shared_future<SDL_Surface*>, std::less<>> pending_;
   std::vector<std::future<void>> workers_;
+  std::vector<SDL_PixelFormat*> formats_;  // held from before the first worker on
 };
 
 }  // namespace bw::sdl

@@ -407,6 +407,7 @@ const TextImage* Resources::text(const TextRequest& request) {
 }
 
 void Resources::endFrame() {
+  decoder_->letGoOfFinishedWorkers();
   for (auto it = images_.begin(); it != images_.end();) {
     Entry& e = it->second;
     if (e.file) {
