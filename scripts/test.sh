@@ -9,13 +9,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh asan
+# The ThreadSanitizer build of the tests that start threads is made while the suite runs
+# (the suite leaves most cores idle while its longest tests run on one).
+mkdir -p build
+scripts/build.sh tsan >build/tsan-build.log 2>&1 &
+tsan_build=$!
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-(cd build/asan && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
-# The tests whose code runs on more than one thread (the sound, the window, the store),
-# again under ThreadSanitizer: any data race fails them.
+suite=0
+(cd build/asan && ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)") || suite=$?
+tsan_status=0
+wait "$tsan_build" || tsan_status=$?
+[ "$suite" -eq 0 ] || exit "$suite"
+if [ "$tsan_status" -ne 0 ]; then
+  tail -n 40 build/tsan-build.log
+  echo "test.sh: the ThreadSanitizer build failed" >&2
+  exit "$tsan_status"
+fi
+# Those tests again under ThreadSanitizer (the sound, the window, the store): any data
+# race fails them.
 echo "test.sh: the threaded tests under ThreadSanitizer"
-scripts/build.sh tsan >/dev/null
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
   ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
 echo "test.sh: building the release program"
