@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "locales/strings.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/text_wrap.h"
 
 namespace bw {
@@ -25,7 +26,8 @@ BENCHMARK(BM_FillPlaceholders)->RangeMultiplier(10)->Range(1000, 100'000)->Compl
 TTF_Font* benchFont() {
   static TTF_Font* font = [] {
     TTF_Init();
-    return TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
+    const auto face = fonts::find(fonts::latinWish(false));
+    return face ? TTF_OpenFontIndex(face->file.c_str(), 20, face->index) : nullptr;
   }();
   return font;
 }

@@ -8,10 +8,13 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config libtsan2
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
+  libfontconfig-dev libfreetype-dev libwayland-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth dbus-x11
+  weston libdecor-0-plugin-1-cairo
+  dpkg-dev desktop-file-utils appstream man-db groff-base bsdextrautils binutils librsvg2-bin
   time
 )
 case "${1:-}" in

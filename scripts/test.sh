@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs the whole test suite, runs the tests that start threads again under
-# ThreadSanitizer, then builds the optimised program that scripts/play.sh runs
-# (so a change that only breaks that build is caught too), and last builds the fuzz
+# ThreadSanitizer, then builds the optimised program that scripts/play.sh runs (so a
+# change that only breaks that build is caught too) and its Debian package, which
+# scripts/package_test.sh checks as a user would get it, and last builds the fuzz
 # harnesses with clang 16 and runs each for a short while, so a new crash of a parser of
 # outside input fails here (FUZZ_SECONDS, default 20, each; they run side by side).
 set -euo pipefail
@@ -31,8 +32,9 @@ fi
 echo "test.sh: the threaded tests under ThreadSanitizer"
 (cd build/tsan && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
   ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)")
-echo "test.sh: building the release program"
-scripts/build.sh release >/dev/null
+echo "test.sh: building the release program and its package"
+scripts/build.sh deb >/dev/null
+scripts/package_test.sh
 echo "test.sh: fuzzing every parser for ${FUZZ_SECONDS:-20} s"
 scripts/setup.sh --clang
 scripts/build.sh fuzz >/dev/null

@@ -15,6 +15,7 @@
 #include "core/console.h"
 #include "host/assets.h"
 #include "locales/strings.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/resources.h"
 
 namespace bw::sdl {
@@ -49,18 +50,20 @@ class TextWrap : public ::testing::Test {
     TTF_Quit();
     assets::setRoot(previous_);
   }
-  TTF_Font* font(const std::string& file, int size) {
-    TTF_Font*& f = fonts_[{file, size}];
-    if (!f) f = TTF_OpenFont(file.c_str(), size);
+  // The game's faces, as fontconfig finds them.
+  TTF_Font* font(bool chinese, int size) {
+    TTF_Font*& f = fonts_[{chinese, size}];
+    if (!f) {
+      const auto face = fonts::find(chinese ? fonts::chineseWish() : fonts::latinWish(false));
+      if (face) f = TTF_OpenFontIndex(face->file.c_str(), size, face->index);
+    }
     return f;
   }
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::filesystem::path previous_;
 };
 
 TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
-  const char* faces[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                         "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
   const std::vector<std::string> keys = {"HELP", "BUY_TIP", "BUY_HEART_NO_LIVES", "CHARM_FROZEN",
                                          "DAILY_REWARD_TIP", "CHARM_NEED_MORE_COIN"};
   const SDL_Color white{255, 255, 255, 255};
@@ -69,10 +72,10 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
     strings::load(language);
     for (const std::string& key : keys) {
       const std::string text = strings::replace(key, {1500});
-      for (const char* face : faces) {
+      for (const bool chinese : {false, true}) {
         for (int size : {15, 22, 36}) {
-          TTF_Font* f = font(face, size);
-          ASSERT_NE(f, nullptr) << face;
+          TTF_Font* f = font(chinese, size);
+          ASSERT_NE(f, nullptr) << (chinese ? "the Chinese face" : "the Latin face");
           for (int width : {0, 121, 200, 333, 640}) {
             for (int align : {0, 1, 2}) {
               TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -81,7 +84,8 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
               Surface theirs(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, width), SDL_FreeSurface);
               Surface ours(renderWrapped(f, text, white, width, align), SDL_FreeSurface);
               EXPECT_EQ(differentPixels(theirs.get(), ours.get()), 0)
-                  << language << " " << key << " " << face << " " << size << "px, width " << width << ", align " << align;
+                  << language << " " << key << (chinese ? " Chinese face " : " Latin face ") << size << "px, width "
+                  << width << ", align " << align;
               ++compared;
             }
           }
@@ -93,7 +97,7 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
 }
 
 TEST_F(TextWrap, LinesBreakAtSpacesAtNewlinesAndInsideAWordOnlyWhenItIsWiderThanTheLine) {
-  TTF_Font* f = font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
+  TTF_Font* f = font(false, 20);
   ASSERT_NE(f, nullptr);
   int spaceWidth = 0, h = 0, wordWidth = 0;
   TTF_SizeUTF8(f, "word ", &spaceWidth, &h);

@@ -248,11 +248,29 @@ ParsedOptions parseOptions(int argc, char** argv) {
   return parseOptions(args);
 }
 
+namespace {
+constexpr std::string_view kAbout = "A timed card solitaire: clear the board by picking open cards worth 11.";
+
+// Text as roff reads it: backslashes and hyphens escaped, no line taken for a request.
+std::string roff(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+  return out;
+}
+}  // namespace
+
 std::string usage() {
-  std::string text =
-      "Usage: brindlewick [options]\n"
-      "A timed card solitaire: clear the board by picking open cards worth 11.\n\n"
-      "Options:\n";
+  std::string text = "Usage: brindlewick [options]\n";
+  text.append(kAbout).append("\n\nOptions:\n");
   for (const auto& s : optionTable()) {
     // Built by appending: GCC 12 gives a false -Wrestrict on "literal" + std::string.
     std::string left("  ");
@@ -262,6 +280,46 @@ std::string usage() {
     text.append(left).append(s.help).append("\n");
   }
   return text;
+}
+
+std::string manPage() {
+  std::string page = ".TH BRINDLEWICK 6 \"\" \"brindlewick " BW_VERSION "\" \"Games\"\n"
+                     ".SH NAME\nbrindlewick \\- a timed card solitaire\n"
+                     ".SH SYNOPSIS\n.B brindlewick\n[\\fIoptions\\fR]\n"
+                     ".SH DESCRIPTION\n";
+  page.append(roff(kAbout)).append("\n").append(roff(
+      "Aces and picture cards count 1, the others their number; the 150-second clock ends the level. "
+      "Levels come in episodes of ten on a world map, with hearts, coins, stars and four charms. "
+      "Without options the game opens its window on the title screen."));
+  page.append("\n.SH OPTIONS\n");
+  for (const auto& s : optionTable()) {
+    page.append(".TP\n.B ").append(roff(s.name));
+    if (!s.argument.empty()) page.append(" \\fI").append(roff(s.argument)).append("\\fR");
+    page.append("\n").append(roff(s.help)).append("\n");
+  }
+  page.append(
+      ".SH KEYS\n"
+      ".TP\n.B Arrow keys\nmove the focus ring over the cards and the deck\n"
+      ".TP\n.B Space, Enter\ntap what the ring is on\n"
+      ".TP\n.B D\ndeal from the deck\n"
+      ".TP\n.B P, Escape\npause; Escape also closes a dialog, and the game on the title screen\n"
+      ".TP\n.B F11, Alt+Enter\nswitch between the window and full screen\n"
+      ".SH FILES\n"
+      ".TP\n.I $XDG_DATA_HOME/brindlewick/store.db\n"
+      "the saved game (\\fI~/.local/share\\fR when \\fBXDG_DATA_HOME\\fR is not set)\n"
+      ".TP\n.I /usr/share/brindlewick/assets\n"
+      "layouts, images, sounds and texts, found beside the program's \\fIbin\\fR folder\n"
+      ".SH ENVIRONMENT\n"
+      ".TP\n.B LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+      "choose the language when \\fB\\-\\-lang\\fR is not given (a zh_CN locale means simplified Chinese)\n"
+      ".TP\n.B WAYLAND_DISPLAY, XDG_SESSION_TYPE\n"
+      "in a Wayland session the window is a native Wayland one; elsewhere it is an X11 window on \\fBDISPLAY\\fR\n"
+      ".TP\n.B SDL_VIDEODRIVER, SDL_RENDER_DRIVER\n"
+      "when set, choose the window system and the renderer instead\n"
+      ".SH EXIT STATUS\n"
+      "0 when the game ended normally, 1 on a failure (no display, a failed screenshot), "
+      "2 for a command line that could not be understood.\n");
+  return page;
 }
 
 }  // namespace bw

@@ -57,4 +57,7 @@ ParsedOptions parseOptions(int argc, char** argv);
 // The --help text.
 std::string usage();
 
+// The manual page (roff, section 6), made from the same table as the --help text.
+std::string manPage();
+
 }  // namespace bw

@@ -21,7 +21,7 @@ namespace {
 
 struct FontStyle {
   std::string name;     // "scorefont"
-  const char* file;     // TTF
+  Face face;            // the TrueType face
   int pixelSize;        // glyph size in atlas pixels
   int outline;          // outline width in pixels
   Rgba top, bottom;     // fill gradient
@@ -48,9 +48,10 @@ constexpr int kPadding = 2;
 
 FontAtlas layout(const FontStyle& style) {
   using FontPtr = std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>;
-  FontPtr fill(TTF_OpenFont(style.file, style.pixelSize), TTF_CloseFont);
-  FontPtr edge(TTF_OpenFont(style.file, style.pixelSize), TTF_CloseFont);
-  if (!fill || !edge) throw std::runtime_error(std::string("cannot open font ") + style.file);
+  const bw::fonts::FontFace& file = fontFace(style.face);
+  FontPtr fill(TTF_OpenFontIndex(file.file.c_str(), style.pixelSize, file.index), TTF_CloseFont);
+  FontPtr edge(TTF_OpenFontIndex(file.file.c_str(), style.pixelSize, file.index), TTF_CloseFont);
+  if (!fill || !edge) throw std::runtime_error("cannot open font " + file.file);
   TTF_SetFontOutline(edge.get(), style.outline);
 
   FontAtlas atlas;
@@ -142,10 +143,10 @@ void addFont(Registry& images, const FontStyle& style) {
 
 void addFontArt(Registry& images) {
   // Score pops: warm white to gold over a dark brown edge, about 22 points tall.
-  addFont(images, {"scorefont", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 44, 4, hex(0xffffff),
+  addFont(images, {"scorefont", Face::SansBold, 44, 4, hex(0xffffff),
                    hex(0xffc93c), hex(0x5a2d00)});
   // The clearance bonus: large gold lettering.
-  addFont(images, {"bigfont", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 96, 7, hex(0xfff6c8),
+  addFont(images, {"bigfont", Face::SansBold, 96, 7, hex(0xfff6c8),
                    hex(0xf0a020), hex(0x4a1e00)});
 }
 

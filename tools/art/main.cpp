@@ -1,5 +1,7 @@
 // bw_art OUTDIR [NAME...]: draws the game's images into OUTDIR (all of them, or only the
 // named ones) and writes them as PNG files.
+// bw_art --icons OUTDIR ID: writes the desktop's icons of application ID into OUTDIR
+// (OUTDIR/hicolor/...), every size and the SVGs.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -83,11 +85,36 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   return 0;
 }
 
+int writeIcons(const fs::path& out, const std::string& id) {
+  for (const art::DesktopIcon& icon : art::desktopIcons(id)) {
+    const fs::path path = out / icon.path;
+    fs::create_directories(path.parent_path());
+    if (icon.draw) {
+      art::Canvas canvas(icon.pts, icon.pts, icon.scale);
+      icon.draw(canvas);
+      if (!savePng(canvas, path)) {
+        std::fprintf(stderr, "bw_art: cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+        return 1;
+      }
+    } else {
+      std::ofstream file(path, std::ios::binary);
+      file << icon.text();
+      if (!file) {
+        std::fprintf(stderr, "bw_art: cannot write %s\n", path.string().c_str());
+        return 1;
+      }
+    }
+  }
+  std::printf("bw_art: the icons of %s in %s\n", id.c_str(), out.string().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: bw_art OUTDIR [NAME...]\n");
+  const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
+  if (argc < 2 || (icons && argc != 4)) {
+    std::fprintf(stderr, "usage: bw_art OUTDIR [NAME...]\n       bw_art --icons OUTDIR ID\n");
     return 2;
   }
   std::set<std::string> only(argv + 2, argv + argc);
@@ -97,7 +124,7 @@ int main(int argc, char** argv) {
   }
   int rc = 1;
   try {
-    rc = run(argv[1], only);
+    rc = icons ? writeIcons(argv[2], argv[3]) : run(argv[1], only);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bw_art: %s\n", e.what());
   }

@@ -48,6 +48,17 @@ class Registry {
   std::vector<FileJob> files_;
 };
 
+// A file of the desktop's icon theme (hicolor/SIZE/apps/ID.png and the SVGs): a picture
+// drawn on `pts` points at `scale` pixels a point, or a text file.
+struct DesktopIcon {
+  std::string path;  // under the theme folder's parent
+  int pts = 0;
+  float scale = 0;
+  std::function<void(Canvas&)> draw;
+  std::function<std::string()> text;
+};
+std::vector<DesktopIcon> desktopIcons(const std::string& id);
+
 // One function per art file; main calls each.
 void addCardArt(Registry& images);
 void addTableArt(Registry& images);

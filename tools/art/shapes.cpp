@@ -19,12 +19,17 @@ Pt tangentPoint(Pt p, Pt c, float r) {
   return std::abs(a.x) > std::abs(b.x) ? a : b;
 }
 
-// Two round lobes meeting in a point at the bottom.
-Sdf heartShape(float lobeY, float lobeX, float lobeR, float tipY) {
+HeartParts heartParts(float lobeY, float lobeX, float lobeR, float tipY) {
   const Pt tip{0, tipY}, left{-lobeX, lobeY}, right{lobeX, lobeY};
   const Pt tl = tangentPoint(tip, left, lobeR), tr = tangentPoint(tip, right, lobeR);
-  Sdf body = polygon({tip, tl, left, {0, lobeY + lobeR * 0.2f}, right, tr});
-  return smoothUnite(unite(circle(left.x, left.y, lobeR), circle(right.x, right.y, lobeR)), body, 0.02f);
+  return {left, right, lobeR, {tip, tl, left, {0, lobeY + lobeR * 0.2f}, right, tr}};
+}
+
+// Two round lobes meeting in a point at the bottom.
+Sdf heartShape(float lobeY, float lobeX, float lobeR, float tipY) {
+  const HeartParts h = heartParts(lobeY, lobeX, lobeR, tipY);
+  return smoothUnite(unite(circle(h.left.x, h.left.y, h.lobeR), circle(h.right.x, h.right.y, h.lobeR)),
+                     polygon(h.body), 0.02f);
 }
 
 // A flared stem under spades and clubs.
@@ -33,6 +38,8 @@ Sdf stem(float topY) {
 }
 
 }  // namespace
+
+HeartParts heartPipParts() { return heartParts(-0.21f, 0.24f, 0.265f, 0.5f); }
 
 Sdf pipShape(Suit s) {
   switch (s) {

@@ -12,6 +12,15 @@ bool isRed(Suit s);
 // A suit pip in a unit box (centre 0,0, height 1, y down); place it with `placed`.
 Sdf pipShape(Suit s);
 
+// The hearts pip as its parts, in the same unit box: two round lobes and the body that
+// joins them to the point (for drawings that are not distance functions, as the SVG icon).
+struct HeartParts {
+  Pt left, right;
+  float lobeR = 0;
+  std::vector<Pt> body;
+};
+HeartParts heartPipParts();
+
 // The fill of a pip drawn `height` points tall centred at (cx, cy).
 Paint pipPaint(Suit s, float cy, float height);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -11,16 +12,31 @@ namespace art {
 
 namespace {
 
-const char* fontFile(Face face) {
+bw::fonts::FontWish wishFor(Face face) {
   switch (face) {
-    case Face::Sans: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    case Face::SansBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    case Face::Serif: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
-    case Face::SerifBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
-    case Face::Cjk: return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    case Face::Sans: return bw::fonts::latinWish(false);
+    case Face::SansBold: return bw::fonts::latinWish(true);
+    case Face::Serif: return {"DejaVu Serif", false, "en"};
+    case Face::SerifBold: return {"DejaVu Serif", true, "en"};
+    case Face::Cjk: return bw::fonts::chineseWish();
   }
-  return "";
+  return {};
 }
+
+}  // namespace
+
+const bw::fonts::FontFace& fontFace(Face face) {
+  static std::map<Face, bw::fonts::FontFace> found;
+  if (auto it = found.find(face); it != found.end()) return it->second;
+  const bw::fonts::FontWish wish = wishFor(face);
+  const auto match = bw::fonts::find(wish);
+  if (!match) throw std::runtime_error(bw::fonts::substituteNote(wish, match));
+  // Drawn with another family, the pictures differ from the shipped ones: said, not fatal.
+  if (const std::string note = bw::fonts::substituteNote(wish, match); !note.empty()) std::fprintf(stderr, "bw_art: %s\n", note.c_str());
+  return found.emplace(face, *match).first->second;
+}
+
+namespace {
 
 std::map<std::tuple<Face, int, int>, TTF_Font*>& fonts() {
   static std::map<std::tuple<Face, int, int>, TTF_Font*> open;
@@ -31,8 +47,9 @@ TTF_Font* font(Face face, int size, int outline) {
   auto key = std::make_tuple(face, size, outline);
   auto it = fonts().find(key);
   if (it != fonts().end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFile(face), size);
-  if (!f) throw std::runtime_error(std::string("cannot open font ") + fontFile(face) + ": " + TTF_GetError());
+  const bw::fonts::FontFace& file = fontFace(face);
+  TTF_Font* f = TTF_OpenFontIndex(file.file.c_str(), size, file.index);
+  if (!f) throw std::runtime_error("cannot open font " + file.file + ": " + TTF_GetError());
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   if (outline > 0) TTF_SetFontOutline(f, outline);
   fonts()[key] = f;

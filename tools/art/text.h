@@ -1,15 +1,21 @@
 #pragma once
-// Text for the art: glyphs rendered by SDL_ttf from the system fonts, as coverage masks
-// cropped to their ink, so a caller places letters by what is actually drawn.
+// Text for the art: glyphs rendered by SDL_ttf from the system fonts (found through
+// fontconfig, as the game finds them), as coverage masks cropped to their ink, so a caller
+// places letters by what is actually drawn.
 #include <string>
 
 #include "canvas.h"
+#include "platform/sdl/font_lookup.h"
 
 struct SDL_Surface;
 
 namespace art {
 
 enum class Face { Sans, SansBold, Serif, SerifBold, Cjk };
+
+// The installed font of a face; throws when fontconfig knows no font at all, and says on
+// stderr when it answered with another family.
+const bw::fonts::FontFace& fontFace(Face face);
 
 // The alpha of a rendered surface as a coverage mask, uncropped; takes ownership of the
 // surface. A null surface (a failed render) throws, naming `what`.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "core/console.h"
@@ -25,6 +26,7 @@
 #include "host/stage.h"
 #include "host/text_file.h"
 #include "platform/options.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
@@ -32,6 +34,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/resources.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/viewport.h"
 
 namespace bw::sdl {
@@ -193,9 +196,12 @@ class Desktop final : public WindowDriver {
   bool presented_ = false;
   int settleDraws_ = 0;  // frames drawn in a row only to settle (see drawIfDue)
   Uint64 started_ = 0;  // when run() began, for the first frame's time
+  // fontconfig reads its configuration while the window opens, off the first frame's path.
+  std::thread fontsLoading_;
 };
 
 Desktop::~Desktop() {
+  if (fontsLoading_.joinable()) fontsLoading_.join();
   // The audio device may still be opening on its thread: SDL must not shut down under it.
   if (settings_.sound) settings_.sound->finishOpening();
   scene_.reset();
@@ -226,6 +232,15 @@ bool Desktop::readScript() {
 bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
+  nameTheWindowClass(BW_APP_ID);
+  // Wayland in a Wayland session, X11 otherwise (video_driver.h).
+  const VideoChoice video = chooseVideoDriver(probeSession([](const char* name) { return std::getenv(name); }));
+  if (!video.error.empty()) {
+    std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", video.error.c_str());
+    return false;
+  }
+  if (!video.note.empty()) console::log(video.note);
+  if (!video.hint.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, video.hint.c_str());
   if (NoComposeTable noCompose; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "brindlewick: cannot open a window: %s\n", SDL_GetError());
     return false;
@@ -238,10 +253,13 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
                  "--headless runs the game without one\n", driver.c_str());
     return false;
   }
+  console::log("video: " + driver);
   // The renderer is chosen first, so that the window is made once with what it needs.
   const RendererChoice choice = chooseRenderer(probeDisplay());
   // SDL would otherwise present a software-drawn window through OpenGL.
-  if (choice.kind == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (choice.kind == RendererKind::Software && hasWindowFramebuffer(driver)) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (choice.openGlWindow) flags |= SDL_WINDOW_OPENGL;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -258,6 +276,7 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
     std::fprintf(stderr, "brindlewick: cannot draw into the window: %s\n", SDL_GetError());
     return false;
   }
+  if (fontsLoading_.joinable()) fontsLoading_.join();
   resources_ = std::make_unique<Resources>(renderer_, std::move(firstImages));
   scene_ = std::make_unique<SceneRenderer>(renderer_, *resources_);
   return true;
@@ -276,7 +295,7 @@ bool Desktop::makeRenderer(const RendererChoice& choice) {
         console::log("renderer: OpenGL is " + gl + " here; drawing by software instead");
         SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (hasWindowFramebuffer(SDL_GetCurrentVideoDriver())) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       }
     }
     if (renderer_) {
@@ -374,10 +393,12 @@ void Desktop::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-          !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-        windowedW_ = e.window.data1;
-        windowedH_ = e.window.data2;
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        console::log("window " + std::to_string(e.window.data1) + "x" + std::to_string(e.window.data2));
+        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+          windowedW_ = e.window.data1;
+          windowedH_ = e.window.data2;
+        }
       }
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
         // The button may be released elsewhere; the touch cannot finish.
@@ -633,6 +654,7 @@ int Desktop::run() {
   // renderer open.
   auto firstImages = std::make_unique<ImageDecoder>();
   firstImages->start(SceneRenderer::imagesShown(stage_));
+  fontsLoading_ = std::thread(fonts::load);
   if (!open(std::move(firstImages))) return 1;
   static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;
   (void)noted;

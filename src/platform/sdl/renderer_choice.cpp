@@ -54,6 +54,8 @@ RendererChoice chooseRenderer(const DisplayFacts& facts) {
   return choice;
 }
 
+bool hasWindowFramebuffer(const std::string& videoDriver) { return videoDriver != "wayland"; }
+
 bool isSoftwareRasteriser(const std::string& glRenderer) {
   const std::string name = lower(glRenderer);
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "software renderer"})

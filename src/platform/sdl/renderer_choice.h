@@ -30,6 +30,11 @@ RendererChoice chooseRenderer(const DisplayFacts& facts);
 // The facts of this process's display; SDL's video must be initialised.
 DisplayFacts probeDisplay();
 
+// True when SDL draws a software-rendered window straight into the window system's own
+// buffer (X11); SDL 2's Wayland windows have none and are shown through a GL texture, so
+// that path must stay open for them.
+bool hasWindowFramebuffer(const std::string& videoDriver);
+
 // True when the name an OpenGL driver gives itself (GL_RENDERER) is a software rasteriser.
 bool isSoftwareRasteriser(const std::string& glRenderer);
 

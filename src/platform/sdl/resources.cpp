@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <tuple>
 
 #include "core/console.h"
 #include "host/assets.h"
@@ -25,11 +25,6 @@ std::size_t bytesOfCodePoints(std::string_view text, std::size_t count) {
   }
   return i;
 }
-
-constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-constexpr const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/wqy/"};
 
 // Text is cached this many frames after it was last drawn.
 constexpr std::uint64_t kTextKeepFrames = 120;
@@ -322,50 +317,60 @@ const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
   return it->second.get();
 }
 
-TTF_Font* Resources::ttf(const std::string& file, int pixelSize) {
-  const auto key = std::make_pair(file, pixelSize);
+TTF_Font* Resources::ttf(const fonts::FontFace& face, int pixelSize) {
+  const auto key = std::make_tuple(face.file, face.index, pixelSize);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  TTF_Font* font = face.file.empty() ? nullptr : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
   if (font) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  } else {
-    reportOnce("font not found: " + file);
+  } else if (!face.file.empty()) {
+    reportOnce("font not found: " + face.file);
   }
   fonts_[key] = font;
   return font;
 }
 
+// The faces of the text, asked of fontconfig once each; a face it answers with another
+// family (the one asked for is not installed) is said once on the console.
+const fonts::FontFace& Resources::systemFace(Face which) {
+  auto& slot = faces_[static_cast<int>(which)];
+  if (!slot) {
+    const fonts::FontWish wish = which == Face::Chinese ? fonts::chineseWish() : fonts::latinWish(which == Face::Bold);
+    const std::optional<fonts::FontFace> found = fonts::find(wish);
+    if (const std::string note = fonts::substituteNote(wish, found); !note.empty()) reportOnce(note);
+    slot = found.value_or(fonts::FontFace{});
+  }
+  return *slot;
+}
+
 // The font for a style; text with characters that font lacks (Chinese in the Latin
-// faces) falls back to the CJK face.
-std::string Resources::fontFileFor(std::string_view style, std::string_view text, int pixelSize) {
-  std::string file;
+// faces) falls back to the Chinese face.
+fonts::FontFace Resources::fontFor(std::string_view style, std::string_view text, int pixelSize) {
+  std::optional<fonts::FontFace> face;
   if (style.empty() || style == "default") {
-    file = kSans;
+    face = systemFace(Face::Regular);
   } else if (style == "bold") {
-    file = kSansBold;
+    face = systemFace(Face::Bold);
   } else if (style.find('/') == std::string_view::npos && style.find("..") == std::string_view::npos) {
     if (const auto own = assets::find("fonts/" + std::string(style))) {
-      file = own->string();
-    } else {
-      for (const char* dir : kSystemFontDirs) {
-        // A style from a layout may be any text (a name too long for the file system too).
-        std::error_code ec;
-        if (std::filesystem::exists(std::string(dir) + std::string(style), ec)) file = std::string(dir) + std::string(style);
-      }
+      face = fonts::FontFace{own->string(), 0, std::string(style)};
+    } else if (const auto installed = fonts::findFile(style)) {
+      face = fonts::FontFace{*installed, 0, std::string(style)};
     }
   }
-  if (file.empty()) {
+  if (!face) {
     reportOnce("font style not found, using the default: " + std::string(style));
-    file = kSans;
+    face = systemFace(Face::Regular);
   }
-  if (file == kCjk) return file;
-  TTF_Font* font = ttf(file, pixelSize);
-  if (!font) return kCjk;
+  const fonts::FontFace& chinese = systemFace(Face::Chinese);
+  if (*face == chinese) return *face;
+  TTF_Font* font = ttf(*face, pixelSize);
+  if (!font) return chinese;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = nextCodePoint(text, i);
-    if (c >= 0x80 && c != U'\n' && !TTF_GlyphIsProvided32(font, c)) return kCjk;
+    if (c >= 0x80 && c != U'\n' && !TTF_GlyphIsProvided32(font, c)) return chinese;
   }
-  return file;
+  return *face;
 }
 
 const TextImage* Resources::text(const TextRequest& request) {
@@ -386,10 +391,10 @@ const TextImage* Resources::text(const TextRequest& request) {
     return it->second.image.texture ? &it->second.image : nullptr;
   }
   TextImage image;
-  const std::string file = fontFileFor(r.style, r.text, r.pixelSize);
-  if (TTF_Font* font = ttf(file, r.pixelSize)) {
+  const fonts::FontFace face = fontFor(r.style, r.text, r.pixelSize);
+  if (TTF_Font* font = ttf(face, r.pixelSize)) {
     // The Chinese face has no bold of its own: a bold label in Chinese is emboldened.
-    const int style = r.style == "bold" && file == kCjk ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    const int style = r.style == "bold" && face == systemFace(Face::Chinese) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);

@@ -1,9 +1,9 @@
 #pragma once
 // What the renderer draws with, loaded on first use: image textures by file name (from the
 // asset root's images/ folder), their pixels for clipping stencils, bitmap fonts (fonts/),
-// TrueType fonts by style and pixel size, and textures of rendered text. Names are
-// resolved inside the asset root (host/assets.h); a file that cannot be loaded is
-// reported once.
+// TrueType fonts by style and pixel size (the system's found through fontconfig,
+// font_lookup.h), and textures of rendered text. Names are resolved inside the asset root
+// (host/assets.h); a file that cannot be loaded is reported once.
 //
 // Images are kept at the size they are drawn, not at the art's: an image drawn at one
 // size for two frames running gets a texture of exactly that size, scaled once from its
@@ -22,13 +22,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "host/geometry.h"
 #include "platform/sdl/bitmap_font.h"
+#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/image_decoder.h"
 
 namespace bw::sdl {
@@ -103,8 +106,10 @@ class Resources {
   void reportOnce(const std::string& what);
   // "image not found: NAME", or why its file was refused.
   void reportNotDecoded(std::string_view name);
-  TTF_Font* ttf(const std::string& file, int pixelSize);
-  std::string fontFileFor(std::string_view style, std::string_view text, int pixelSize);
+  enum class Face { Regular, Bold, Chinese };
+  const fonts::FontFace& systemFace(Face which);
+  TTF_Font* ttf(const fonts::FontFace& face, int pixelSize);
+  fonts::FontFace fontFor(std::string_view style, std::string_view text, int pixelSize);
 
   struct Sized {
     Image image;
@@ -137,7 +142,8 @@ class Resources {
   std::vector<std::string> asked_;
   std::map<std::string, SDL_Surface*, std::less<>> pixels_;
   std::map<std::string, std::unique_ptr<LoadedBitmapFont>, std::less<>> bitmapFonts_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;  // file, face index, pixel size
+  std::optional<fonts::FontFace> faces_[3];                         // by Face
   struct CachedText {
     TextImage image;
     std::uint64_t lastUsed = 0;
