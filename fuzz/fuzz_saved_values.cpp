@@ -108,7 +108,7 @@ std::int64_t value(FuzzedDataProvider& in, std::int64_t now) {
   const std::int64_t special[] = {kMin,        kMax,       -2,          -1,  0,  1,   2,   3,   4,  5,  6,
                                   100,         101,        2147483648,  bw::kLatestSeconds,
                                   bw::kLatestSeconds + 1,  now,         now + 1, now - 899, now - 900, now - 7200,
-                                  bw::saved::kMaxCount + 1};
+                                  bw::saved::kMaxCount + 1, bw::saved::kMaxScore + 1};
   if (in.ConsumeBool()) return special[in.ConsumeIntegralInRange<std::size_t>(0, std::size(special) - 1)];
   return in.ConsumeIntegral<std::int64_t>();
 }

@@ -170,10 +170,12 @@ TEST_F(ResultPopupScreen, StoredBestsAndStarsAreReadWholeAndNeverLoweredByAWorse
     std::int64_t shownBefore, bestAfter, starsAfter;
   };
   const Case cases[] = {
-      {2147483648, 3, 100, 2147483648, 2147483648, 3},
-      {50, 3, 100, 50, 100, 3},         // a new best with one star keeps the three stored
+      // Beyond an int (read wrapped, it was a negative best that every result beat): read
+      // as the highest best kept, and the stored value is left alone.
+      {2147483648, 3, 100, 9'999'999, 2147483648, 3},
+      {kMax, 2, 21000, 9'999'999, kMax, 2},
+      {50, 3, 100, 50, 100, 3},  // a new best with one star keeps the three stored
       {-9, 0, 100, 0, 100, 1},
-      {kMax, 2, 21000, 999'999'999'999, kMax, 2},  // read within range; the stored value is left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.best) + "/" + std::to_string(c.stars));

@@ -39,10 +39,10 @@ TEST(SavedKeys, AStoredValueOutsideItsRangeReadsAsTheNearerEndWithALine) {
     const char* line;  // "" when nothing is said
   };
   const Case cases[] = {
-      {saved::kBest, 2147483648, 2147483648, ""},  // beyond an int, within the range
-      {saved::kBest, kMax, saved::kMaxScore,
-       "store: \"h3\" is 9223372036854775807, outside 0..999999999999; 999999999999 is used"},
-      {saved::kBest, -1, 0, "store: \"h3\" is -1, outside 0..999999999999; 0 is used"},
+      {saved::kBest, 2147483648, saved::kMaxScore, "store: \"h3\" is 2147483648, outside 0..9999999; 9999999 is used"},
+      {saved::kBest, kMax, saved::kMaxScore, "store: \"h3\" is 9223372036854775807, outside 0..9999999"},
+      {saved::kBest, -1, 0, "store: \"h3\" is -1, outside 0..9999999; 0 is used"},
+      {saved::kBest, 123456, 123456, ""},
       {saved::kStars, 7, 3, "\"s3\" is 7, outside 0..3; 3 is used"},
       {saved::kOpened, kMin, 0, "\"o3\" is -9223372036854775808, outside 0..1; 0 is used"},
       {saved::kStarReward, kMin, 0, "\"starreward_3\" is -9223372036854775808, outside 0..253402300799; 0 is used"},

@@ -29,8 +29,9 @@ struct Key {
 // where adding to it could overflow.
 inline constexpr std::int64_t kMaxCount = 999'999'999;
 
-// The highest best score kept: any score a game makes, written in 12 digits.
-inline constexpr std::int64_t kMaxScore = 999'999'999'999;
+// The highest best score kept: ten times what a game can score, and as many digits as
+// the result popup's best fits.
+inline constexpr std::int64_t kMaxScore = 9'999'999;
 
 // The wallet.
 inline constexpr Key kCoins{"usercoins", 0, 0, kMaxCount};
