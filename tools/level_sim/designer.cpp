@@ -12,8 +12,8 @@ namespace {
 
 int episodeOf(int level) { return (level - 1) / 10 + 1; }
 
-// Levels get bigger over the episodes: at least 14 slots in the second, 35 in the last.
-int minSlotsFor(int level) { return 12 + episodeOf(level); }
+// Levels get bigger over the episodes: at least 10 slots in the second, 17 in the last.
+int minSlotsFor(int level) { return 10 + (episodeOf(level) - 2) / 3; }
 
 // The candidates worth playing: those no earlier level uses and big enough for the
 // episode; failing that the largest unused ones of the family; failing that all.
@@ -54,14 +54,10 @@ Mask cropped(const Mask& m, int rows) {
 }  // namespace
 
 double targetWinRate(int level, int levels) {
-  const int episodes = (levels + 9) / 10;
-  const int episode = episodeOf(level);
+  const int first = DesignOptions{}.firstDesigned;
+  const double progress = levels > first ? std::clamp((level - first) / static_cast<double>(levels - first), 0.0, 1.0) : 0;
   const int place = (level - 1) % 10;  // 0..9 within the episode
-  const double progress = episodes > 2 ? (episode - 2) / static_cast<double>(episodes - 2) : 0;
-  double target = 0.72 - 0.50 * progress;
-  target -= 0.04 * (place - 4.5) / 4.5;  // the episode grows harder towards its end
-  if (place == 4) target += 0.05;        // breather
-  if (place == 9) target -= 0.04;        // the episode's last level is its hardest
+  const double target = 0.65 - 0.40 * progress + 0.03 * (1 - 2 * place / 9.0);
   return std::clamp(target, 0.05, 0.95);
 }
 
@@ -83,7 +79,7 @@ std::vector<std::size_t> spareFamilies(int level) {
   return spare;
 }
 
-std::vector<Mask> candidatesFor(int level, std::size_t familyIndex) {
+std::vector<Mask> candidatesFor(int level, std::size_t familyIndex, bool shallower) {
   const Family& family = families()[familyIndex % families().size()];
   const int rows = rowsFor(level);
   std::vector<Mask> out;
@@ -91,27 +87,30 @@ std::vector<Mask> candidatesFor(int level, std::size_t familyIndex) {
     if (m.count() > 0 && m.count() <= 48 && std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
   };
   // The shape as drawn, then drawn a row shorter and lowered by one (for variety when an
-  // earlier level took those), then both mirrored. Each in every size of the family,
+  // earlier level took those), then both mirrored; the shallower forms are drawn two and
+  // three rows shorter and lowered to the bottom. Each in every size of the family,
   // lightened at the top, deepened by stacks, or laid on one or two floors.
-  for (int form = 0; form < 4; ++form)
-    for (int step = 0; step < 18; ++step) {
-      const bool lowered = form % 2 == 1;
-      const int drawn = lowered ? rows - 1 : rows;
-      Mask base = cropped(family.build(step, drawn, level), drawn);
-      if (lowered) base = shiftedDown(base, 1);
-      if (base.count() == 0) continue;
-      if ((level % 2 == 1) != (form >= 2)) base = mirrored(base);
-      // A picture loses its shape when thinned: pictures are only deepened or laid on floors.
-      const bool picture = std::string_view(family.name) == "drawing";
-      for (int thin : {0, 2, 4, 6})
-        for (int extra : {0, 4, 8, 12})
-          for (int floors : {0, 1, 2}) {
-            if (picture && thin > 0) continue;
-            Mask m = stacked(thinned(base, thin), extra, rows);
-            for (int f = 0; f < floors; ++f) m = withFloor(m, rows - f);
-            add(m);
-          }
-    }
+  const std::vector<int> shorter = shallower ? std::vector<int>{2, 3} : std::vector<int>{0, 1};
+  for (int mirror = 0; mirror < 2; ++mirror)
+    for (int by : shorter)
+      for (int step = 0; step < 18; ++step) {
+        const int drawn = rows - by;
+        if (drawn < 3) continue;
+        Mask base = cropped(family.build(step, drawn, level), drawn);
+        if (by > 0) base = shiftedDown(base, by);
+        if (base.count() == 0) continue;
+        if ((level % 2 == 1) != (mirror == 1)) base = mirrored(base);
+        // A picture loses its shape when thinned: pictures are only deepened or laid on floors.
+        const bool picture = std::string_view(family.name) == "drawing";
+        for (int thin : {0, 2, 4, 6})
+          for (int extra : {0, 4, 8, 12})
+            for (int floors : {0, 1, 2}) {
+              if (picture && thin > 0) continue;
+              Mask m = stacked(thinned(base, thin), extra, rows);
+              for (int f = 0; f < floors; ++f) m = withFloor(m, rows - f);
+              add(m);
+            }
+      }
   return out;
 }
 
@@ -127,31 +126,45 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
     } else {
       level.target = targetWinRate(n, options.levels);
       auto gap = [&](double rate) { return rate <= 0 ? 2.0 : std::abs(rate - level.target); };
-      // The nearest candidate of one family: screen them all, then play the finalists
-      // again, longer. Every level must be winnable, so a rate of 0 never wins.
-      auto bestOfFamily = [&](std::size_t familyIndex) {
+      // The nearest candidate of one family, in rounds: every candidate is played a few
+      // games, the nearest few are played on (their earlier games counted), and so on;
+      // the last round's nearest is taken. Playing on in rounds keeps a candidate that
+      // was lucky in a few games from being taken on that luck. Every level must be
+      // winnable, so a rate of 0 never wins.
+      auto bestOfFamily = [&](std::size_t familyIndex, bool shallower) {
         Level best = level;
         best.family = families()[familyIndex].name;
-        const std::vector<Mask> candidates = pool(candidatesFor(n, familyIndex), levels, n);
-        const std::vector<double> screened = judge(n, candidates, options.screenGames);
-        std::vector<std::size_t> order(candidates.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return gap(screened[a]) < gap(screened[b]); });
-        order.resize(std::min(order.size(), options.finalists));
-        std::vector<Mask> finalists;
-        for (std::size_t i : order) finalists.push_back(candidates[i]);
-        const std::vector<double> rates = judge(n, finalists, options.finalGames);
-        for (std::size_t i = 0; i < finalists.size(); ++i)
-          if (gap(rates[i]) < gap(best.measured)) {
-            best.mask = finalists[i];
-            best.measured = rates[i];
+        std::vector<Mask> alive = pool(candidatesFor(n, familyIndex, shallower), levels, n);
+        std::vector<int> wins(alive.size(), 0);
+        int played = 0;
+        std::vector<double> rates;
+        for (const DesignOptions::Round& round : options.rounds) {
+          const int games = std::max(round.games, played + 1);
+          const std::vector<int> more = judge(n, alive, played, games - played);
+          rates.assign(alive.size(), 0);
+          for (std::size_t i = 0; i < alive.size(); ++i) rates[i] = static_cast<double>(wins[i] += more[i]) / games;
+          played = games;
+          std::vector<std::size_t> order(alive.size());
+          for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+          std::stable_sort(order.begin(), order.end(),
+                           [&](std::size_t a, std::size_t b) { return gap(rates[a]) < gap(rates[b]); });
+          order.resize(std::min(order.size(), std::max<std::size_t>(1, round.keep)));
+          std::vector<Mask> nextAlive;
+          std::vector<int> nextWins;
+          for (std::size_t i : order) {
+            nextAlive.push_back(alive[i]);
+            nextWins.push_back(wins[i]);
           }
-        // Never won in the trials: kept so the level exists; the balance table shows it.
-        if (best.mask.count() == 0 && !finalists.empty()) best.mask = finalists.front();
+          alive = std::move(nextAlive);
+          wins = std::move(nextWins);
+        }
+        if (!alive.empty()) {
+          best.mask = alive.front();
+          best.measured = static_cast<double>(wins.front()) / played;
+        }
         return best;
       };
-      level = bestOfFamily(familyFor(n));
+      level = bestOfFamily(familyFor(n), false);
       // A family that cannot come near the target (towers never get very hard) gives the
       // level to one of the families the episode does not use yet.
       const int episodeStart = (n - 1) / 10 * 10 + 1;
@@ -161,12 +174,27 @@ std::vector<Level> designLevels(const DesignOptions& options, const Judge& judge
         const bool taken = std::any_of(levels.begin() + (episodeStart - 1), levels.end(),
                                        [&](const Level& l) { return l.family == families()[spare].name; });
         if (taken) continue;
-        Level other = bestOfFamily(spare);
+        Level other = bestOfFamily(spare, false);
         if (gap(other.measured) < gap(level.measured) || level.mask.count() == 0) level = other;
+      }
+      // Still far off (every form of these families is too hard): the shallower forms
+      // of the level's own family, then of the spares still free.
+      if (gap(level.measured) > options.farOff) {
+        std::vector<std::size_t> tries{familyFor(n)};
+        for (std::size_t spare : spareFamilies(n)) tries.push_back(spare);
+        for (std::size_t f : tries) {
+          if (gap(level.measured) <= options.tolerance) break;
+          const bool taken = f != familyFor(n) &&
+                             std::any_of(levels.begin() + (episodeStart - 1), levels.end(),
+                                         [&](const Level& l) { return l.family == families()[f].name; });
+          if (taken) continue;
+          Level other = bestOfFamily(f, true);
+          if (other.mask.count() > 0 && gap(other.measured) < gap(level.measured)) level = other;
+        }
       }
       // A family with nothing to draw in these rows (the pictures need seven) and no
       // spare left: the first family that draws something.
-      for (std::size_t f = 0; f < families().size() && level.mask.count() == 0; ++f) level = bestOfFamily(f);
+      for (std::size_t f = 0; f < families().size() && level.mask.count() == 0; ++f) level = bestOfFamily(f, false);
     }
     levels.push_back(level);
     if (progress) progress(n, levels.back());

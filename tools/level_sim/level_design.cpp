@@ -1,9 +1,10 @@
 // level_design: writes the level list. The first eleven levels are drawn by hand; every
 // later level takes its episode's shape family, and of that family's sizes and depths
-// the one whose win rate (the automatic player: every candidate over a few games, the
-// nearest few again over --seeds games; seeds 1001 and up, so the balance table's seeds
-// 1 to 200 measure the result afresh) lies nearest the level's target.
-//   level_design [--out PATH] [--seeds N] [--jobs N] [--touch-ticks N]
+// the one whose win rate at the casual pace (every candidate over a few games, the
+// nearest twenty over more, the nearest four over --seeds games, 1500 by default; seeds
+// from 20001 on, so the balance table's seeds 1 to 1000 measure the result afresh) lies
+// nearest the level's target.
+//   level_design [--out PATH] [--seeds N] [--jobs N] [--pace NAME] [--touch-ticks N]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,7 @@ using namespace bw::design;
 namespace {
 
 int usage() {
-  std::cerr << "usage: level_design [--out PATH] [--seeds N] [--jobs N] [--touch-ticks N]\n";
+  std::cerr << "usage: level_design [--out PATH] [--seeds N] [--jobs N] [--pace NAME] [--touch-ticks N]\n";
   return 2;
 }
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   std::string out = std::string(BW_SOURCE_DIR) + "/assets/data/Levels.json";
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   int touchTicks = 15;
+  std::string paceName = "casual";
   DesignOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -39,9 +41,12 @@ int main(int argc, char** argv) {
     if (arg == "--out" && hasValue) {
       out = argv[++i];
     } else if (arg == "--seeds" && hasValue) {
-      if (!sim::parsePositive(argv[++i], options.finalGames)) return usage();
+      if (!sim::parsePositive(argv[++i], options.rounds.back().games)) return usage();
     } else if (arg == "--jobs" && hasValue) {
       if (!sim::parsePositive(argv[++i], jobs)) return usage();
+    } else if (arg == "--pace" && hasValue) {
+      paceName = argv[++i];
+      if (!sim::paceNamed(paceName)) return usage();
     } else if (arg == "--touch-ticks" && hasValue) {
       if (!sim::parsePositive(argv[++i], touchTicks)) return usage();
     } else {
@@ -49,20 +54,24 @@ int main(int argc, char** argv) {
     }
   }
 
+  const sim::Pace pace = *sim::paceNamed(paceName, touchTicks);
+  // Far from the balance table's seeds (1 to 1000).
+  constexpr std::uint64_t kFirstSeed = 20001;
   sim::QuietConsole quiet;
-  Judge judge = [&](int level, const std::vector<Mask>& candidates, int games) {
+  Judge judge = [&](int level, const std::vector<Mask>& candidates, int firstGame, int games) {
     std::vector<LevelList> lists;
     for (const Mask& m : candidates) lists.push_back(sim::listWithLevel(level, toLayout(m)));
     std::vector<sim::Job> work;
     for (std::size_t c = 0; c < candidates.size(); ++c)
-      for (int s = 0; s < games; ++s) work.push_back({static_cast<int>(c), static_cast<std::uint64_t>(1001 + s)});
+      for (int g = firstGame; g < firstGame + games; ++g)
+        work.push_back({static_cast<int>(c), kFirstSeed + static_cast<std::uint64_t>(g)});
     auto outcomes = sim::playAll(work, jobs, [&](const sim::Job& job) {
-      return sim::playLevel(lists[static_cast<std::size_t>(job.layout)], level, job.seed, touchTicks);
+      return sim::playLevel(lists[static_cast<std::size_t>(job.layout)], level, job.seed, pace);
     });
-    std::vector<double> rates(candidates.size(), 0);
+    std::vector<int> wins(candidates.size(), 0);
     for (std::size_t i = 0; i < work.size(); ++i)
-      if (outcomes[i].won) rates[static_cast<std::size_t>(work[i].layout)] += 1.0 / games;
-    return rates;
+      if (outcomes[i].won) ++wins[static_cast<std::size_t>(work[i].layout)];
+    return wins;
   };
   auto levels = designLevels(options, judge, [](int n, const Level& l) {
     Stats s = statsOf(l.mask);

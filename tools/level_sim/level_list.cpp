@@ -42,8 +42,21 @@ LevelList listWithLevel(int level, const std::string& layout) {
   return LevelList(std::move(layouts));
 }
 
-Outcome playLevel(const LevelList& levels, int level, std::uint64_t seed, int touchTicks) {
-  const AutoPlayOutcome game = autoPlayLevel(levels, level, seed, touchTicks);
+std::optional<Pace> paceNamed(std::string_view name, int touchTicks) {
+  if (name == kFastPace) return Pace{std::string(name), touchTicks, nullptr};
+  if (const HumanPace* human = findHumanPace(name)) return Pace{std::string(name), touchTicks, human};
+  return std::nullopt;
+}
+
+std::vector<Pace> allPaces(int touchTicks) {
+  std::vector<Pace> paces{*paceNamed(kFastPace, touchTicks)};
+  for (const HumanPace& human : humanPaces()) paces.push_back(Pace{std::string(human.name), touchTicks, &human});
+  return paces;
+}
+
+namespace {
+
+Outcome outcomeOf(const AutoPlayOutcome& game) {
   Outcome o;
   o.won = game.finished && game.won;
   o.score = game.score;
@@ -52,6 +65,17 @@ Outcome playLevel(const LevelList& levels, int level, std::uint64_t seed, int to
   o.deals = game.deals;
   o.matches = game.matches;
   return o;
+}
+
+}  // namespace
+
+Outcome playLevel(const LevelList& levels, int level, std::uint64_t seed, int touchTicks) {
+  return outcomeOf(autoPlayLevel(levels, level, seed, touchTicks));
+}
+
+Outcome playLevel(const LevelList& levels, int level, std::uint64_t seed, const Pace& pace) {
+  return pace.human ? outcomeOf(autoPlayLevel(levels, level, seed, *pace.human))
+                    : playLevel(levels, level, seed, pace.touchTicks);
 }
 
 bool parsePositive(const char* text, int& out) {

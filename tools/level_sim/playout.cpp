@@ -1,40 +1,28 @@
 #include "playout.h"
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <new>
 #include <stdexcept>
-#include <string>
+#include <type_traits>
 
 namespace bw::sim {
 namespace {
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readAll(int fd, void* data, std::size_t size) {
-  char* p = static_cast<char*>(data);
-  while (size > 0) {
-    ssize_t n = ::read(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
+// Shared between the parent and its workers: the next job to take, then every outcome in
+// job order. Workers take jobs one at a time, so a busy core holds nobody up, and write
+// each outcome straight into its place.
+using JobCounter = std::atomic<std::size_t>;
+constexpr std::size_t kOutcomesAt = 64;  // past the counter, aligned for any outcome
+static_assert(sizeof(JobCounter) <= kOutcomesAt && kOutcomesAt % alignof(Outcome) == 0);
+static_assert(JobCounter::is_always_lock_free, "workers share the job counter");
+static_assert(std::is_trivially_copyable_v<Outcome>, "outcomes are written across processes");
 
 }  // namespace
 
@@ -45,40 +33,36 @@ std::vector<Outcome> playAll(const std::vector<Job>& jobs, int workers, const Pl
     return out;
   }
   const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(workers), jobs.size());
+  const std::size_t bytes = kOutcomesAt + jobs.size() * sizeof(Outcome);
+  void* region = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) throw std::runtime_error("playout: cannot share memory with the workers");
+  auto* next = new (region) JobCounter(0);
+  auto* slots = reinterpret_cast<Outcome*>(static_cast<char*>(region) + kOutcomesAt);
   std::fflush(nullptr);  // nothing buffered may be written twice by the children
-  struct Worker {
-    pid_t pid;
-    int fd;
-  };
-  std::vector<Worker> running;
-  for (std::size_t w = 0; w < count; ++w) {
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("playout: pipe failed");
-    pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("playout: fork failed");
+  std::vector<pid_t> running;
+  bool ok = true;
+  for (std::size_t w = 0; w < count && ok; ++w) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      ok = false;
+      break;
+    }
     if (pid == 0) {
-      ::close(fds[0]);
-      // Worker w plays jobs w, w + count, w + 2 count, ... and writes them in that order.
-      for (std::size_t i = w; i < jobs.size(); i += count) {
-        Outcome o = play(jobs[i]);
-        if (!writeAll(fds[1], &o, sizeof o)) ::_exit(3);
-      }
-      ::close(fds[1]);
+      for (std::size_t i = next->fetch_add(1); i < jobs.size(); i = next->fetch_add(1))
+        slots[i] = play(jobs[i]);
       ::_exit(0);
     }
-    ::close(fds[1]);
-    running.push_back({pid, fds[0]});
+    running.push_back(pid);
   }
-  bool ok = true;
-  for (std::size_t w = 0; w < running.size(); ++w) {
-    for (std::size_t i = w; i < jobs.size() && ok; i += count) ok = readAll(running[w].fd, &out[i], sizeof(Outcome));
-    ::close(running[w].fd);
-  }
-  for (const Worker& worker : running) {
+  for (const pid_t pid : running) {
     int status = 0;
-    ::waitpid(worker.pid, &status, 0);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
   }
+  if (ok) std::copy(slots, slots + jobs.size(), out.begin());
+  next->~JobCounter();
+  ::munmap(region, bytes);
   if (!ok) throw std::runtime_error("playout: a worker process failed");
   return out;
 }

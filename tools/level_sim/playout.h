@@ -1,7 +1,7 @@
 #pragma once
-// Plays many headless games at once: each job is one layout and one seed; the jobs are
-// shared out over worker processes (the rules keep process-wide state such as the
-// random generator, so one process plays one game at a time) and the outcomes are
+// Plays many headless games at once: each job is one layout, one seed and one pace; the
+// jobs are shared out over worker processes (the rules keep process-wide state such as
+// the random generator, so one process plays one game at a time) and the outcomes are
 // gathered in job order, so the result does not depend on the number of workers.
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,7 @@ struct Outcome {
 struct Job {
   int layout = 0;  // index into the caller's list
   std::uint64_t seed = 0;
+  int pace = 0;    // index into the caller's paces
 };
 
 using PlayFn = std::function<Outcome(const Job&)>;
