@@ -3,7 +3,9 @@
 # the title screen in English and in simplified Chinese, the settings panel open, the help
 # dialog and the coin shop; the world map on a first visit and with a saved game; a level in
 # play and its pause panel; the result popup of a level won with three stars and of a level
-# failed, and the game screen with charms in use (both languages). Each is the program's
+# failed, and the game screen with charms in use (both languages); the pause panel with
+# its restart button, a charm's tooltip, the map's keyboard focus ring and the quit
+# question, in both languages. Each is the program's
 # window as a player sees it, taken from the window's own pixels after a script has played
 # the screen to that point on a fresh saved game, in an 800x480 window on a virtual display
 # (Xvfb, which scripts/setup.sh installs).
@@ -33,14 +35,34 @@ shot() {
   echo "screenshots.sh: $out/$name.png"
 }
 
+# store NAME KEY=VALUE...: the saved game a shot starts on (python3's sqlite3, in the
+# program's own table kv: key, value).
+store() {
+  local name="$1"
+  shift
+  python3 - "$work/$name.db" "$@" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)")
+db.executemany("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)",
+               [(k, int(v)) for k, v in (a.split("=", 1) for a in sys.argv[2:])])
+db.commit()
+PY
+}
+
+# The title screen as the desktop game shows it, with no host bridge (so without the
+# feedback and more-games buttons, which would lead nowhere).
 settle='wait 60\n'
-shot title-en en "$settle"
-shot title-zh zh-CN "$settle"
-shot settings-en en "${settle}tap settingBtn\nwait 8\ntap musicBtn\nwait 2\n"
-shot help-en en "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n"
-shot help-zh zh-CN "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n"
+shot title-en en "$settle" --bridge none
+shot title-zh zh-CN "$settle" --bridge none
+shot settings-en en "${settle}tap settingBtn\nwait 8\ntap musicBtn\nwait 2\n" --bridge none
+shot help-en en "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n" --bridge none
+shot help-zh zh-CN "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n" --bridge none
 shot coinshop-en en "${settle}dialog shop\nwait 14\n" --bridge sandbox --channel paypal
 shot coinshop-zh zh-CN "${settle}dialog shop\nwait 14\n" --bridge sandbox --channel xiaomi
+# Escape on the title asks before the game closes.
+shot quit-en en "${settle}key escape\nwait 14\n" --bridge none
+shot quit-zh zh-CN "${settle}key escape\nwait 14\n" --bridge none
 
 # The world map at a fixed time (2027-01-15 08:00 UTC), whose daily draw offers the reward:
 # a first visit, with level 1 opening and the daily reward in its corner, and a saved game
@@ -64,6 +86,13 @@ db.executemany("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)", keys.item
 db.commit()
 PY
 shot map_stars_chest en "$map_start" --map
+# The same saved game with the keyboard: the ring on level 10, the newest open level's
+# neighbour (the first arrow goes to level 11, in the next episode, and back).
+for lang in en zh-CN; do
+  suffix=$([ "$lang" = en ] && echo en || echo zh)
+  cp "$work/map_stars_chest.db" "$work/map_focus-$suffix.db"
+  shot "map_focus-$suffix" "$lang" "${map_start}key right\nwait 12\nkey left\nwait 12\n" --map
+done
 # The game screen: the automatic player's level 3 of seed 1 caught mid-match (a selection,
 # covered cards, score pops with their jewels), and the pause panel over a selection.
 shot game-en en 'wait 466\n' --demo --level 3 --seed 1
@@ -85,3 +114,10 @@ charms='wait 200\ntap charm3\nwait 12\ntap item4/buyBtn\nwait 2\ntap BuyGold/mai
 charms+='tap charm3\ntap charm2\ntap charm1\nwait 5\n'
 shot charms-en en "$charms" --level 3 --seed 5 --bridge sandbox --channel paypal
 shot charms-zh zh-CN "$charms" --level 3 --seed 5 --bridge sandbox --channel paypal
+# A charm explains itself under the pointer: its name and price (900 coins cannot pay for
+# the re-roll's 1000, so the price shows in red).
+for lang in en zh-CN; do
+  suffix=$([ "$lang" = en ] && echo en || echo zh)
+  store "charm_tip-$suffix" tipshow=1 usercoins=900
+  shot "charm_tip-$suffix" "$lang" 'wait 200\npointer charm1\nwait 2\n' --level 3 --seed 5
+done

@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "core/support.h"
+#include "messaging/msg_types.h"
 #include "host/scheduler.h"
 #include "messaging/message.h"
 #include "program_run.h"
@@ -45,7 +46,7 @@ TEST(Startup, HeadlessRunPrintsTheStartUpSequenceAndTicksTheStartScreen) {
   EXPECT_EQ(all.front(), "-------------------------");
   int typeLines = 0;
   for (const auto& l : all) typeLines += l.rfind("add message Type: ", 0) == 0;
-  EXPECT_EQ(typeLines, 18);
+  EXPECT_EQ(typeLines, static_cast<int>(MsgTypes::all.size()));
 }
 
 TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {

@@ -121,20 +121,22 @@ TEST_F(DesktopWindowTest, FullscreenFillsTheScreenAndF11ComesBack) {
   }
 }
 
-TEST_F(DesktopWindowTest, EscapeClosesTheGameWhenNoScreenTakesIt) {
-  // The key is pushed on the third logic frame; it is handled before the fourth runs, however
-  // late the machine wakes the loop, and long before the script's own close.
-  const std::string script = write("escape.txt", "wait 2\nkey escape\nwait 300\nclose\n");
+TEST_F(DesktopWindowTest, EscapeOnTheTitleAsksAndEnterQuitsOnThatFrame) {
+  // Escape is pushed on the third logic frame and opens the quit question; Enter, pushed
+  // on the fifteenth, says yes, and the game ends before another frame runs, however late
+  // the machine wakes the loop, long before the script's own close.
+  const std::string script = write("escape.txt", "wait 2\nkey escape\nwait 12\nkey enter\nwait 300\nclose\n");
   const auto run = test_support::runShell(underXvfb() + " --input-events " + script + " --store " +
                                           (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
-  const auto key = run.output.find("back key at logic frame ");
+  EXPECT_EQ(run.output.find("back key at logic frame "), std::string::npos) << "the title took Escape";
+  const auto quit = run.output.find("the player quit at logic frame ");
   const auto closed = run.output.find("window closed after ");
-  ASSERT_NE(key, std::string::npos) << run.output;
+  ASSERT_NE(quit, std::string::npos) << run.output;
   ASSERT_NE(closed, std::string::npos) << run.output;
-  const long keyFrame = std::stol(run.output.substr(key + 24));
-  EXPECT_EQ(keyFrame, 3) << run.output;
-  EXPECT_EQ(std::stol(run.output.substr(closed + 20)), keyFrame) << run.output;
+  const long quitFrame = std::stol(run.output.substr(quit + 31));
+  EXPECT_EQ(quitFrame, 15) << run.output;
+  EXPECT_EQ(std::stol(run.output.substr(closed + 20)), quitFrame) << run.output;
 }
 
 TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {

@@ -1,4 +1,5 @@
-// Every text the title screen, the shared dialogs and the result popup can show fits its label's box, and
+// Every text the title screen, the shared dialogs, the pause panel, the charms' tooltip and
+// the result popup can show fits its label's box, and
 // every such box lies inside its panel, in both languages: the texts are rendered by the
 // program's own text renderer (the fonts it ships with, wrapped at the box's width) at the
 // window's 1 and 2 pixels per point, so the Chinese help and the English shop tip are
@@ -44,7 +45,16 @@ std::vector<Fit> fits() {
   std::vector<Fit> out = {
       {"HelpDialog", "main/txt", "main", {replace("HELP")}},
       {"HelpDialog", "main/title", "main", {""}},
-      {"MessageDialog", "content/txt", "content", {needCoins, replace("CHARM_FROZEN")}},
+      {"MessageDialog", "content/txt", "content", {needCoins, replace("CHARM_FROZEN"), replace("PURCHASE_DONE", {600000})}},
+      {"Dialog", "txt", "bg", {replace("QUIT_QUESTION")}},
+      {"RewardVideo", "title", "bg", {""}},
+      {"RewardVideo", "txt", "bg", {""}},
+      {"Paused", "main/restartBtn/txt", "main/restartBtn", {""}},
+      {"Paused", "main/resumeBtn/txt", "main/resumeBtn", {""}},
+      {"Paused", "main/mapBtn/txt", "main/mapBtn", {""}},
+      {"Paused", "main/note/txt", "main/panel", {""}},
+      {"CharmTip", "name", "bg", {replace("CHARM_NAME_1"), replace("CHARM_NAME_2"), replace("CHARM_NAME_3"), replace("CHARM_NAME_4")}},
+      {"CharmTip", "detail", "bg", {replace("CHARM_PRICE", {1000}), replace("CHARM_THAWS_IN", {20}), replace("CHARM_ARMED")}},
       {"BuyGold", "tip", "main", {replace("BUY_TIP"), needCoins}},
       {"BuyGold", "main/title", "main", {""}},
       {"Dialog", "txt", "bg", {replace("BUY_HEART", {dearest}), replace("BUY_HEART_NO_LIVES", {dearest})}},

@@ -156,7 +156,12 @@ TEST_F(HelpDialogTest, OnCloseRunsOnceWhetherTheButtonOrTheBackKeyCloses) {
   EXPECT_TRUE(intro_->back());
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(named(kTotalCoverName));
-  EXPECT_FALSE(intro_->back()) << "no dialog left: the title screen leaves the key to the platform";
+  // No dialog left: the title screen asks whether to quit, and the key again says no.
+  EXPECT_TRUE(intro_->back());
+  EXPECT_TRUE(named("Dialog"));
+  EXPECT_TRUE(intro_->back());
+  EXPECT_FALSE(named("Dialog"));
+  EXPECT_TRUE(intro_->covers().empty());
   EXPECT_EQ(closed, 1);
 
   // Two at once: each closes its own cover, the newest first.

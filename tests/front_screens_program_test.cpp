@@ -156,14 +156,49 @@ wait 3
 back
 missing HelpDialog
 missing __COVER__
-back
 )");
   EXPECT_EQ(last_.status, 0) << last_.output;
   EXPECT_NE(last_.output.find("text=\"1. Make combinations of 2 or more cards"), std::string::npos);
   EXPECT_TRUE(printed("5. Get Free coins every day!\""));
   EXPECT_FALSE(printed("Intro State done"));
   EXPECT_EQ(count("back key: taken"), 1);
-  EXPECT_TRUE(printed("back key: not taken (the game would close)"));
+}
+
+// Escape on the title asks before the game closes, with the shared two-button question in
+// the player's language: Escape again (or its cancel) keeps the game, Enter or Space (or
+// its accept) ends it. Enter with no question starts, as the start button does.
+TEST_F(FrontScreensProgram, EscapeOnTheTitleAsksBeforeQuittingAndEnterStarts) {
+  for (const auto& [lang, question] : {std::pair{"en", "Quit Brindlewick?"}, std::pair{"zh-CN", "要退出游戏吗？"}}) {
+    run(R"(
+wait 30
+key escape
+wait 12
+exists Dialog
+expect Dialog/txt text ")" + std::string(question) + R"("
+expect Dialog scaleX 1
+key escape
+wait 2
+missing Dialog
+missing __COVER__
+back
+wait 12
+tap Dialog/cancelBtn
+missing Dialog
+key escape
+wait 12
+key space
+wait 1
+echo not reached
+)",
+        std::string("--lang ") + lang);
+    EXPECT_EQ(last_.status, 0) << last_.output;
+    EXPECT_TRUE(printed("Intro: the player quits")) << lang;
+    EXPECT_TRUE(printed("the game closes: the player quit")) << lang;
+    EXPECT_FALSE(printed("not reached")) << "the script ends with the game";
+    EXPECT_FALSE(printed("Intro State done"));
+  }
+  run("wait 30\nkey enter\nwait 2\n");
+  EXPECT_TRUE(printed("Intro State done")) << last_.output;
 }
 
 TEST_F(FrontScreensProgram, ToastsOverlapAndEachGoesOnePointThreeSecondsAfterItCame) {

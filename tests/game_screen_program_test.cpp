@@ -283,6 +283,8 @@ TEST(GameScreenProgram, TheKeyboardPlaysPausesAndDeals) {
                               "expect-game paused false\n");
   EXPECT_TRUE(scriptPassed(first));
   // Level 2: D deals, P and Escape pause and resume, the window losing the focus pauses.
+  // On the pause panel the keys go to its buttons: the ring starts on resume, the arrows
+  // move it, and Enter presses the one it is on; D deals nothing behind it.
   const auto second = runLevel(folder, 2,
                                "wait 10\n"
                                "key d\n"
@@ -293,10 +295,21 @@ TEST(GameScreenProgram, TheKeyboardPlaysPausesAndDeals) {
                                "expect-game paused true\n"
                                "key d\n"
                                "key left\n"
-                               "key space\n"
+                               "expect Paused/focusRing shown true\n"
+                               "key down\n"
+                               "key down\n"
                                "wait 20\n"
                                "expect-game deckCount 46\n"
                                "expect-game selected 0\n"
+                               "expect-game paused true\n"
+                               "key up\n"
+                               "key up\n"
+                               "key enter\n"
+                               "wait 1\n"
+                               "expect-game paused false\n"
+                               "key p\n"
+                               "wait 1\n"
+                               "expect-game paused true\n"
                                "key p\n"
                                "wait 1\n"
                                "expect-game paused false\n"
@@ -369,6 +382,103 @@ TEST(GameScreenProgram, ManyTapsInOneFrameAreTakenOneByOne) {
                             "wait 1\n"
                             "expect-game decided true\n");
   EXPECT_TRUE(scriptPassed(run));
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+using test_support::MapRunFolder;
+using test_support::scriptPassed;
+
+ProgramRun runGame(const MapRunFolder& folder, int level, const std::string& script, const std::string& more = "") {
+  static int serial = 0;
+  const auto file = folder.storePath().parent_path() / ("leave_script" + std::to_string(++serial) + ".txt");
+  std::ofstream(file) << script;
+  return test_support::runProgram("--headless --level " + std::to_string(level) + " --seed 11 --store " +
+                                  folder.storePath().string() + " --script " + file.string() + " " + more);
+}
+
+// Closing the window (or SIGTERM) during a level leaves it as the pause panel's map button
+// does: one heart, written before the program ends. Not before the deal (the first
+// level's help), not after the result (a loss was charged with it), and a level already
+// won costs nothing.
+TEST(LeavingALevel, ClosingTheWindowDuringTheLevelCostsTheHeartTheMapButtonWould) {
+  struct Case {
+    const char* what;
+    int level;
+    std::string script;
+    long long hearts;  // saved after the run; -1: never written
+    bool charged;      // the console says the closing left the level
+  };
+  const std::vector<Case> cases = {
+      {"in play", 3, "wait 40\nexpect-game mode modePlay\nclose\n", 4, true},
+      {"paused", 3, "wait 40\ntap pauseBtn\nwait 12\nclose\n", 4, true},
+      {"while the pause panel pops in", 3, "wait 40\ntap pauseBtn\nwait 3\nclose\n", 4, true},
+      {"before the first deal, under the help", 1, "wait 5\nexists HelpDialog\nclose\n", -1, false},
+      {"after a lost level's result", 3, "wait 40\nfinish lost 100\nwait 20\nclose\n", 4, false},
+      {"after leaving through the pause panel", 3,
+       "wait 40\ntap pauseBtn\nwait 12\ntap Paused/main/mapBtn\nwait 5\nclose\n", 4, false},
+  };
+  for (const Case& c : cases) {
+    MapRunFolder folder;
+    if (c.level != 1) folder.save({{"tipshow", 1}});
+    const auto run = runGame(folder, c.level, c.script);
+    EXPECT_TRUE(scriptPassed(run)) << c.what;
+    EXPECT_EQ(folder.saved("userheart", -1), c.hearts) << c.what << "\n" << run.output;
+    EXPECT_EQ(run.output.find("the window closed during level") != std::string::npos, c.charged) << c.what;
+  }
+  // Level 1 won by its two cards, the window closed before the result comes.
+  MapRunFolder won;
+  won.save({{"tipshow", 1}});
+  const auto run = runGame(won, 1, "wait 20\ntap card1/hit\nwait 1\ntap card2/hit\nwait 5\nexpect-game decided true\nclose\n");
+  EXPECT_TRUE(scriptPassed(run));
+  EXPECT_EQ(won.saved("userheart", -1), -1) << run.output;
+}
+
+// The pause panel's third button deals the level again with a fresh deal (the seed after
+// this game's) for a heart, however often it is pressed in the frame; with no heart left
+// to play it again it leads to the map, which offers one.
+TEST(LeavingALevel, RestartDealsAFreshGameForAHeartOrOffersOneOnTheMap) {
+  MapRunFolder folder;
+  folder.save({{"tipshow", 1}});
+  const auto again = runGame(folder, 3,
+                             "wait 40\n"
+                             "tap pauseBtn\n"
+                             "wait 12\n"
+                             "exists Paused/main/restartBtn\n"
+                             "tap Paused/main/restartBtn\n"
+                             "tap Paused/main/restartBtn\n"
+                             "key enter\n"
+                             "wait 40\n"
+                             "expect-console \"dealt again, hearts 4\"\n"
+                             "expect-console \"Game: level 3, seed 12\"\n"
+                             "expect-game hearts 4\n"
+                             "expect-game paused false\n"
+                             "missing Paused\n"
+                             "missing COVER\n");
+  EXPECT_TRUE(scriptPassed(again));
+  EXPECT_EQ(folder.saved("userheart"), 4);
+
+  MapRunFolder last;
+  last.save({{"tipshow", 1}, {"userheart", 1}, {"last_heart_time", test_support::kMorning}});
+  const auto none = runGame(last, 3,
+                            "clock set " + std::to_string(test_support::kMorning + 60) +
+                                "\nstart\n"
+                                "wait 40\n"
+                                "tap pauseBtn\n"
+                                "wait 12\n"
+                                "tap Paused/main/restartBtn\n"
+                                "wait 20\n"
+                                "expect-console \"no heart left to restart level 3\"\n"
+                                "expect-console \"WorldMap Start, end\"\n"
+                                "exists Dialog\n"
+                                "expect Dialog/txt text \"Not enough lives, Cost 1500 coins to get one more life?\"\n"
+                                "expect heartTxt text 0\n");
+  EXPECT_TRUE(scriptPassed(none));
+  EXPECT_EQ(last.saved("userheart"), 0);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 // updates, the clearance-bonus flights, and leaving the screen in the middle of
 // everything.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/core_load.h"
@@ -19,6 +24,7 @@
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "host/label.h"
+#include "host/sqlite_store.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 #include "screen_footprint.h"
@@ -27,6 +33,7 @@
 #include "view/card_view.h"
 #include "view/deck_controller.h"
 #include "view/game_view.h"
+#include "view/timing.h"
 #include "core/support.h"
 #include "wallet/wallet.h"
 
@@ -238,6 +245,58 @@ TEST_F(GameScreenTest, ACardTurningOverOrADisabledBoardQueuesNoCommand) {
   board.onCardIsClicked(turning);
   board.onDeckIsClicked();
   EXPECT_TRUE(view.game().viewInput.empty());
+  leave();
+}
+
+// A tap that would take the selection past 11 is seen as well as heard: the refused card
+// shakes and comes back to rest where it was, and the total shows red for a moment.
+TEST_F(GameScreenTest, ARefusedTapShakesTheCardAndFlashesTheTotalRed) {
+  // The first level of seed 7 from level 2 on with two open cards worth more than 11.
+  GameView* shown = nullptr;
+  CardViewPtr first, refused;
+  for (int level = 2; level <= 12 && !first; ++level) {
+    if (shown) leave();
+    shown = &play(level);
+    for (int i = 0; i < 200 && shown->game().gameEngine->getMode() != State::MODE_PLAY; ++i) frames(1);
+    std::vector<CardViewPtr> open;
+    for (const auto& [id, card] : shown->boardView()->cardsOnBoard()) {
+      if (card->is_selectable && card->isEnabled() && !card->flipping) open.push_back(card);
+    }
+    for (const auto& a : open)
+      for (const auto& b : open)
+        if (!first && a != b && Card::pointValueOf(a->faceValue) + Card::pointValueOf(b->faceValue) > 11) {
+          first = a;
+          refused = b;
+        }
+  }
+  ASSERT_TRUE(first && refused) << "no level from 2 to 12 of seed 7 has two open cards worth more than 11";
+  GameView& view = *shown;
+  BoardView& board = *view.boardView();
+  board.onCardIsClicked(first);
+  frames(2);
+  ASSERT_TRUE(first->isSelected());
+  const Color3 restColour = view.selectionTotal()->color();
+  const Point restPosition{refused->x(), refused->y()};
+  NodePtr graphic = refused->findChild("CardGraphic");
+  ASSERT_TRUE(graphic);
+  const int negativesBefore = played("fx/negative.mp3");
+  board.onCardIsClicked(refused);
+  frames(1);
+  EXPECT_EQ(played("fx/negative.mp3"), negativesBefore + 1);
+  EXPECT_FALSE(refused->isSelected());
+  EXPECT_NE(view.selectionTotal()->color(), restColour) << "the total flashes";
+  EXPECT_GT(view.selectionTotal()->color().r, view.selectionTotal()->color().g * 2) << "in red";
+  double furthest = 0;
+  for (int i = 0; i < Timing::CARD_REFUSED_SHAKE_FRAMES + 1; ++i, frames(1)) {
+    furthest = std::max(furthest, std::abs(graphic->x()));
+  }
+  EXPECT_GE(furthest, 3) << "the card shook";
+  EXPECT_EQ(graphic->x(), 0) << "and came back to rest";
+  EXPECT_EQ(refused->x(), restPosition.x);
+  EXPECT_EQ(refused->y(), restPosition.y);
+  frames(Timing::TOTAL_REFUSED_FLASH_TICKS);
+  EXPECT_EQ(view.selectionTotal()->color(), restColour);
+  EXPECT_TRUE(first->isSelected()) << "the selection stands";
   leave();
 }
 
@@ -515,6 +574,133 @@ TEST_F(GameScreenTest, LeavingInTheMiddleOfEverythingLeavesNothingBehindAndTheNe
   leave();
   frames(3);
   EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The window closed during a level: the heart is written before the program goes on to
+// exit, even when another process holds the saved game's lock for a while (the write
+// waits for it); when it cannot be written at all the console says so.
+TEST_F(GameScreenTest, TheHeartTakenOnCloseIsWrittenThroughASlowStoreOrSaidToBeLost) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bw_close_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const int busyMs : {10000, 50}) {
+    const auto path = dir / ("saved" + std::to_string(busyMs) + ".db");
+    auto opened = SqliteStore::open(path, {.busyTimeoutMs = busyMs});
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->setInt("tipshow", 1);
+    setStore(opened.store.get());
+    readWallet();
+    GameView& view = play(3);
+    for (int i = 0; i < 200 && view.game().gameEngine->getMode() != State::MODE_PLAY; ++i) frames(1);
+    // Another process takes the write lock; the slow one lets go a moment later.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release;
+    if (busyMs > 1000) {
+      release = std::thread([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      });
+    }
+    console_.clear();
+    view.onQuit();
+    if (release.joinable()) release.join();
+    const bool lost = console_.containsSubstring("the heart taken for leaving the level could not be saved");
+    if (busyMs == 50) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(State::USER_DATA.heart, 4);
+    view.onQuit();  // a second close charges nothing more
+    EXPECT_EQ(State::USER_DATA.heart, 4);
+    leave();
+    setStore(&store_);
+    opened.store.reset();
+    auto reopened = SqliteStore::open(path);
+    ASSERT_TRUE(reopened.store);
+    if (busyMs > 1000) {
+      EXPECT_FALSE(lost) << "the write waited for the lock";
+      EXPECT_EQ(reopened.store->getInt("userheart", -1), 4);
+    } else {
+      EXPECT_TRUE(lost) << "a heart that could not be written is said";
+      EXPECT_NE(reopened.store->getInt("userheart", -1), 4);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// Panels asked for together, and Escape while one pops in: one panel opens, the key
+// closes it mid-entrance, and nothing of either stays behind.
+TEST_F(GameScreenTest, TwoPanelsAskedForInOneFrameOpenOnceAndEscapeMidPopInLeavesNoCover) {
+  frames(3);
+  const ScreenFootprint before = ScreenFootprint::now();
+  GameView& view = play(3);
+  for (int i = 0; i < 200 && view.game().gameEngine->getMode() != State::MODE_PLAY; ++i) frames(1);
+  EXPECT_TRUE(view.openPause());
+  EXPECT_FALSE(view.openPause()) << "a second request in the same frame opens nothing";
+  EXPECT_EQ(view.covers().size(), 1u);
+  frames(3);  // in the middle of the pop-in
+  EXPECT_TRUE(view.back());
+  EXPECT_FALSE(view.paused());
+  EXPECT_TRUE(view.covers().empty());
+  EXPECT_EQ(view.root()->findChild("COVER"), nullptr);
+  EXPECT_EQ(view.root()->findChild("Paused"), nullptr);
+  // Opened again and left for good from the middle of its entrance.
+  EXPECT_TRUE(view.openPause());
+  frames(2);
+  leave();
+  frames(3);
+  EXPECT_EQ(ScreenFootprint::now(), before) << ScreenFootprint::now().diff(before);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The clearance-bonus labels fly into the score and stay inside the screen all the way,
+// shrinking as they go, so a long cascade pours into the score instead of piling up over
+// it and running off the right edge.
+TEST_F(GameScreenTest, ClearanceBonusLabelsStayInsideTheScreenAndShrinkIntoTheScore) {
+  GameView& view = play(2);
+  holdTheRules(view);
+  auto deck = std::make_shared<CardList>();
+  for (int id = 1; id <= 20; ++id) deck->push_back(Card::make(4, 1, id));
+  send(view, MsgTypes::winRound, Table::make({{"cardsInDeck", Value::fromObject(deck)},
+                                              {"cardsInHand", Value::fromObject(std::make_shared<CardList>())},
+                                              {"bonus", 14000}}));
+  int seen = 0;
+  double smallest = 1;
+  for (int frame = 0; frame < 90 + 20 * 4 + 45; ++frame) {
+    frames(1);
+    NodePtr effects = view.root()->findChild("effects");
+    ASSERT_TRUE(effects);
+    for (const auto& pop : effects->children()) {
+      if (pop->name() != "bonusPop") continue;
+      ++seen;
+      const Size s = pop->contentSize();
+      const Rect box = pop->nodeToWorld().apply(Rect{0, 0, s.width, s.height});
+      EXPECT_GE(box.x, 0) << "frame " << frame;
+      EXPECT_LE(box.right(), 800) << "frame " << frame;
+      EXPECT_LE(box.top(), 480) << "frame " << frame;
+      smallest = std::min(smallest, pop->scaleX());
+    }
+  }
+  EXPECT_GT(seen, 20);
+  EXPECT_LT(smallest, 0.3) << "they shrink into the score";
+  leave();
 }
 
 }  // namespace

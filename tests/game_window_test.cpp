@@ -1,13 +1,16 @@
 // The game screen in a real window on a virtual display: level 1 played with the mouse, a
 // click anywhere closing the help, then a click on each of its two cards, the window made
-// larger between the two.
+// larger between the two; and the window closed, or the program terminated, in the middle
+// of a level and on the map.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "map_test_support.h"
+#include "window_run.h"
 
 namespace bw {
 namespace {
@@ -48,6 +51,47 @@ TEST(GameWindow, LevelOneIsPlayedByMouseClicksOnItsTwoCards) {
     at = found;
   }
   EXPECT_EQ(folder.saved("tipshow"), 1);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The window manager's close and SIGTERM in the middle of a level leave it: the heart is
+// written before the program exits (status 0, nothing lost but the heart). On the map
+// they quit at once and take nothing.
+TEST(GameWindow, ClosingOrTerminatingDuringALevelTakesTheHeartOnTheMapNothing) {
+  if (!test_support::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  struct Case {
+    const char* what;
+    std::string options;
+    std::string signal;
+    long long hearts;
+  };
+  const std::vector<Case> cases = {
+      {"the window manager's close during a level", "--level 3", "", 4},
+      {"SIGTERM during a level", "--level 3", "TERM", 4},
+      {"the window manager's close on the map", "--map", "", -1},
+      {"SIGTERM on the map", "--map", "TERM", -1},
+  };
+  for (const Case& c : cases) {
+    test_support::MapRunFolder folder;
+    folder.save({{"tipshow", 1}});
+    const std::string input = (folder.storePath().parent_path() / "input.txt").string();
+    // The level's cards are in play after 60 frames; the close comes then, or the signal.
+    std::ofstream(input) << "wait 60\n" << (c.signal.empty() ? "close\n" : "wait 100000\n");
+    const std::string args = c.options + " --seed 11 --trace-touches --input-events " + input + " --store " +
+                             folder.storePath().string() + (c.signal.empty() ? "" : " --frames 100000");
+    const auto run = c.signal.empty() ? test_support::runInWindow(args)
+                                      : test_support::runInWindow(args, "1920x1080x24", c.signal,
+                                                                  c.options == "--map" ? "first frame presented"
+                                                                                       : "setModeToEnable, end");
+    EXPECT_EQ(run.status, 0) << c.what << "\n" << run.output;
+    EXPECT_NE(run.output.find("window closed after"), std::string::npos) << c.what << "\n" << run.output;
+    EXPECT_EQ(folder.saved("userheart", -1), c.hearts) << c.what << "\n" << run.output;
+  }
 }
 
 }  // namespace

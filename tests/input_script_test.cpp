@@ -35,7 +35,10 @@ TEST(InputScript, NamesTheBadLine) {
       {"resize 800 16385", "line 1: resize needs a width and a height from 1 to 16384"},
       {"wait 99999999999", "line 1: wait needs a number of frames"},
       {"down 1 2 3", "line 1: down needs a window position X Y"},
-      {"key tab", "line 1: key needs one of escape, back, f11, left, right, up, down, space, enter, d, p"},
+      {"key f12", "line 1: key needs one of escape, back, f11, left, right, up, down, space, enter, d, p, tab, shift-tab, "
+                  "pageup, pagedown, home, end"},
+      {"wheel 101", "line 1: wheel needs a number of notches from -100 to 100"},
+      {"wheel up", "line 1: wheel needs a number of notches from -100 to 100"},
       {"wait -2", "line 1: wait needs a number of frames"},
   };
   for (const auto& c : cases) {

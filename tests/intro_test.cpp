@@ -63,13 +63,19 @@ TEST_F(IntroScreen, WithAdvertisementsRemovedOnlyTheMoreGamesButtonCallsTheHost)
   EXPECT_EQ(effects(), (std::vector<std::string>{"fx/clickFx.mp3", "fx/clickFx.mp3"}));
 }
 
-TEST_F(IntroScreen, WithoutAHostBridgeTheHostButtonsOnlyClick) {
+// Without a host the feedback form and the more-games page lead nowhere: the buttons are
+// not shown (their nodes stay, hidden), and a tap where they stand presses nothing.
+TEST_F(IntroScreen, WithoutAHostBridgeTheHostButtonsAreNotShown) {
   setBridge(nullptr);
   Intro& intro = startIntro();
-  tap(intro.intro_screen()->getChildByName("feedbackBtn"));
-  tap(intro.intro_screen()->getChildByName("moregameBtn"));
+  for (const char* name : {"feedbackBtn", "moregameBtn"}) {
+    NodePtr button = intro.intro_screen()->getChildByName(name);
+    ASSERT_TRUE(button) << name;
+    EXPECT_FALSE(button->visible()) << name;
+    tap(button);
+  }
   EXPECT_TRUE(bridge_.calls.empty());
-  EXPECT_EQ(effects().size(), 2u);
+  EXPECT_TRUE(effects().empty());
 }
 
 TEST_F(IntroScreen, TheLogoDropsEightPointsAFrameOverTwentyOneRendersAndThenStays) {

@@ -23,7 +23,7 @@ class Messaging : public ::testing::Test {
 TEST_F(Messaging, TemplatesNumberEveryTypeOnceAndPrintTheirLines) {
   console::Capture capture;
   Message::setTemplates(MsgTypes::all);
-  ASSERT_EQ(capture.lines().size(), 20u);
+  ASSERT_EQ(capture.lines().size(), 21u);
   EXPECT_EQ(capture.lines().front(), "Message.setTemplates, begin");
   EXPECT_EQ(capture.lines().back(), "Message.setTemplates, end");
   EXPECT_EQ(capture.lines()[11].rfind("add message Type: moveCard : id: 11, type: MsgType@", 0), 0u);
@@ -36,10 +36,10 @@ TEST_F(Messaging, TemplatesNumberEveryTypeOnceAndPrintTheirLines) {
     ids.insert(id);
     names.insert(type->name());
   }
-  EXPECT_EQ(ids.size(), 18u);
+  EXPECT_EQ(ids.size(), 19u);
   EXPECT_EQ(*ids.begin(), 1);
-  EXPECT_EQ(*ids.rbegin(), 18);
-  EXPECT_EQ(names.size(), 18u);
+  EXPECT_EQ(*ids.rbegin(), 19);
+  EXPECT_EQ(names.size(), 19u);
 }
 
 TEST_F(Messaging, UnknownTypesHaveIdMinusOne) {
@@ -47,7 +47,7 @@ TEST_F(Messaging, UnknownTypesHaveIdMinusOne) {
   EXPECT_EQ(Message::idFromType(stranger), -1);
   EXPECT_EQ(Message::idFromType(nullptr), -1);
   EXPECT_EQ(Message::typeFromId(0), nullptr);
-  EXPECT_EQ(Message::typeFromId(19), nullptr);
+  EXPECT_EQ(Message::typeFromId(20), nullptr);
 }
 
 TEST_F(Messaging, PayloadFieldsAreOnTheMessageAndAbsentStaysAbsent) {

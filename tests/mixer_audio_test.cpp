@@ -41,6 +41,19 @@ TEST_F(MixerAudioTest, PlaysGeneratedMusicAndEffectsByTheirResourceNames) {
   EXPECT_TRUE(capture.lines().empty());
 }
 
+// The settings panel clicks at the level before the press: switching effects off plays
+// the click at full level, and later effects at none (SoundMaster plays none then).
+TEST_F(MixerAudioTest, SwitchingEffectsOffLetsTheClickAlreadyPlayingBeHeard) {
+  audio_->setEffectsVolume(1.0);
+  audio_->playEffect("fx/clickFx.mp3", false, 1.0);
+  audio_->setEffectsVolume(0.0);
+  int heard = 0;
+  for (int voice = 0; voice < Mix_AllocateChannels(-1); ++voice) {
+    if (Mix_Playing(voice) && Mix_Volume(voice, -1) == MixerAudio::effectMixVolume(1.0)) ++heard;
+  }
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(MixerAudioTest, AMissingFileIsReportedOnceAndPlaysNothing) {
   console::Capture capture;
   audio_->playEffect("fx/noSuchSound.mp3", false, 1.0);

@@ -585,3 +585,55 @@ TEST(WholeLoopProgram, TitleThenMapThenAWonFirstLevelThenTheMapWithItsStarThenTh
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+using test_support::MapRunFolder;
+using test_support::scriptPassed;
+
+// The charms explain themselves: the pointer over one, or the keyboard's ring on it, shows
+// its name and price in the player's language (the price in warning red while the coins
+// do not reach it); a frozen one shows the seconds until it thaws; the frozen clock tints
+// the clock read-out with frost while it holds the clock.
+TEST(CharmsProgram, ACharmPointedAtOrFocusedSaysItsNamePriceAndThawAndTheFrozenClockShowsFrost) {
+  MapRunFolder folder;
+  folder.save(played({{"usercoins", 1500}}));
+  const auto run = runLevel(folder, 3,
+                            "wait 200\n"
+                            "expect charmTip shown false\n"
+                            "pointer 43,354\n"
+                            "expect charmTip shown true\n"
+                            "expect charmTip/name text \"Re-roll the board\"\n"
+                            "expect charmTip/detail text \"1000 coins\"\n"
+                            "pointer 400,300\n"
+                            "expect charmTip shown false\n"
+                            // The frozen clock: bought, frozen, the clock frosted.
+                            "tap charm3\nwait 2\n"
+                            "expect timetext color != 255,255,255\n"
+                            "pointer charm3\n"
+                            "expect charmTip/name text \"Frozen clock\"\n"
+                            "expect charmTip/detail text \"Frozen, ready in 10 s\"\n"
+                            "wait 31\n"
+                            "expect charmTip/detail text \"Frozen, ready in 9 s\"\n"
+                            "pointer none\n"
+                            "expect charmTip shown false\n"
+                            // 500 coins left: the hammer's 800 is out of reach.
+                            "pointer charm2\n"
+                            "expect charmTip/detail text \"800 coins\"\n"
+                            "expect charmTip/detail color 255,150,130\n"
+                            "pointer none\n"
+                            "wait 150\n"
+                            "expect-game stopTicksLeft 0\n"
+                            "expect timetext color == 255,255,255\n"
+                            // The keyboard's ring on a charm says the same.
+                            "key left\nkey left\nkey left\nkey left\nkey left\nkey left\nkey left\nkey left\n"
+                            "expect charmTip shown true\n",
+                            "--lang en");
+  EXPECT_TRUE(scriptPassed(run));
+  const auto zh = runLevel(folder, 3, "wait 200\npointer 43,354\nexpect charmTip/name text \"重新洗牌\"\n", "--lang zh-CN");
+  EXPECT_TRUE(scriptPassed(zh));
+}
+
+}  // namespace
+}  // namespace bw

@@ -17,6 +17,7 @@
 
 #include "core/console.h"
 #include "host/assets.h"
+#include "host/button.h"
 #include "host/clipping_node.h"
 #include "host/color_layer.h"
 #include "host/label.h"
@@ -399,6 +400,52 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
     EXPECT_EQ(resources.residentBytes(), 164u * 280 * 4);
   }
   SDL_DestroyRenderer(software);
+}
+
+// A disabled button without an image of its own for that state is drawn in the grey of a
+// covered card, and so is everything it holds (the map's coin "+", a caption), however
+// deep and whether or not its children cascade colour; one with a disabled image shows
+// that image as it is.
+TEST_F(SceneRendererTest, ADisabledButtonIsGreyedWithEverythingItHolds) {
+  auto stage = std::make_shared<Stage>();
+  auto button = Button::create("btn_ok.png");
+  button->setPosition(200, 240);
+  auto icon = Sprite::create("cards/card_2_1.png");
+  icon->setScale(0.5);
+  auto inner = Node::create();
+  inner->addChild(icon);
+  button->addChild(inner);
+  stage->addChild(button);
+  auto locked = Button::create("map/level_open.png", "", "map/level_locked.png");
+  locked->setPosition(600, 240);
+  stage->addChild(locked);
+  const Point buttonAt = button->nodeToWorld().apply(Point{button->contentSize().width / 2, 6});
+  const Point iconAt = icon->nodeToWorld().apply(Point{icon->contentSize().width / 2, icon->contentSize().height / 2});
+  auto render = [&] {
+    std::string error;
+    SurfacePtr shot = renderToSurface(*stage, 800, 480, &error);
+    EXPECT_TRUE(shot) << error;
+    return shot;
+  };
+  const SurfacePtr enabled = render();
+  button->setEnabled(false);
+  locked->setEnabled(false);
+  const SurfacePtr disabled = render();
+  for (const Point p : {buttonAt, iconAt}) {
+    const Px on = at(enabled, p.x, p.y), off = at(disabled, p.x, p.y);
+    EXPECT_NEAR(off.r, on.r * 128 / 255, 3) << p.x << "," << p.y;
+    EXPECT_NEAR(off.g, on.g * 128 / 255, 3) << p.x << "," << p.y;
+    EXPECT_NEAR(off.b, on.b * 128 / 255, 3) << p.x << "," << p.y;
+  }
+  // The locked level button shows its own image, not greyed on top.
+  const SurfacePtr lockedAlone = [&] {
+    auto other = std::make_shared<Stage>();
+    auto image = Sprite::create("map/level_locked.png");
+    image->setPosition(600, 240);
+    other->addChild(image);
+    return renderToSurface(*other, 800, 480);
+  }();
+  EXPECT_EQ(differing(disabled, lockedAlone, Rect{570, 210, 60, 60}, 2), 0);
 }
 
 TEST_F(SceneRendererTest, LetterBoxesIntoAnyOutputSize) {

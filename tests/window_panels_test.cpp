@@ -1,5 +1,8 @@
-// Every panel of the game as a player sees it in the window: opened twice, each time at
-// rest after its entrance, the window's own pixels must equal the same scene rendered by
+// Every panel of the game as a player sees it in the window (the settings panel, the help,
+// a toast, the coin shop and the quit question on the title; the daily reward, the
+// buy-heart question and the coin shop on the map; the pause panel, the charms' coin shop
+// and the result of a lost and of a won level in a game): opened twice, each time at rest
+// after its entrance, the window's own pixels must equal the same scene rendered by
 // the software screenshot path. A texture scaled for an early, small frame of a pop-in
 // and reused at rest shows as blur in the window only, never in a screenshot; so the
 // picture is taken from the window (the automation's `screenshot`), in the same frame as
@@ -177,6 +180,8 @@ std::vector<WindowRun> windowRuns() {
       {"help", "HelpDialog", "dialog help\nwait 8\n", "back\nwait 4\n"},
       {"toast", "MessageDialog", "dialog toast \"A toast\"\nwait 12\n", "wait 40\n"},
       {"coinshop", "BuyGold", "dialog shop\nwait 14\n", "back\nwait 4\n"},
+      // The two-button question: Escape on the title asks whether to quit.
+      {"question", "Dialog", "key escape\nwait 14\n", "key escape\nwait 4\n"},
   };
   const std::vector<Panel> map = {
       // The morning's draw offers the daily reward at every visit until it is taken.

@@ -416,6 +416,8 @@ TEST(WorldMapProgram, TooFewCoinsForAHeartLeadToTheShopOrTheVideo) {
        "expect BuyGold/main/items/item1/numTxt text \"1500 coins\"\n"
        "tap BuyGold/main/items/item1/buyBtn\npay\n"
        "expect-console \"purchase successfully!!!\"\n"
+       // The purchase says so on the screen.
+       "expect MessageDialog/content/txt text \"Thank you! 1500 coins are yours.\"\n"
        "wait 4\nexpect coinTxt text > 100\nexpect coinTxt text < 1600\n"
        "wait 8\nexpect coinTxt text 1600\n"
        "tap BuyGold/main/closeBtn\nmissing BuyGold\nmissing __COVER__\n"},
@@ -468,6 +470,120 @@ TEST(WorldMapProgram, TheRewardVideoOnPaypalCreditsOncePerReportWithAndWithoutAW
                                   "wait 1\n");
   EXPECT_TRUE(scriptPassed(left));
   EXPECT_EQ(folder.saved("usercoins"), 2000);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The sandbox bridge plays the reward video as a stand-in: a panel counting down three
+// seconds over the map, which the back key cannot skip; then the video is reported
+// watched and its 500 coins count up on the map.
+TEST(WorldMapProgram, TheSandboxPlaysTheRewardVideoToItsEndAndItsCoinsCome) {
+  MapRunFolder folder;
+  folder.save(seenBefore(kMorning));
+  const auto run = folder.runMap(startAt(kMorning) +
+                                 "tap buyGoldBtn\n"
+                                 "expect-console \"bridge: showAds 10\"\n"
+                                 "expect-console \"reward video: playing\"\n"
+                                 "wait 12\n"
+                                 "expect RewardVideo/count text 3\n"
+                                 "back\n"
+                                 "expect-console \"back key: taken\"\n"
+                                 "exists RewardVideo\n"
+                                 "wait 30\n"
+                                 "expect RewardVideo/count text 2\n"
+                                 "expect coinTxt text 0\n"
+                                 "wait 50\n"
+                                 "missing RewardVideo\n"
+                                 "expect-console \"reward video: watched\"\n"
+                                 "wait 12\n"
+                                 "expect coinTxt text 500\n",
+                                 "--bridge sandbox --channel paypal");
+  EXPECT_TRUE(scriptPassed(run));
+  EXPECT_EQ(folder.saved("usercoins"), 500);
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// The map with the keyboard and the wheel: the wheel, Page Up/Down and Home/End scroll it;
+// the first arrow puts the focus ring on the newest open level (the map scrolls it into
+// sight), the arrows and Tab move it, Enter plays the level it is on.
+TEST(WorldMapProgram, TheWheelAndTheKeysScrollTheMapAndTheRingPlaysALevel) {
+  MapRunFolder folder;
+  std::vector<std::pair<std::string, long long>> saved = seenBefore(kMorning);
+  for (int level = 1; level <= 10; ++level) saved.push_back({"s" + std::to_string(level), 2});
+  saved.push_back({"o11", 1});
+  folder.save(saved);
+  const auto scrolled = folder.runMap(startAt(kMorning) +
+                                      "expect scrollView offsetX 0\n"
+                                      "wheel -2\nwait 10\n"
+                                      "expect scrollView offsetX -320\n"
+                                      "wheel 5\nwait 10\n"
+                                      "expect scrollView offsetX 0\n"
+                                      "key pagedown\nwait 10\n"
+                                      "expect scrollView offsetX -640\n"
+                                      "key end\nwait 10\n"
+                                      "expect scrollView offsetX -25328\n"
+                                      "key pageup\nwait 10\n"
+                                      "expect scrollView offsetX -24688\n"
+                                      "key home\nwait 10\n"
+                                      "expect scrollView offsetX 0\n"
+                                      // Under a dialog the wheel is the dialog's: nothing scrolls.
+                                      "tap buyHeartBtn\nwait 12\n"
+                                      "wheel -3\nwait 10\n"
+                                      "expect-console \"wheel: nothing took it\"\n"
+                                      "expect scrollView offsetX 0\n"
+                                      "key escape\nwait 4\nmissing Dialog\n");
+  EXPECT_TRUE(scriptPassed(scrolled));
+
+  const auto played = folder.runMap(startAt(kMorning) +
+                                    "missing focusRing\n"
+                                    "key right\nwait 10\n"
+                                    // Level 11 is the newest: the map went to episode 2.
+                                    "expect episode[2]/focusRing shown true\n"
+                                    "expect scrollView offsetX < -600\n"
+                                    "key left\nwait 10\n"
+                                    "expect episode/focusRing shown true\n"
+                                    "key shift-tab\n"
+                                    "key enter\nwait 2\n"
+                                    "expect-console \"Tag: 9\"\n");
+  EXPECT_TRUE(scriptPassed(played));
+}
+
+// Every dialog takes Enter or Space for its main button and Escape for going back; the
+// help before the first level-1 deal too, so a keyboard player is never left waiting.
+TEST(WorldMapProgram, DialogsAnswerEnterSpaceAndEscape) {
+  MapRunFolder folder;
+  folder.save(seenBefore(kMorning) + std::vector<std::pair<std::string, long long>>{{"usercoins", 2000}});
+  const auto run = folder.runMap(startAt(kMorning) +
+                                 // The buy-heart question: Escape says no, Enter yes.
+                                 "tap buyHeartBtn\nwait 12\n"
+                                 "key escape\nwait 2\nmissing Dialog\n"
+                                 "expect heartTxt text 5\n"
+                                 "tap buyHeartBtn\nwait 12\n"
+                                 "key enter\nwait 20\nmissing Dialog\n"
+                                 "expect heartTxt text 6\n"
+                                 // Level 1 for the first time: the help waits for a key.
+                                 "tap btn1\nwait 10\n"
+                                 "exists HelpDialog\n"
+                                 "key space\nwait 2\n"
+                                 "missing HelpDialog\n"
+                                 "wait 40\n"
+                                 "expect-game mode modePlay\n"
+                                 // The result popup: Enter leads to the map.
+                                 "finish lost 100\nwait 30\n"
+                                 "exists PopupResult\n"
+                                 "key enter\nwait 5\n"
+                                 "expect-console \"WorldMap Start, end\"\n");
+  EXPECT_TRUE(scriptPassed(run));
+  EXPECT_EQ(folder.saved("tipshow"), 1);
 }
 
 }  // namespace

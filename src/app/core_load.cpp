@@ -6,6 +6,7 @@
 #include "data/game_data.h"
 #include "host/back_key.h"
 #include "host/key_input.h"
+#include "host/quit.h"
 #include "view/screen.h"
 
 namespace bw {
@@ -32,7 +33,18 @@ void loadCore() {
   // The desktop player's keys and the window losing the focus go to the screen on show.
   setKeyHandler([](GameKey key) {
     auto* screen = dynamic_cast<Screen*>(stateMachine().current().get());
-    return screen && screen->onKey(key);
+    return screen && screen->key(key);
+  });
+  setWheelHandler([](double notches) {
+    auto* screen = dynamic_cast<Screen*>(stateMachine().current().get());
+    return screen && screen->covers().empty() && screen->onWheel(notches);
+  });
+  setPointerHandler([](std::optional<Point> at) {
+    if (auto* screen = dynamic_cast<Screen*>(stateMachine().current().get())) screen->onPointer(at);
+  });
+  // The window manager's close or SIGTERM: the screen on show writes what it must first.
+  setQuitHandler([] {
+    if (auto* screen = dynamic_cast<Screen*>(stateMachine().current().get())) screen->onQuit();
   });
   setFocusLostHandler([] {
     if (auto* screen = dynamic_cast<Screen*>(stateMachine().current().get())) screen->onFocusLost();

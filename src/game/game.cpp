@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <utility>
+
 #include "core/console.h"
 #include "wallet/wallet.h"
 #include "data/game_data.h"
@@ -21,6 +23,10 @@ namespace bw {
 // names (curLevelIndex is the application-wide field the world map sets).
 namespace {
 std::optional<std::uint64_t>& seedOverride() {
+  static std::optional<std::uint64_t> seed;
+  return seed;
+}
+std::optional<std::uint64_t>& nextSeed() {
   static std::optional<std::uint64_t> seed;
   return seed;
 }
@@ -75,6 +81,8 @@ std::uint64_t Game::defaultSeed() {
 
 void Game::setDefaultSeed(std::optional<std::uint64_t> seed) { seedOverride() = seed; }
 
+void Game::setNextSeed(std::uint64_t seed) { nextSeed() = seed; }
+
 Game::Game(std::shared_ptr<const GameData> data, GameSetup setup)
     : taskManager([this] { return tick_; }),
       gamedata(std::move(data)),
@@ -95,7 +103,13 @@ void Game::start() {
   // starts is due that many ticks into this game, not into the previous one.
   tick_ = 0;
   frameIndex = 0;
-  seed_ = setup_.seed.value_or(defaultSeed());
+  if (setup_.seed) {
+    seed_ = *setup_.seed;
+  } else if (nextSeed()) {
+    seed_ = *std::exchange(nextSeed(), std::nullopt);
+  } else {
+    seed_ = defaultSeed();
+  }
   console::log("Game: level " + std::to_string(level()) + ", seed " + std::to_string(seed_));
   sendMessage(Message(MsgTypes::gameStarted));
   playEffect(SoundMaster::CURTAINS);

@@ -44,6 +44,9 @@ class Game : public ScreenState {
   static inline int curLevelIndex = 1;          // the level being played, from 1
   static inline int justUnlockedLevelIdx = -1;  // the level whose opening the map shows next
   static inline int justnewHighscore = 0;       // the level whose new stars the map shows next
+  // A level given up with no heart left to play it again: the map opens on the buy-heart
+  // question (once).
+  static inline bool offerHeartOnMap = false;
 
   // Becomes the current game instance at once.
   explicit Game(std::shared_ptr<const GameData> gamedata, GameSetup setup = {});
@@ -83,6 +86,9 @@ class Game : public ScreenState {
   // wall clock in whole seconds.
   static std::uint64_t defaultSeed();
   static void setDefaultSeed(std::optional<std::uint64_t> seed);
+  // The seed of the next game that brings none, once (a level restarted gets a fresh deal:
+  // the seed after its own, whatever the clock or --seed say).
+  static void setNextSeed(std::uint64_t seed);
 
   TaskManager taskManager;
   std::vector<std::string> viewInput;  // appended by the view since the last tick

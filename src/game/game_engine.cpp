@@ -199,6 +199,7 @@ void GameEngine::onClickCard(int id) {
     } else {
       host.playEffect(kNegativeSound);
       console::log("negative");
+      sendMessage(Message(MsgTypes::selectRefused, Table::make({{"id", id}})));
     }
   } else {
     sendMessage(Message(MsgTypes::deselectCard, Table::make({{"id", id}})));

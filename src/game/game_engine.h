@@ -67,6 +67,8 @@ class GameEngine {
   bool isGameOver() const { return gameOver; }
   // True from the moment the game is won, lost or out of time.
   bool isDecided() const { return decided; }
+  // The round began: its first deal is under way or done (after the first level's help).
+  bool hasRoundStarted() const { return roundStarted; }
   const std::string& getToRemoveInMatch() const { return toRemoveInMatch; }
   // Present from the set-up step on.
   BoardHandler* board_handler() const { return boardHandler.get(); }

@@ -43,6 +43,11 @@ void SandboxBridge::payment(const std::string& productCode, int quantity, int ca
   scheduled_.push_back(*id);
 }
 
+void SandboxBridge::showAds(int placement) {
+  LoggingBridge::showAds(placement);
+  if (adPlayer_) adPlayer_(placement);
+}
+
 SandboxBridge::~SandboxBridge() {
   for (auto id : scheduled_) engineUpdate().remove(id);
 }

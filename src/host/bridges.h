@@ -3,9 +3,12 @@
 //   LoggingBridge   prints every call and keeps the purchases waiting until someone
 //                   completes them (the automation runner's "pay" command);
 //   SandboxBridge   prints every call and completes each purchase on the next frame, as a
-//                   store that always says yes (--bridge sandbox);
+//                   store that always says yes (--bridge sandbox), and hands every
+//                   advertisement to its ad player (the program's shows the reward video's
+//                   stand-in and then reports the video watched);
 //   RecordingBridge keeps the calls for tests to inspect.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,9 +42,13 @@ class SandboxBridge final : public LoggingBridge {
   SandboxBridge(const SandboxBridge&) = delete;
   SandboxBridge& operator=(const SandboxBridge&) = delete;
   void payment(const std::string& productCode, int quantity, int callbackHandle) override;
+  void showAds(int placement) override;
+  // What plays an advertisement, by its placement; none by default (only printed).
+  void setAdPlayer(std::function<void(int placement)> player) { adPlayer_ = std::move(player); }
 
  private:
   std::vector<std::uint64_t> scheduled_;  // frame callbacks not run yet
+  std::function<void(int)> adPlayer_;
 };
 
 class RecordingBridge final : public HostBridge {

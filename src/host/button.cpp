@@ -56,6 +56,16 @@ void Button::onTouchUpInside(std::function<void()> handler) {
   upInside_ = [h = std::move(handler)](Button&) { h(); };
 }
 
+bool Button::activate() {
+  if (!enabled_ || !upInside_ || !isOnStage()) return false;
+  for (const Node* n = this; n; n = n->parent()) {
+    if (!n->visible()) return false;
+  }
+  auto handler = upInside_;  // the handler may replace itself or release the button
+  handler(*this);
+  return true;
+}
+
 void Button::handleTouch(const Event& touch) {
   // A touch listener added by screen code hears every phase as on any node.
   Node::handleTouch(touch);

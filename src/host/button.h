@@ -32,6 +32,10 @@ class Button : public Node {
   void setEnabled(bool enabled);
   bool isPressed() const { return pressed_state_; }
 
+  // Presses the button as a finger's tap would (the keyboard's Enter): its touch-up-inside
+  // handler runs when it is enabled, shown and on the stage. True when it ran.
+  bool activate();
+
   // The touch-up-inside handler; setting one replaces the previous one, null removes it.
   void onTouchUpInside(std::function<void(Button&)> handler);
   void onTouchUpInside(std::function<void()> handler);

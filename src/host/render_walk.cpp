@@ -1,19 +1,29 @@
 #include "host/render_walk.h"
 
+#include "host/button.h"
 #include "host/clipping_node.h"
 #include "host/node.h"
 
 namespace bw {
 namespace {
 
-void visit(const Node& n, const DrawState& parent, bool parentCascades, SceneVisitor& v) {
+// `greyedAbove`: a disabled button above greys the whole subtree, whatever cascades.
+void visit(const Node& n, const DrawState& parent, bool parentCascades, bool greyedAbove, SceneVisitor& v) {
   if (!n.visible()) return;
   DrawState state;
   state.world = parent.world * n.nodeToParent();
   state.alpha = parent.alpha * n.alpha();
   state.tint = parentCascades ? n.color() * parent.tint : n.color();
+  // A disabled button without its own image for it looks disabled, all of it: its icon,
+  // its label and its "+" too.
+  bool greyed = false;
+  if (n.kind() == NodeKind::Button && !greyedAbove) {
+    const auto& button = static_cast<const Button&>(n);
+    greyed = !button.isEnabled() && button.disabledImage().empty();
+  }
+  if (greyed) state.tint = kDisabledTint * state.tint;
   v.draw(n, state);
-  const bool cascades = n.cascadeColorEnabled();
+  const bool cascades = n.cascadeColorEnabled() || greyed || greyedAbove;
   // What the children inherit: the tint only cascades through nodes that ask for it.
   DrawState forChildren = state;
   if (!cascades) forChildren.tint = Color3{};
@@ -33,7 +43,7 @@ void visit(const Node& n, const DrawState& parent, bool parentCascades, SceneVis
       clipped = true;
     }
   }
-  for (const auto& child : n.children()) visit(*child, forChildren, cascades, v);
+  for (const auto& child : n.children()) visit(*child, forChildren, cascades, greyed || greyedAbove, v);
   if (clipped) v.endClip(n);
 }
 
@@ -42,7 +52,7 @@ void visit(const Node& n, const DrawState& parent, bool parentCascades, SceneVis
 void walkScene(const Node& root, SceneVisitor& visitor) {
   DrawState outside;
   if (root.parent()) outside.world = root.parent()->nodeToWorld();
-  visit(root, outside, false, visitor);
+  visit(root, outside, false, false, visitor);
 }
 
 }  // namespace bw

@@ -2,7 +2,9 @@
 // The one traversal a renderer needs. walkScene visits every visible node in drawing
 // order (a parent before its children, children from index 0 up) with its world transform,
 // its alpha (multiplied down the tree) and the tint to draw it with (its own colour, times
-// its parent's tint where the parent cascades colour). Clipping nodes and scroll views
+// its parent's tint where the parent cascades colour). A disabled button that has no image
+// of its own for that state is drawn in the grey of disabled things (kDisabledTint, the
+// tint of a covered card and of a frozen charm), with everything it holds. Clipping nodes and scroll views
 // open a clip around their children: the visitor gets beginClip before the children and
 // endClip after them.
 #include "host/geometry.h"
@@ -11,6 +13,9 @@ namespace bw {
 
 class Node;
 class ClippingNode;
+
+// The grey of a disabled button, a covered card and a frozen charm.
+inline constexpr Color3 kDisabledTint{128, 128, 128};
 
 struct DrawState {
   Affine world;       // local (0,0 = lower left of the content box) to stage points

@@ -86,13 +86,16 @@ inline constexpr MsgType loseRound{"loseRound", fields::loseRound};
 inline constexpr MsgType updateTimeBonus{"updateTimeBonus", fields::updateTimeBonus};
 // card: the card view that was touched.
 inline constexpr MsgType cardIsClicked{"cardIsClicked"};
+// id: the card whose selection was refused (the total would pass 11), with the negative
+// sound; the view shows the refusal too.
+inline constexpr MsgType selectRefused{"selectRefused", fields::cardId};
 
 // Every type, in catalogue order.
-inline constexpr std::array<const MsgType*, 18> all = {
+inline constexpr std::array<const MsgType*, 19> all = {
     &gameStarted,      &gameOver,        &newDeck,          &newLayout,       &enableInput,
     &disableInput,     &disableDeck,     &selectCard,       &deselectCard,    &removeCardsWithId,
     &moveCard,         &updateOpenCards, &unselectAllCards, &updateTicksLeft, &winRound,
-    &loseRound,        &updateTimeBonus, &cardIsClicked};
+    &loseRound,        &updateTimeBonus, &cardIsClicked,    &selectRefused};
 
 }  // namespace MsgTypes
 }  // namespace bw

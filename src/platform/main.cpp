@@ -31,6 +31,8 @@
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
+#include "view/reward_video.h"
+#include "wallet/wallet.h"
 #include "wallet/host_entry.h"
 
 namespace {
@@ -122,6 +124,12 @@ int main(int argc, char** argv) {
   const std::string bridgeName = bw::effectiveBridge(options);
   const std::unique_ptr<bw::HostBridge> hostBridge = bw::makeBridge(bridgeName);
   bw::setBridge(hostBridge.get());
+  // The sandbox plays the reward video as a short stand-in, then reports it watched.
+  if (auto* sandbox = dynamic_cast<bw::SandboxBridge*>(hostBridge.get())) {
+    sandbox->setAdPlayer([](int placement) {
+      if (placement == bw::AdPlacement::REWARD_VIDEO) bw::playRewardVideoStandIn([] { bw::rewardVideoCoin(); });
+    });
+  }
   // The store channel, set as a phone's host sets it: the one asked for, else "free" when
   // no one takes payments, so that no button starts a purchase that cannot complete.
   if (options.channel) {

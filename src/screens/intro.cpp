@@ -6,6 +6,7 @@
 #include "host/bridge.h"
 #include "host/button.h"
 #include "host/display.h"
+#include "host/quit.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
@@ -56,18 +57,53 @@ void Intro::build() {
 
   addSettingPanel(introScreen_->getChildByName("mask"), introScreen_->child<Button>("settingBtn"), timeline());
 
-  introScreen_->child<Button>("feedbackBtn")->onTouchUpInside([] {
+  auto feedback = introScreen_->child<Button>("feedbackBtn");
+  feedback->onTouchUpInside([] {
     click();
     if (HostBridge* host = bridge()) host->startFeedback(kFeedbackForm);
   });
   // Straight to the host, not through checkShowAds: the more-games page is shown even
   // after a purchase has removed the advertisements.
-  introScreen_->child<Button>("moregameBtn")->onTouchUpInside([] {
+  auto moreGames = introScreen_->child<Button>("moregameBtn");
+  moreGames->onTouchUpInside([] {
     click();
     if (HostBridge* host = bridge()) host->showAds(AdPlacement::MORE_GAMES);
   });
+  // Without a host they would lead nowhere: not shown (their nodes stay, hidden).
+  feedback->setVisible(bridge() != nullptr);
+  moreGames->setVisible(bridge() != nullptr);
   if (bridge()) checkShowAds(AdPlacement::SCREEN_START);
+
+  std::weak_ptr<Node> screen = introScreen_;
+  auto buttons = [screen] {
+    std::vector<ButtonPtr> out;
+    auto shown = screen.lock();
+    if (!shown) return out;
+    auto settings = std::dynamic_pointer_cast<Button>(shown->findChild("settingBtn"));
+    for (const char* name : {"gameStartBtn", "settingBtn", "feedbackBtn", "moregameBtn"}) {
+      if (auto b = std::dynamic_pointer_cast<Button>(shown->findChild(name))) out.push_back(b);
+    }
+    for (const ButtonPtr& b : settingPanelButtons(shown->findChild("mask"), settings)) out.push_back(b);
+    return out;
+  };
+  focus_ = std::make_unique<ButtonFocus>(buttons, [screen] {
+    auto shown = screen.lock();
+    return shown ? std::dynamic_pointer_cast<Button>(shown->findChild("gameStartBtn")) : nullptr;
+  });
   console::log("Intro Start, end");
+}
+
+bool Intro::onKey(GameKey key) { return focus_ && focus_->handle(key); }
+
+bool Intro::onBack() {
+  // A title without its layout (a broken asset folder) has nothing to ask with: it closes.
+  if (!introScreen_ || !introScreen_->findChild("gameStartBtn")) return false;
+  click();
+  openQuestion(strings::replace("QUIT_QUESTION"), [] {
+    console::log("Intro: the player quits");
+    requestQuit();
+  });
+  return true;
 }
 
 void Intro::initLogo(const SpritePtr& logo) {
@@ -78,6 +114,7 @@ void Intro::initLogo(const SpritePtr& logo) {
 }
 
 void Intro::destroy() {
+  focus_.reset();
   introScreen_.reset();
   Screen::destroy();
 }

@@ -7,12 +7,17 @@
 // Each start is a fresh one: the intro tune restarts, the logo drops in again and the
 // start button pops in again. Console: "Intro Start, begin" / "Intro Start, end" around
 // the start, "Intro State done" when the start button asks for the map.
+//
+// For desktop players: Enter or Space starts (the arrows and Tab move the focus ring over
+// the buttons, Enter presses the one it is on), and Escape asks whether to quit (the
+// shared two-button question) before the program closes.
 #include <memory>
 
 #include "data/game_data.h"
 #include "host/node.h"
 #include "host/sprite.h"
 #include "core/frame_update.h"
+#include "view/focus_ring.h"
 #include "view/screen.h"
 
 namespace bw {
@@ -24,6 +29,7 @@ class Intro : public Screen {
   explicit Intro(std::shared_ptr<const GameData> gamedata);
 
   void destroy() override;
+  bool onKey(GameKey key) override;
 
   // The loaded layout IntroClip (after start).
   const NodePtr& intro_screen() const { return introScreen_; }
@@ -37,10 +43,13 @@ class Intro : public Screen {
   // The title screen does nothing of its own each tick: it is still whenever its timeline
   // and its buttons' animations are.
   std::int64_t idleTicks() const override { return FrameUpdate::kQuietForever; }
+  // Escape asks whether to quit.
+  bool onBack() override;
 
  private:
   std::shared_ptr<const GameData> gamedata_;
   NodePtr introScreen_;
+  std::unique_ptr<ButtonFocus> focus_;
 };
 
 }  // namespace bw

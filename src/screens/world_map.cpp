@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/console.h"
 #include "core/game_config.h"
@@ -17,6 +18,7 @@
 #include "screens/episode_view.h"
 #include "screens/map_nodes.h"
 #include "sound/sound_master.h"
+#include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
 #include "view/dialogs.h"
 #include "view/timing.h"
@@ -31,6 +33,11 @@ WorldMap* shownMap = nullptr;
 // Episodes this far beyond either edge of the screen stay drawn, so one that scrolls in
 // is there before it shows.
 constexpr double kCullMargin = 200;
+// The keyboard's scrolling: a notch of the wheel, a page (Page Up/Down), and how far from
+// the screen's edges a focused button is kept.
+constexpr double kWheelStep = 160;
+constexpr double kPageStep = 640;
+constexpr double kFocusMargin = 120;
 
 }  // namespace
 
@@ -84,12 +91,20 @@ void WorldMap::build() {
   if (cofX != 0 || cofY != 0) scrollView_->setContentOffset({static_cast<double>(cofX), static_cast<double>(cofY)});
 
   buildControls();
+  scroll_ = std::make_shared<NumericFields>(std::initializer_list<std::pair<const std::string, double>>{{"x", 0}});
+  focus_ = std::make_unique<ButtonFocus>([this] { return focusableButtons(); }, [this] { return newestOpenLevel(); },
+                                         ButtonFocus::Options{.hiddenToo = true, .enterPressesMain = false});
+  focus_->onFocus = [this](const ButtonPtr& button) { scrollIntoView(button); };
   shownMap = this;
   cullEpisodes();
   show();
 
   checkDailyReward();
   checkShowAds(AdPlacement::SCREEN_START);
+  // A level given up with no heart left to play it again: a heart is offered at once.
+  if (std::exchange(Game::offerHeartOnMap, false)) {
+    doBuyHeart(strings::replace("BUY_HEART_NO_LIVES", {GameConfig::heartPrice}));
+  }
   console::log("WorldMap Start, end");
 }
 
@@ -211,6 +226,80 @@ void WorldMap::buildControls() {
 }
 
 void WorldMap::goToTitle() { changeState(GameState::INTRO); }
+
+std::vector<ButtonPtr> WorldMap::focusableButtons() const {
+  std::vector<ButtonPtr> out;
+  if (!worldmap_) return out;
+  for (const char* name : {"controlbuttons/buyHeartBtn", "controlbuttons/buyGoldBtn", "settingBtn", "menuBtn"}) {
+    if (auto b = std::dynamic_pointer_cast<Button>(worldmap_->findChild(name))) out.push_back(b);
+  }
+  auto settingBtn = std::dynamic_pointer_cast<Button>(worldmap_->findChild("settingBtn"));
+  for (const ButtonPtr& b : settingPanelButtons(worldmap_->findChild("mask"), settingBtn)) out.push_back(b);
+  if (dailyPanel_ && dailyPanel_->parent()) {
+    if (auto b = std::dynamic_pointer_cast<Button>(dailyPanel_->findChild("main/rewardBtn"))) out.push_back(b);
+  }
+  for (const Episode& ep : episodes_) {
+    for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
+      auto b = std::dynamic_pointer_cast<Button>(ep.view.episode->findChild("btn" + std::to_string(i)));
+      if (b && b->isEnabled() && levels().contains(b->tag())) out.push_back(b);
+    }
+  }
+  return out;
+}
+
+ButtonPtr WorldMap::newestOpenLevel() const {
+  ButtonPtr newest;
+  for (const ButtonPtr& b : focusableButtons()) {
+    if (b->tag() > 0 && (!newest || b->tag() > newest->tag())) newest = b;
+  }
+  return newest;
+}
+
+void WorldMap::scrollTo(double offsetX) {
+  if (!scrollView_) return;
+  const double target = std::clamp(offsetX, scrollView_->minContentOffset().x, scrollView_->maxContentOffset().x);
+  TweenLite::killTweensOf(scroll_);
+  scroll_->setProperty("x", scrollView_->contentOffset().x);
+  std::weak_ptr<ScrollView> view = scrollView_;
+  std::weak_ptr<NumericFields> fields = scroll_;
+  timeline().append(TweenLite::make(scroll_, Timing::MAP_KEY_SCROLL_FRAMES,
+                                    {.to = {{"x", target}}, .ease = Linear::easeOut, .onUpdate = Handler([view, fields] {
+                                       auto v = view.lock();
+                                       auto f = fields.lock();
+                                       if (v && f) v->setContentOffset({f->get("x"), v->contentOffset().y});
+                                     })}));
+}
+
+void WorldMap::scrollIntoView(const ButtonPtr& button) {
+  if (!scrollView_ || !button || !contentLayer_) return;
+  // Only the level buttons scroll; the top bar stays where it is.
+  bool inContent = false;
+  for (const Node* n = button->parent(); n && !inContent; n = n->parent()) inContent = n == contentLayer_.get();
+  if (!inContent) return;
+  const double x = stageCentreOf(*button).x;
+  const double offset = scrollView_->contentOffset().x;
+  if (x < kFocusMargin) scrollTo(offset + (Stage::kWidth / 2 - x));
+  if (x > Stage::kWidth - kFocusMargin) scrollTo(offset - (x - Stage::kWidth / 2));
+}
+
+bool WorldMap::onKey(GameKey key) {
+  if (!scrollView_ || !focus_) return false;
+  const double offset = scrollView_->contentOffset().x;
+  switch (key) {
+    case GameKey::PageUp: scrollTo(offset + kPageStep); return true;
+    case GameKey::PageDown: scrollTo(offset - kPageStep); return true;
+    case GameKey::Home: scrollTo(scrollView_->maxContentOffset().x); return true;
+    case GameKey::End: scrollTo(scrollView_->minContentOffset().x); return true;
+    default: return focus_->handle(key);
+  }
+}
+
+bool WorldMap::onWheel(double notches) {
+  if (!scrollView_) return false;
+  // The wheel up (away from the player) goes back towards the first episode.
+  scrollTo(scrollView_->contentOffset().x + notches * kWheelStep);
+  return true;
+}
 
 bool WorldMap::onBack() {
   // The back key on the map itself does what the menu button does.

@@ -9,6 +9,11 @@
 // Everything shown is rebuilt from the store at every start; the scroll offset survives
 // in "cof_x" / "cof_y". The animations handed over by the result popup (Game's
 // justnewHighscore and justUnlockedLevelIdx) play once and are reset.
+//
+// For desktop players: the mouse wheel, Page Up/Down and Home/End scroll the map; the
+// arrows and Tab move the focus ring over the open level buttons and the top buttons (the
+// map scrolls to keep it in sight) and Enter presses the one it is on; the first key puts
+// it on the newest open level.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@
 #include "host/node.h"
 #include "host/scroll_view.h"
 #include "screens/episode_view.h"
+#include "view/focus_ring.h"
 #include "view/screen.h"
 
 namespace bw {
@@ -63,6 +69,10 @@ class WorldMap : public Screen {
   // The number shown by the coin label while it counts.
   double runningCoin() const { return coins_->get("runningCoin"); }
   const ScrollViewPtr& scrollView() const { return scrollView_; }
+  ButtonFocus* keyboardFocus() const { return focus_.get(); }
+
+  bool onKey(GameKey key) override;
+  bool onWheel(double notches) override;
 
  protected:
   void build() override;
@@ -91,6 +101,13 @@ class WorldMap : public Screen {
   // The reward video or purchase credited `amount`: count up when the map is live.
   void creditCoins(long long amount);
   void goToTitle();
+  // The buttons the keyboard can reach, top buttons first, then the open levels.
+  std::vector<ButtonPtr> focusableButtons() const;
+  ButtonPtr newestOpenLevel() const;
+  // Glides the map to a scroll offset (kept inside the content).
+  void scrollTo(double offsetX);
+  // Brings a button the ring went to into sight.
+  void scrollIntoView(const ButtonPtr& button);
 
   const LevelList* levels_;
   int episodeCount_ = 0;
@@ -104,6 +121,8 @@ class WorldMap : public Screen {
   int starTotal_ = 0;
   int countUps_ = 0;  // coin count-ups running
   NodePtr dailyPanel_;
+  std::unique_ptr<ButtonFocus> focus_;
+  std::shared_ptr<NumericFields> scroll_;  // "x", the tween target of a keyboard scroll
 };
 
 }  // namespace bw

@@ -18,24 +18,7 @@ namespace bw {
 
 void WorldMap::doBuyHeart(const std::string& text) {
   SoundMaster::playInFxChannel(SoundMaster::CLICK);
-  NodePtr panel = display::newSprite("Dialog");
-  auto id = std::make_shared<CoverStack::Id>(0);
-  auto cancel = [this, id] {
-    if (!covers().isOpen(*id)) return;
-    SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
-    covers().close(*id);
-  };
-  *id = covers().open({.parent = root(), .panel = panel, .onBack = cancel});
-  popIn(panel, timeline());
-
-  auto txt = textChild(panel, "txt");
-  txt->setHorizontalAlignment(TextAlign::Center);
-  txt->setString(text.empty() ? strings::replace("BUY_HEART", {GameConfig::heartPrice}) : text);
-
-  panel->child<Button>("acceptBtn")->onTouchUpInside([this, id] {
-    if (!covers().isOpen(*id)) return;
-    SoundMaster::playInFxChannel(SoundMaster::CLICK);
-    covers().close(*id);
+  openQuestion(text.empty() ? strings::replace("BUY_HEART", {GameConfig::heartPrice}) : text, [this] {
     auto& wallet = State::USER_DATA;
     if (wallet.coin >= GameConfig::heartPrice) {
       const double before = static_cast<double>(wallet.coin);
@@ -49,7 +32,6 @@ void WorldMap::doBuyHeart(const std::string& text) {
       openBuyGold();
     }
   });
-  panel->child<Button>("cancelBtn")->onTouchUpInside(cancel);
 }
 
 void WorldMap::openBuyGold() {

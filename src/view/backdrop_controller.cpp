@@ -32,6 +32,7 @@ BackdropController::BackdropController(NodePtr background, NodePtr foreground, c
   running_->setProperty("runningCoin", static_cast<double>(State::USER_DATA.coin));
   showCoins();
   clock->gotoAndStop(0);
+  timeColour_ = timeTxt->color();
   diamond->gotoAndStop(0);
   forceScore(0);
   setRound(1);
@@ -109,5 +110,12 @@ void BackdropController::sparkle() {
 void BackdropController::animateClock() { clock->gotoAndPlay("loop"); }
 
 void BackdropController::stopAnimateClock() { clock->gotoAndStop(0); }
+
+void BackdropController::setClockFrozen(bool frozen) {
+  if (frozen == clockFrozen_) return;
+  clockFrozen_ = frozen;
+  timeTxt->setColor(frozen ? timeColour_ * kFrostTint : timeColour_);
+  clock->setColor(frozen ? kFrostTint : Color3{});
+}
 
 }  // namespace bw

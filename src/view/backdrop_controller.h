@@ -42,6 +42,11 @@ class BackdropController {
   void sparkle();
   void animateClock();
   void stopAnimateClock();
+  // While the frozen-clock charm holds the clock, the clock and its digits are tinted with
+  // frost; thawed, they are as drawn.
+  void setClockFrozen(bool frozen);
+  bool clockFrozen() const { return clockFrozen_; }
+  static constexpr Color3 kFrostTint{150, 214, 255};
 
   int score() const { return score_; }
   double runningScore() const { return running_->get("runningScore"); }
@@ -68,6 +73,8 @@ class BackdropController {
   std::shared_ptr<NumericFields> running_ =
       std::make_shared<NumericFields>(NumericFields{{"runningScore", 0}, {"runningCoin", 0}});
   TweenLite::TweenPtr scoreTween_, coinTween_;
+  Color3 timeColour_;  // the digits' own colour
+  bool clockFrozen_ = false;
   int score_ = 0;
   int deckCount_ = 0;
 };

@@ -20,8 +20,11 @@ struct JewelLook {
 constexpr JewelLook kJewels[] = {{"JewelWhite.png", 0.7}, {"JewelRed.png", 0.85}, {"JewelRainbow.png", 1.0}};
 // Where the jewels fly to: the diamond of the scoreboard.
 constexpr Point kJewelTarget{600, 0};
-// Where the bonus labels fly to: the score.
-constexpr Point kBonusTarget{780, 55};
+// Where the bonus labels fly to: the score's digits in the scoreboard, well inside the
+// screen. They shrink and fade on the way, so a cascade of them pours into the score
+// instead of piling up over it.
+constexpr Point kBonusTarget{659, 30};
+constexpr double kBonusStartScale = 0.6, kBonusEndScale = 0.22, kBonusEndAlpha = 0.3;
 
 // A handler that takes the node off the display.
 Handler removeNode(const NodePtr& node) {
@@ -92,17 +95,23 @@ void BoardView::createBonusScorePop(const std::string& text, double x) {
   const int frames = Timing::BONUS_POP_FRAMES + randomInRange(3);
   auto label = BitmapLabel::create(text, "bigfont.fnt");
   label->setName("bonusPop");
-  label->setScale(0.6);
+  label->setScale(kBonusStartScale);
   label->setPosition(x + 30, gamedata.deckY - 30);
   gameview.addEffect(label);
   std::weak_ptr<Node> weak = label;
   BoardViewHost* host = &gameview;
   std::weak_ptr<int> token = alive_;
   gameview.timelinePtr()->append(TweenLite::make(
-      label, frames, {.to = {{"x", kBonusTarget.x}, {"y", kBonusTarget.y}}, .onComplete = Handler([weak, host, token] {
-                        if (auto n = weak.lock()) n->removeFromParent();
-                        if (!token.expired()) host->sparkle(0);
-                      })}));
+      label, frames,
+      {.to = {{"x", kBonusTarget.x},
+              {"y", kBonusTarget.y},
+              {"scaleX", kBonusEndScale},
+              {"scaleY", kBonusEndScale},
+              {"alpha", kBonusEndAlpha}},
+       .onComplete = Handler([weak, host, token] {
+         if (auto n = weak.lock()) n->removeFromParent();
+         if (!token.expired()) host->sparkle(0);
+       })}));
 }
 
 }  // namespace bw

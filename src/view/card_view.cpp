@@ -1,5 +1,7 @@
 #include "view/card_view.h"
 
+#include <algorithm>
+
 #include "cards/card.h"
 #include "core/console.h"
 #include "data/game_data.h"
@@ -107,6 +109,17 @@ void CardView::animate(const std::string& fromLabel, const std::string& toLabel,
   if (onComplete) vars.onComplete = Handler([done = std::move(onComplete)] { done(); });
   auto tween = TweenLite::make(m_graphicClip, frames, std::move(vars));
   if (auto timeline = m_timeline.lock()) timeline->append(tween);
+}
+
+void CardView::shake() {
+  auto timeline = m_timeline.lock();
+  if (!timeline) return;
+  // Out to one side, across to the other, half back, and home: a swing every quarter.
+  constexpr double kSwings[] = {5, -5, 3, 0};
+  const int swing = std::max(1, Timing::CARD_REFUSED_SHAKE_FRAMES / 4);
+  for (int i = 0; i < 4; ++i) {
+    timeline->append(TweenLite::make(m_clip, swing, {.to = {{"x", kSwings[i]}}}), i * swing);
+  }
 }
 
 void CardView::flip(std::function<void()> onTurned) {

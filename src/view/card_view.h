@@ -69,6 +69,9 @@ class CardView : public Sprite {
 
   void onSelectCard();
   void onDeselectCard();
+  // A tap the rules refused: the card shakes sideways over Timing::CARD_REFUSED_SHAKE_FRAMES
+  // and comes back to rest where it was (its position and touch area stay put).
+  void shake();
   bool isSelected() const { return m_selected; }
   void removeAfterMatch(int frames);
 

@@ -1,5 +1,7 @@
 #include "view/charms.h"
 
+#include <algorithm>
+
 #include "core/console.h"
 #include "core/game_config.h"
 #include "core/state.h"
@@ -54,9 +56,66 @@ Charms::Charms(GameView& view) : view_(view) {
     frost_[static_cast<std::size_t>(i - 1)] = background->child<Node>("charms/frost" + std::to_string(i));
   }
   armed_ = background->child<Node>("charms/armed");
+  tip_ = display::newSprite("CharmTip");
+  tip_->setName("charmTip");
+  tip_->setVisible(false);
+  view_.root()->addChild(tip_);
 }
 
-void Charms::follow() { armed_->setVisible(view_.game().handlerType == "hammer"); }
+void Charms::follow() {
+  Game& game = view_.game();
+  armed_->setVisible(game.handlerType == "hammer");
+  updateTip();
+  if (view_.backdrop() && game.gameEngine) view_.backdrop()->setClockFrozen(game.gameEngine->stopTicksLeft > 0);
+}
+
+void Charms::pointAt(std::optional<Point> at) {
+  pointer_ = at;
+  updateTip();
+}
+
+void Charms::focusOn(int index) {
+  focused_ = index;
+  updateTip();
+}
+
+void Charms::updateTip() {
+  // The charm under the pointer first, then the keyboard's.
+  int shown = 0;
+  for (int i = 1; i <= kCount && pointer_; ++i) {
+    const ButtonPtr& b = button(i);
+    if (b->isOnStage() && b->nodeToWorld().apply(b->touchArea()).contains(*pointer_)) shown = i;
+  }
+  if (shown == 0) shown = focused_;
+  // Not over a dialog, and not once the level is decided.
+  if (!view_.covers().empty() || view_.decided()) shown = 0;
+  tipFor_ = shown;
+  tip_->setVisible(shown > 0);
+  if (shown == 0) return;
+  const ButtonPtr& b = button(shown);
+  const Rect box = b->nodeToWorld().apply(Rect{0, 0, b->contentSize().width, b->contentSize().height});
+  tip_->setPosition(box.right() + 2, box.y + box.height / 2);
+  const std::string charm = key(shown);
+  const int price = GameConfig::price(charm).value_or(0);
+  std::string detail;
+  Color3 colour{205, 220, 240};
+  if (frozen(shown)) {
+    const long long ticks = std::max(0LL, thawTick_[static_cast<std::size_t>(shown - 1)] - Game::frameIndex);
+    const long long rate = std::max(1, view_.gamedata_->tickRate);
+    detail = strings::replace("CHARM_THAWS_IN", {(ticks + rate - 1) / rate});
+    colour = Color3{170, 210, 255};
+  } else if (shown == kHammer && view_.game().handlerType == "hammer") {
+    detail = strings::replace("CHARM_ARMED");
+  } else {
+    detail = strings::replace("CHARM_PRICE", {price});
+    // A price the player cannot pay yet, in the colour of a warning.
+    if (price > State::USER_DATA.coin) colour = Color3{255, 150, 130};
+  }
+  textChild(*tip_, "name")->setString(strings::replace("CHARM_NAME_" + std::to_string(shown)));
+  auto line = textChild(*tip_, "detail");
+  line->setString(detail);
+  if (line->color() != colour) line->setColor(colour);
+}
 
 Charms::~Charms() = default;
 
@@ -143,6 +202,7 @@ void Charms::freeze(int index) {
   b->setTag(kFrozenTag);
   frost_[static_cast<std::size_t>(index - 1)]->setVisible(true);
   const int ticks = GameConfig::charmfrozen(key(index)).value_or(0) * view_.gamedata_->tickRate;
+  thawTick_[static_cast<std::size_t>(index - 1)] = Game::frameIndex + ticks;
   std::weak_ptr<int> token = alive_;
   view_.tasks().add(ticks, [this, token, index] {
     if (token.expired()) return;
@@ -158,7 +218,8 @@ void Charms::openShop(int price) {
   game.gameEngine->setGameMode(State::MODE_WAIT);
   view_.playEffect(SoundMaster::CLICK);
   NodePtr panel = display::newSprite("BuyGold");
-  shop_ = view_.covers().open({.parent = view_.root(), .panel = panel, .onBack = [this] { closeShop(); }});
+  shop_ = view_.covers().open(
+      {.parent = view_.root(), .panel = panel, .onBack = [this] { closeShop(); }, .buttons = coinShopButtons(panel)});
   initBuyGoldText(panel, Handler([](const Value& coins) { creditPurchase(coins); }), true);
   popIn(panel, view_.timeline());
   auto tip = textChild(*panel, "tip");

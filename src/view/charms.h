@@ -8,6 +8,10 @@
 //   charm3 "frozentime"  1000 coins, 10 s  the clock stands still for 5 seconds of play
 //   charm4 "extracards"   800 coins, 20 s  five extra cards under the pile
 //
+// The charm under the mouse pointer, or the one the keyboard's ring is on, shows its name
+// and price beside it (layout CharmTip); a frozen one the seconds until it thaws. While
+// the frozen clock holds the clock, the clock read-out is tinted with frost.
+//
 // A frozen charm says so ("CHARM_FROZEN") and charges nothing. Without enough coins the
 // player is told the price on the store channel "free"; on any other channel the coin
 // shop opens over the game, which stands still until the shop is closed. Each purchase
@@ -15,9 +19,11 @@
 // take nothing: there is no play left to help.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/button.h"
+#include "host/geometry.h"
 #include "view/cover_stack.h"
 
 namespace bw {
@@ -39,8 +45,17 @@ class Charms {
   // What a touch on charm `index` (1 to 4) does.
   void press(int index);
   // Every tick: the ring round the hammer's button shows while the hammer waits for a
-  // card (the board view spends it with the strike).
+  // card (the board view spends it with the strike), the tooltip follows the pointer and
+  // the keyboard, and the clock shows whether it is frozen.
   void follow();
+  // The mouse pointer over the screen, in stage points (none: it left the window).
+  void pointAt(std::optional<Point> at);
+  // The keyboard's ring is on charm `index` (1 to 4), or on none (0).
+  void focusOn(int index);
+  // The tooltip (hidden while no charm is pointed at or focused).
+  const NodePtr& tip() const { return tip_; }
+  // The charm the tooltip is about (0: none).
+  int tipFor() const { return tipFor_; }
 
   bool frozen(int index) const;
   const ButtonPtr& button(int index) const { return buttons_[static_cast<std::size_t>(index - 1)]; }
@@ -55,11 +70,17 @@ class Charms {
   void freeze(int index);
   void openShop(int price);
   void closeShop();
+  void updateTip();
 
   GameView& view_;
   std::array<ButtonPtr, kCount> buttons_{};
   std::array<NodePtr, kCount> frost_{};  // over a frozen button (not tinted with it)
   NodePtr armed_;
+  NodePtr tip_;
+  std::optional<Point> pointer_;
+  int focused_ = 0;
+  int tipFor_ = 0;
+  std::array<long long, kCount> thawTick_{};  // the game tick each freeze ends at
   CoverStack::Id shop_ = 0;
   // Tasks and purchase callbacks hold a weak reference: once the screen is gone they
   // touch nothing of it.

@@ -53,6 +53,32 @@ bool CoverStack::back() {
   return false;
 }
 
+bool CoverStack::key(GameKey key) {
+  const bool forDialogs = key == GameKey::Activate || key == GameKey::Left || key == GameKey::Right ||
+                          key == GameKey::Up || key == GameKey::Down || key == GameKey::Next ||
+                          key == GameKey::Previous;
+  for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+    if (!it->dialog.modal) continue;
+    if (!forDialogs) return false;
+    if (it->dialog.buttons.empty()) return true;
+    if (!it->focus) {
+      std::vector<std::weak_ptr<Button>> buttons(it->dialog.buttons.begin(), it->dialog.buttons.end());
+      auto all = [buttons] {
+        std::vector<ButtonPtr> out;
+        for (const auto& b : buttons)
+          if (auto shown = b.lock()) out.push_back(shown);
+        return out;
+      };
+      std::weak_ptr<Button> main = it->dialog.buttons.front();
+      it->focus = std::make_shared<ButtonFocus>(all, [main] { return main.lock(); });
+    }
+    // A copy: pressing a button usually closes the dialog, which erases the entry.
+    std::shared_ptr<ButtonFocus> focus = it->focus;
+    return focus->handle(key);
+  }
+  return false;
+}
+
 void CoverStack::closeAll() {
   // Newest first, and one at a time, so a panel's removal cannot touch an entry twice.
   while (!open_.empty()) {

@@ -3,7 +3,9 @@
 // screen opens here: its cover goes on top of the parent it names, then the panel above
 // the cover. Closing takes away exactly that cover and that panel, once; closing twice,
 // or closing after the screen was left, does nothing. The back key goes to the newest
-// dialog first: it runs what the dialog's own close or cancel button runs.
+// dialog first: it runs what the dialog's own close or cancel button runs. The keyboard
+// goes to it too: Enter or Space presses its main button (the first of its buttons), the
+// arrows and Tab move the focus ring over its buttons (view/focus_ring.h).
 //
 //   auto id = screen.covers().open({.parent = root, .panel = panel,
 //                                   .onBack = [=] { closeButtonPressed(); }});
@@ -13,11 +15,15 @@
 // running their callbacks: nothing of a dialog outlives its screen.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/button.h"
+#include "host/key_input.h"
 #include "host/node.h"
 #include "host/total_cover.h"
+#include "view/focus_ring.h"
 
 namespace bw {
 
@@ -33,6 +39,8 @@ class CoverStack {
     std::function<void()> onBack{};
     // Not modal (a toast): the back key passes it by.
     bool modal = true;
+    // Its buttons for the keyboard, the main one (what Enter presses) first.
+    std::vector<ButtonPtr> buttons{};
   };
 
   CoverStack() = default;
@@ -48,6 +56,10 @@ class CoverStack {
   bool isOpen(Id id) const;
   // The back key: runs the newest modal dialog's onBack; false when no modal dialog is open.
   bool back();
+  // A key while a modal dialog is open: Enter, Space, the arrows and Tab go to its buttons
+  // (and are taken even when it has none: the dialog holds the screen). False for other
+  // keys, and when no modal dialog is open.
+  bool key(GameKey key);
   // Removes every open dialog, newest first, running nothing.
   void closeAll();
 
@@ -63,6 +75,7 @@ class CoverStack {
     Id id;
     Dialog dialog;
     NodePtr cover;
+    std::shared_ptr<ButtonFocus> focus{};  // made at the first key
   };
   void takeOff(Entry& entry);
 

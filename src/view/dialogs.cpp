@@ -58,15 +58,32 @@ struct OpenDialog {
 };
 
 std::shared_ptr<OpenDialog> openOn(CoverStack& stack, const NodePtr& parent, const NodePtr& panel,
-                                   std::function<void(const std::shared_ptr<OpenDialog>&)> onBack) {
+                                   std::function<void(const std::shared_ptr<OpenDialog>&)> onBack,
+                                   std::vector<ButtonPtr> buttons = {}) {
   auto open = std::make_shared<OpenDialog>();
   open->stack = &stack;
   open->panel = panel;
   std::weak_ptr<OpenDialog> weak = open;
-  open->id = stack.open({.parent = parent, .panel = panel, .onBack = [weak, onBack] {
-                           if (auto self = weak.lock()) onBack(self);
-                         }});
+  open->id = stack.open({.parent = parent,
+                         .panel = panel,
+                         .onBack =
+                             [weak, onBack] {
+                               if (auto self = weak.lock()) onBack(self);
+                             },
+                         .buttons = std::move(buttons)});
   return open;
+}
+
+// A coin shop panel's buttons for the keyboard: its close button first, then the buy
+// buttons of the items on offer.
+std::vector<ButtonPtr> shopButtons(const NodePtr& panel) {
+  std::vector<ButtonPtr> buttons{panel->child<Button>("main/closeBtn")};
+  for (int i = 1; i <= kShopItems; ++i) {
+    if (auto buy = std::dynamic_pointer_cast<Button>(panel->findChild("main/items/item" + std::to_string(i) + "/buyBtn"))) {
+      buttons.push_back(buy);
+    }
+  }
+  return buttons;
 }
 
 void click() { SoundMaster::playInFxChannel(SoundMaster::CLICK); }
@@ -99,6 +116,8 @@ void buy(const GameConfig::ProductTier& tier, const Handler& onSuccess) {
   const long long coins = tier.coin;
   const int handle = registerPaymentCallback([coins, onSuccess](const Value&) {
     console::log("purchase successfully!!!");
+    // Said on the screen too: the panel stays open, and the coins may count up behind it.
+    showMessageDialog(strings::replace("PURCHASE_DONE", {coins}));
     if (onSuccess.hasFunc()) {
       execute_handler(onSuccess, Value(coins));
     } else {
@@ -124,9 +143,10 @@ void openHelpDialog(Handler onClose) {
     click();
     if (onClose.hasFunc()) execute_handler(onClose);
   };
-  auto open = openOn(dialogStack(), stage, dialog, close);
+  auto closeBtn = dialog->child<Button>("main/closeBtn");
+  auto open = openOn(dialogStack(), stage, dialog, close, {closeBtn});
   dialog->runAction(scaleTo(Timing::HELP_SCALE_SECONDS, 1));
-  dialog->child<Button>("main/closeBtn")->onTouchUpInside([open, close] { close(open); });
+  closeBtn->onTouchUpInside([open, close] { close(open); });
 }
 
 void showMessageDialog(const std::string& text) {
@@ -190,6 +210,17 @@ void addSettingPanel(const NodePtr& mask, const ButtonPtr& settingBtn, Timeline&
   });
 }
 
+std::vector<ButtonPtr> settingPanelButtons(const NodePtr& mask, const ButtonPtr& settingBtn) {
+  std::vector<ButtonPtr> out;
+  if (!mask || !settingBtn || settingBtn->tag() != 1) return out;
+  for (const char* name : {"soundBtn", "musicBtn", "infoBtn"}) {
+    if (auto b = std::dynamic_pointer_cast<Button>(mask->findChild(std::string("settingClip/ControlPanel/") + name))) {
+      out.push_back(b);
+    }
+  }
+  return out;
+}
+
 void initBuyGoldText(const NodePtr& panel, Handler onSuccess, bool keepTip) {
   if (!panel) {
     console::log("initBuyGoldText: no panel");
@@ -243,9 +274,40 @@ NodePtr openCoinShop(Handler onSuccess, std::optional<std::string> tip) {
   auto close = [](const std::shared_ptr<OpenDialog>& open) {
     if (open->close()) SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
   };
-  auto open = openOn(screen->covers(), screen->root(), panel, close);
+  auto open = openOn(screen->covers(), screen->root(), panel, close, shopButtons(panel));
   popIn(panel, screen->timeline());
   panel->child<Button>("main/closeBtn")->onTouchUpInside([open, close] { close(open); });
+  return panel;
+}
+
+std::vector<ButtonPtr> coinShopButtons(const NodePtr& panel) { return panel ? shopButtons(panel) : std::vector<ButtonPtr>{}; }
+
+NodePtr openQuestion(const std::string& text, std::function<void()> onAccept, std::function<void()> onCancel) {
+  Screen* screen = Screen::current();
+  if (!screen) {
+    console::log("openQuestion: no screen is on show");
+    console::traceback();
+    return nullptr;
+  }
+  NodePtr panel = display::newSprite("Dialog");
+  auto txt = panel->child<Label>("txt");
+  txt->setHorizontalAlignment(TextAlign::Center);
+  txt->setString(text);
+  auto cancel = [onCancel](const std::shared_ptr<OpenDialog>& open) {
+    if (!open->close()) return;
+    SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
+    if (onCancel) onCancel();
+  };
+  auto accept = panel->child<Button>("acceptBtn");
+  auto refuse = panel->child<Button>("cancelBtn");
+  auto open = openOn(screen->covers(), screen->root(), panel, cancel, {accept, refuse});
+  popIn(panel, screen->timeline());
+  accept->onTouchUpInside([open, onAccept] {
+    if (!open->close()) return;  // pressed twice in one frame: once
+    click();
+    if (onAccept) onAccept();
+  });
+  refuse->onTouchUpInside([open, cancel] { cancel(open); });
   return panel;
 }
 

@@ -7,8 +7,10 @@
 // Dialog, the two-button dialog the world map's buy-heart question uses).
 //
 // A new dialog is one function here plus one layout file.
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/handler.h"
 #include "host/button.h"
@@ -36,6 +38,10 @@ void showMessageDialog(const std::string& text);
 // `timeline`; whether it is open lives only in the tag of `settingBtn` (0 shut, 1 open).
 void addSettingPanel(const NodePtr& mask, const ButtonPtr& settingBtn, Timeline& timeline);
 
+// The settings panel's buttons (sound, music, help) while it is open, for the keyboard;
+// none while it is shut.
+std::vector<ButtonPtr> settingPanelButtons(const NodePtr& mask, const ButtonPtr& settingBtn);
+
 // Fills a loaded BuyGold layout with the four coin tiers of the current store channel and
 // wires their buy buttons to the host's "payment". When the host reports a purchase as
 // completed, "purchase successfully!!!" is printed, onSuccess gets the tier's coins (with
@@ -53,6 +59,16 @@ void initBuyGoldText(const NodePtr& panel, Handler onSuccess = {}, bool keepTip 
 // cover and the panel away. `tip`, when given, replaces the tip ("need more coins").
 // Returns the panel; null (reported) when no screen is on show.
 NodePtr openCoinShop(Handler onSuccess = {}, std::optional<std::string> tip = std::nullopt);
+
+// A coin shop panel's buttons for the keyboard (view/cover_stack.h): its close button
+// first, then the buy buttons of its items.
+std::vector<ButtonPtr> coinShopButtons(const NodePtr& panel);
+
+// The shared two-button question (layout Dialog: txt, acceptBtn, cancelBtn) on the current
+// screen, over a cover, popped in. Accepting clicks, closes and runs onAccept; cancelling
+// (its button or the back key) plays "fx/close_panel.mp3", closes and runs onCancel; each
+// at most once. Enter or Space accepts. Returns the panel; null (reported) with no screen.
+NodePtr openQuestion(const std::string& text, std::function<void()> onAccept, std::function<void()> onCancel = {});
 
 // The entrance of a modal panel: centred at (400, 240), from alpha 0 and scale 0 to 1 in
 // Timing::POP_IN_FRAMES on the timeline, with the linear ease-out.

@@ -28,6 +28,10 @@ namespace bw {
 namespace {
 // Where the running total of the selection shows: beside the hand places.
 constexpr Point kSelectionTotalAt{578, 104};
+constexpr Color3 kSelectionTotalColour{255, 236, 170};
+// The total while it says no: a tap would have taken it past 11.
+constexpr Color3 kRefusedColour{255, 84, 72};
+constexpr Color3 kRefusedPillTint{255, 150, 140};
 }  // namespace
 
 GameView::GameView(std::shared_ptr<const GameData> gamedata, std::shared_ptr<Game> game, GameViewOptions options)
@@ -118,6 +122,11 @@ void GameView::registerListeners() {
   listen(MsgTypes::cardIsClicked, [this](const Value& p) {
     if (boardview) boardview->onCardIsClicked(field(p, "card").object<CardView>());
   });
+  listen(MsgTypes::selectRefused, [this](const Value& p) {
+    if (!boardview) return;
+    if (CardViewPtr card = boardview->getCardOnBoardFromId(static_cast<int>(field(p, "id").asInt(-1)))) card->shake();
+    flashSelectionTotal();
+  });
   // The time-match bonus has nothing to show.
   listen(MsgTypes::updateTimeBonus, [](const Value&) {});
 }
@@ -149,7 +158,7 @@ void GameView::init() {
 
   selectionTotal_ = Label::create("", "bold", 17);
   selectionTotal_->setName("selectionTotal");
-  selectionTotal_->setColor(Color3{255, 236, 170});
+  selectionTotal_->setColor(kSelectionTotalColour);
   selectionTotal_->setPosition(kSelectionTotalAt);
   selectionTotal_->setVisible(false);
   auto pill = Sprite::create("hud/total_pill.png");
@@ -272,6 +281,7 @@ void GameView::onTicksLeft(const Value& payload) {
 void GameView::onWinRound(const Value& payload) {
   if (!boardview) return;
   setDecided();
+  won_ = true;
   const int bonus = static_cast<int>(field(payload, "bonus").asInt(0));
   if (bonus > 0) {
     auto deck = field(payload, "cardsInDeck").object<CardList>();
@@ -401,6 +411,22 @@ void GameView::refreshSelectionTotal() {
   if (show) selectionTotal_->setString(strings::replace("SELECTION_TOTAL", {total, 11}));
 }
 
+void GameView::flashSelectionTotal() {
+  if (!boardview || !selectionTotal_) return;
+  NodePtr pill = boardview->findChild("selectionPill");
+  selectionTotal_->setColor(kRefusedColour);
+  if (pill) pill->setColor(kRefusedPillTint);
+  // The latest flash decides when the colour comes back.
+  const int flash = ++refusedFlashes_;
+  std::weak_ptr<int> token = alive_;
+  std::weak_ptr<Node> weakPill = pill;
+  tasks().add(Timing::TOTAL_REFUSED_FLASH_TICKS, [this, token, flash, weakPill] {
+    if (token.expired() || flash != refusedFlashes_ || !selectionTotal_) return;
+    selectionTotal_->setColor(kSelectionTotalColour);
+    if (auto p = weakPill.lock()) p->setColor(Color3{});
+  });
+}
+
 // --- covers and the result -------------------------------------------------------------
 
 void GameView::addTotalCover() { covers().open({.parent = root(), .coverName = "COVER"}); }
@@ -447,6 +473,10 @@ bool GameView::onKey(GameKey key) {
   }
   if (!covers().empty() || decided_) return false;
   return focus_ && focus_->handle(key);
+}
+
+void GameView::onPointer(std::optional<Point> at) {
+  if (charms_) charms_->pointAt(at);
 }
 
 void GameView::onFocusLost() {

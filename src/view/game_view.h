@@ -58,6 +58,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void destroy() override;
   bool onKey(GameKey key) override;
   void onFocusLost() override;
+  void onQuit() override;
+  void onPointer(std::optional<Point> at) override;
 
   // --- what the game asks of its view ---------------------------------------------------
   void triggerPopup(const ResultsVO& results) override;
@@ -87,6 +89,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool openPause();
   void resume();
   void leaveToMap();
+  // The level again with a fresh deal, for a heart; with none left, the map offering one.
+  void restartLevel();
   bool paused() const;
 
   // --- state for tests, tools and the automation runner ---------------------------------
@@ -129,7 +133,11 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void flyDeckCard(const CardViewPtr& card, int cardsLeft, int effectNumber);
   void flyHandCard(const CardViewPtr& card);
   void setDecided();
+  // The heart a level given up costs (leaving, restarting, closing the window).
+  void takeHeartForLeaving();
   void refreshSelectionTotal();
+  // A refused tap: the total shows red for Timing::TOTAL_REFUSED_FLASH_TICKS.
+  void flashSelectionTotal();
   void showDeckCount();
   // After the result of a demonstration level, the next level.
   void demoNextLevel();
@@ -151,8 +159,10 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   std::unique_ptr<ResultPopup> popup_;
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
+  int refusedFlashes_ = 0;
   bool playBegun_ = false;  // the rules first enabled input: there is a game to pause
   bool decided_ = false;
+  bool won_ = false;
   bool leaving_ = false;
   bool destroyed_ = false;
   // Listeners and tasks hold a weak reference: a view that is gone hears nothing.

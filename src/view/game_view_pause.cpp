@@ -1,11 +1,14 @@
 // The game screen's pause panel (layout Paused): over the view's cover it holds the rules
-// (the engine waits, the clock stands still) until the player resumes, or leaves for the
-// world map at the price of one heart.
+// (the engine waits, the clock stands still) until the player resumes, restarts the level
+// with a fresh deal, or leaves for the world map; restarting and leaving each cost one
+// heart. Closing the window during the level leaves it the same way (onQuit).
 #include "core/console.h"
 #include "core/state.h"
 #include "core/state_machine.h"
+#include "game/game.h"
 #include "game/game_engine.h"
 #include "host/display.h"
+#include "host/store.h"
 #include "sound/sound_master.h"
 #include "view/dialogs.h"
 #include "view/game_view.h"
@@ -25,14 +28,19 @@ bool GameView::openPause() {
   playEffect(SoundMaster::CLICK);
   game_->gameEngine->setGameMode(State::MODE_WAIT);
   pausePanel_ = display::newSprite("Paused");
+  auto resumeBtn = pausePanel_->child<Button>("main/resumeBtn");
+  auto restartBtn = pausePanel_->child<Button>("main/restartBtn");
+  auto mapBtn = pausePanel_->child<Button>("main/mapBtn");
   pauseDialog_ = covers().open({.parent = root(),
                                 .panel = pausePanel_,
                                 .coverName = "COVER",
                                 // The back key on the panel resumes, as its button does.
-                                .onBack = [this] { resume(); }});
+                                .onBack = [this] { resume(); },
+                                .buttons = {resumeBtn, restartBtn, mapBtn}});
   popIn(pausePanel_, timeline());
-  pausePanel_->child<Button>("main/resumeBtn")->onTouchUpInside([this] { resume(); });
-  pausePanel_->child<Button>("main/mapBtn")->onTouchUpInside([this] { leaveToMap(); });
+  resumeBtn->onTouchUpInside([this] { resume(); });
+  restartBtn->onTouchUpInside([this] { restartLevel(); });
+  mapBtn->onTouchUpInside([this] { leaveToMap(); });
   console::log("GameView: paused");
   return true;
 }
@@ -53,9 +61,51 @@ void GameView::leaveToMap() {
   if (!paused() || leaving_) return;
   leaving_ = true;
   playEffect(SoundMaster::CLICK);
-  changeHeartNum(-1);
+  takeHeartForLeaving();
   console::log("GameView: left for the world map, hearts " + std::to_string(State::USER_DATA.heart));
   changeState(GameState::WORLDMAP);
+}
+
+void GameView::restartLevel() {
+  // One heart for the level given up, as leaving costs, however often it is pressed.
+  if (!paused() || leaving_) return;
+  leaving_ = true;
+  playEffect(SoundMaster::CLICK);
+  takeHeartForLeaving();
+  if (State::USER_DATA.heart > 0) {
+    console::log("GameView: level " + std::to_string(game_->level()) + " dealt again, hearts " +
+                 std::to_string(State::USER_DATA.heart));
+    // A fresh deal: the seed after this game's.
+    Game::setNextSeed(game_->seed() + 1);
+    Game::curLevelIndex = game_->level();
+    changeState(GameState::GAME);
+    return;
+  }
+  // No heart to play it again with: to the map, which offers one.
+  console::log("GameView: no heart left to restart level " + std::to_string(game_->level()) + "; to the world map");
+  Game::offerHeartOnMap = true;
+  changeState(GameState::WORLDMAP);
+}
+
+void GameView::takeHeartForLeaving() {
+  changeHeartNum(-1);
+  // The store keeps the hearts under "userheart"; a write it could not make is said.
+  if (!store().saved("userheart")) {
+    console::log("GameView: the heart taken for leaving the level could not be saved; it counts until the game closes");
+  }
+}
+
+void GameView::onQuit() {
+  // The window closed (or SIGTERM) in the middle of a level: it is left, as the pause
+  // panel's map button leaves it, and the heart is written before the program ends. Before
+  // the deal, after the result (a loss is charged with it) or after leaving, nothing; a
+  // level already won takes none either.
+  const bool dealt = game_->gameEngine && game_->gameEngine->hasRoundStarted();
+  if (!dealt || leaving_ || resultShown() || won_ || options_.demo) return;
+  leaving_ = true;
+  takeHeartForLeaving();
+  console::log("GameView: the window closed during level " + std::to_string(game_->level()) + "; left it, hearts " +
+               std::to_string(State::USER_DATA.heart));
 }
 
 }  // namespace bw

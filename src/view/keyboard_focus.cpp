@@ -1,8 +1,9 @@
 #include "view/keyboard_focus.h"
 
-#include <cmath>
-#include <limits>
 
+#include <algorithm>
+
+#include "view/charms.h"
 #include "view/game_view.h"
 
 namespace bw {
@@ -28,6 +29,12 @@ KeyboardFocus::~KeyboardFocus() {
 std::optional<Point> KeyboardFocus::centreOf(int id) const {
   BoardView* board = view_.boardView();
   if (!board) return std::nullopt;
+  if (isCharm(id)) {
+    Charms* charms = view_.charms();
+    const ButtonPtr button = charms ? charms->button(charmIndex(id)) : nullptr;
+    if (!button || !button->isOnStage() || !button->visible()) return std::nullopt;
+    return stageCentreOf(*button);
+  }
   const double scale = view_.game().gamedata->cardScale;
   const double halfW = CardView::CARD_WIDTH * scale / 2, halfH = CardView::CARD_HEIGHT * scale / 2;
   if (id == kDeck) {
@@ -50,44 +57,38 @@ std::vector<KeyboardFocus::Candidate> KeyboardFocus::candidates() const {
     if (auto c = centreOf(id)) out.push_back({id, *c});
   }
   if (auto c = centreOf(kDeck)) out.push_back({kDeck, *c});
+  for (int i = 1; i <= Charms::kCount; ++i) {
+    if (auto c = centreOf(kCharm1 + 1 - i)) out.push_back({kCharm1 + 1 - i, *c});
+  }
   return out;
 }
 
 void KeyboardFocus::move(double dx, double dy) {
   const std::vector<Candidate> all = candidates();
   if (all.empty()) return;
+  std::vector<FocusCandidate> places;
+  for (const Candidate& c : all) places.push_back({c.id, c.centre});
   const std::optional<Point> from = target_ ? centreOf(*target_) : std::nullopt;
+  // The first press (or the target went): the target nearest to where the ring was.
   if (!from) {
-    // The first press (or the target went): the target nearest to where the ring was.
-    const Candidate* best = nullptr;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (const Candidate& c : all) {
-      const double d = std::hypot(c.centre.x - last_.x, c.centre.y - last_.y);
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = &c;
-      }
-    }
-    target_ = best->id;
+    target_ = nearestTo(places, last_);
     return;
   }
-  // The nearest target ahead in the key's direction; one off to the side counts as
-  // farther, so the ring keeps to its row or column when it can.
-  const Candidate* best = nullptr;
-  double bestCost = std::numeric_limits<double>::max();
-  for (const Candidate& c : all) {
-    if (c.id == *target_) continue;
-    const double ax = c.centre.x - from->x, ay = c.centre.y - from->y;
-    const double ahead = ax * dx + ay * dy;
-    if (ahead <= 1) continue;
-    const double aside = std::abs(ax * dy - ay * dx);
-    const double cost = ahead + 2.5 * aside;
-    if (cost < bestCost) {
-      bestCost = cost;
-      best = &c;
-    }
-  }
-  if (best) target_ = best->id;
+  if (auto ahead = nearestAhead(places, *from, target_, dx, dy)) target_ = ahead;
+}
+
+void KeyboardFocus::step(int by) {
+  std::vector<Candidate> all = candidates();
+  if (all.empty()) return;
+  if (!target_ || !centreOf(*target_)) return move(0, 0);
+  // Left to right, and from the top down within a column.
+  std::sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+    return a.centre.x != b.centre.x ? a.centre.x < b.centre.x : a.centre.y > b.centre.y;
+  });
+  const auto at = std::find_if(all.begin(), all.end(), [this](const Candidate& c) { return c.id == *target_; });
+  const auto n = static_cast<int>(all.size());
+  const int index = static_cast<int>(at - all.begin());
+  target_ = all[static_cast<std::size_t>(((index + by) % n + n) % n)].id;
 }
 
 bool KeyboardFocus::handle(GameKey key) {
@@ -98,6 +99,8 @@ bool KeyboardFocus::handle(GameKey key) {
     case GameKey::Right: move(1, 0); break;
     case GameKey::Up: move(0, 1); break;
     case GameKey::Down: move(0, -1); break;
+    case GameKey::Next: step(1); break;
+    case GameKey::Previous: step(-1); break;
     case GameKey::Deal:
       if (board->deckTakesTaps()) board->onDeckIsClicked();
       return true;
@@ -106,13 +109,15 @@ bool KeyboardFocus::handle(GameKey key) {
         move(0, 0);
         break;
       }
-      if (*target_ == kDeck) {
+      if (isCharm(*target_)) {
+        if (Charms* charms = view_.charms()) charms->button(charmIndex(*target_))->activate();
+      } else if (*target_ == kDeck) {
         if (board->deckTakesTaps()) board->onDeckIsClicked();
       } else {
         board->onCardIsClicked(board->getCardOnBoardFromId(*target_));
       }
       break;
-    case GameKey::Pause:
+    default:
       return false;
   }
   active_ = true;
@@ -134,17 +139,27 @@ void KeyboardFocus::follow() {
 
 void KeyboardFocus::place() {
   const std::optional<Point> at = target_ ? centreOf(*target_) : std::nullopt;
-  ring_->setVisible(active_ && at.has_value());
+  const bool onCharm = at && isCharm(*target_);
+  ring_->setVisible(active_ && at.has_value() && !onCharm);
+  if (active_ && onCharm) {
+    buttonRing_.showOn(*view_.charms()->button(charmIndex(*target_)));
+  } else {
+    buttonRing_.hide();
+  }
+  // The charm the ring is on says its name and price.
+  if (Charms* charms = view_.charms()) charms->focusOn(active_ && onCharm ? charmIndex(*target_) : 0);
   if (!at) return;
   last_ = *at;
-  ring_->setPosition(*at);
+  if (!onCharm) ring_->setPosition(*at);
 }
 
 void KeyboardFocus::hide() {
   active_ = false;
   ring_->setVisible(false);
+  buttonRing_.hide();
+  if (Charms* charms = view_.charms()) charms->focusOn(0);
 }
 
-bool KeyboardFocus::shown() const { return ring_->visible(); }
+bool KeyboardFocus::shown() const { return ring_->visible() || buttonRing_.shown(); }
 
 }  // namespace bw

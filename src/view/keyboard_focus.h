@@ -1,15 +1,18 @@
 #pragma once
 // Keyboard play on the game screen: a focus ring (drawn by the art tool) on one of the
-// open cards or on the deck. The arrow keys move it to the nearest target in their
-// direction, Space or Enter taps what it is on, D taps the deck. The taps go the same
-// road as a finger's, so the board view's rules (no taps while the board is disabled or
-// on a turning card) apply. The ring shows from the first key press on; it moves off a
-// card that is taken away or covered, to the nearest target left.
+// open cards, on the deck, or on one of the charms (the button ring of focus_ring.h). The
+// arrow keys move it to the nearest target in their direction, Tab and Shift+Tab to the
+// next and previous target from left to right, Space or Enter taps what it is on, D taps
+// the deck. The taps go the same road as a finger's, so the board view's rules (no taps
+// while the board is disabled or on a turning card) and the charms' apply. The ring shows
+// from the first key press on; it moves off a card that is taken away or covered, to the
+// nearest target left.
 #include <optional>
 
 #include "host/geometry.h"
 #include "host/key_input.h"
 #include "host/sprite.h"
+#include "view/focus_ring.h"
 
 namespace bw {
 
@@ -17,7 +20,11 @@ class GameView;
 
 class KeyboardFocus {
  public:
-  static constexpr int kDeck = -1;  // the target id of the deck
+  static constexpr int kDeck = -1;     // the target id of the deck
+  static constexpr int kCharm1 = -11;  // ... of charm 1; charm N is kCharm1 + 1 - N
+
+  static bool isCharm(int target) { return target <= kCharm1 && target > kCharm1 - 4; }
+  static int charmIndex(int target) { return kCharm1 + 1 - target; }
 
   explicit KeyboardFocus(GameView& view);
   ~KeyboardFocus();
@@ -44,10 +51,12 @@ class KeyboardFocus {
   std::vector<Candidate> candidates() const;
   std::optional<Point> centreOf(int id) const;
   void move(double dx, double dy);
+  void step(int by);
   void place();
 
   GameView& view_;
   SpritePtr ring_;
+  FocusRing buttonRing_;  // on a charm
   std::optional<int> target_;
   Point last_{400, 100};
   bool active_ = false;  // a key was pressed: the ring is on show

@@ -39,7 +39,8 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   dialog_ = view_.covers().open({.parent = view_.root(),
                                  .panel = panel_,
                                  .coverName = "COVER",
-                                 .onBack = [this] { proceed(); }});
+                                 .onBack = [this] { proceed(); },
+                                 .buttons = {panel_->child<Button>("nextlevelBtn")}});
   textChild(*panel_, "scorePanel/scoreTxt")->setString(std::to_string(results.score));
   // How the score was made, in small type under it.
   textChild(*panel_, "scorePanel/breakdownTxt")

@@ -94,4 +94,6 @@ std::int64_t Screen::quietTicks() const {
 
 bool Screen::back() { return covers_.back() || onBack(); }
 
+bool Screen::key(GameKey key) { return covers_.key(key) || onKey(key); }
+
 }  // namespace bw

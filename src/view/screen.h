@@ -18,6 +18,7 @@
 // Adding a screen: one class on this base in its own file, one layout file, and one line
 // in app/screen_builders.cpp (see docs/architecture.md).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/screen_state.h"
@@ -48,8 +49,19 @@ class Screen : public ScreenState {
   // Ticks to come with no task of its own due and an idle onTick (by idleTicks()).
   std::int64_t quietTicks() const final;
   bool back() override;
-  // A key of the desktop player (arrows, Space/Enter, D, P); true when used.
+  // A key of the desktop player: the newest dialog first (Enter presses its main button,
+  // the arrows and Tab move over its buttons), then onKey. True when used.
+  bool key(GameKey key);
+  // A key of the desktop player (arrows, Tab, Space/Enter, D, P, Page Up/Down, Home, End)
+  // that no dialog took; true when used.
   virtual bool onKey(GameKey /*key*/) { return false; }
+  // The mouse wheel (notches, up positive) while no dialog is open; true when used.
+  virtual bool onWheel(double /*notches*/) { return false; }
+  // The mouse pointer over the window (none: it left the window).
+  virtual void onPointer(std::optional<Point> /*at*/) {}
+  // The program closes now (the window manager's close, SIGTERM): what must be written
+  // before it ends.
+  virtual void onQuit() {}
   // The window lost the focus or was minimised.
   virtual void onFocusLost() {}
 

@@ -19,12 +19,14 @@ inline constexpr double HELP_SCALE_SECONDS = 0.1;    // the help dialog scales i
 inline constexpr double TOAST_IN_SECONDS = 0.2;      // a message toast slides down
 inline constexpr double TOAST_STAY_SECONDS = 1.0;    // ... stays
 inline constexpr double TOAST_OUT_SECONDS = 0.1;     // ... and slides back up
+inline constexpr int REWARD_VIDEO_SECONDS = 3;       // the sandbox's stand-in for a reward video counts down
 
 // --- title screen --------------------------------------------------------------------
 inline constexpr int LOGO_DROP_FRAMES = 20;  // the logo drops in
 
 // --- world map -----------------------------------------------------------------------
 inline constexpr int DAILY_REWARD_SLIDE_FRAMES = 5;  // the daily reward panel slides into its corner
+inline constexpr int MAP_KEY_SCROLL_FRAMES = 8;      // the map glides where a key or the wheel sends it
 
 // --- game screen ---------------------------------------------------------------------
 inline constexpr int CARD_FLIP_FRAMES = State::SPAN_ANIMATE_FLIP;  // 13 to 15 with the draw
@@ -32,6 +34,8 @@ inline constexpr int CARD_DEAL_FRAMES = State::SPAN_DEAL_CARD;
 inline constexpr int CARD_BURN_FRAMES = State::SPAN_DEAL_CARD_FIRST;
 inline constexpr int CARD_REMOVE_FRAMES = State::SPAN_REMOVE_CARD;
 inline constexpr int CARD_SELECT_FRAMES = 10;
+inline constexpr int CARD_REFUSED_SHAKE_FRAMES = 8;   // a card whose tap the rules refused shakes
+inline constexpr int TOTAL_REFUSED_FLASH_TICKS = 12;  // ... and the selection total shows red
 inline constexpr int HAND_FLIP_DELAY_TICKS = 2;     // a card dealt to hand 1 turns over
 inline constexpr int HAND_ENABLE_DELAY_TICKS = 10;  // ... and becomes touchable
 inline constexpr int DECK_BRING_IN_FRAMES = 10;

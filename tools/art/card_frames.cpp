@@ -209,6 +209,30 @@ void drawFocusRing(Canvas& c) {
   c.fill(ring(grow(body, 5.4f), 0.6f), withAlpha(hex(0x7fe3ff), 0.9f));
 }
 
+// The same ring around a button, in three slices that make a pill of any width: a left
+// cap, a middle strip stretched sideways and a right cap, around a body 48 points high
+// (the ring is scaled to the button's height). A round button gets the two caps alone.
+constexpr int kButtonRingHeight = 64, kButtonRingBody = 48;
+constexpr int kButtonRingCap = kButtonRingHeight / 2, kButtonRingMid = 4;
+void drawButtonRing(Canvas& c, const Sdf& body) {
+  c.clipTo([body](float x, float y) { return -body(x, y) + 0.5f; });
+  c.shadow(grow(body, 3.0f), 3.5f, 0, 0, withAlpha(hex(0x3fd0ff), 0.9f));
+  c.fill(ring(grow(body, 3.2f), 1.6f), hex(0xe9fbff));
+  c.fill(ring(grow(body, 5.4f), 0.6f), withAlpha(hex(0x7fe3ff), 0.9f));
+}
+void drawButtonRingLeft(Canvas& c) {
+  constexpr float m = (kButtonRingHeight - kButtonRingBody) / 2.0f;
+  drawButtonRing(c, roundRect(m, m, 400, kButtonRingBody, kButtonRingBody / 2.0f));
+}
+void drawButtonRingMid(Canvas& c) {
+  constexpr float m = (kButtonRingHeight - kButtonRingBody) / 2.0f;
+  drawButtonRing(c, roundRect(-400, m, 800, kButtonRingBody, kButtonRingBody / 2.0f));
+}
+void drawButtonRingRight(Canvas& c) {
+  constexpr float m = (kButtonRingHeight - kButtonRingBody) / 2.0f;
+  drawButtonRing(c, roundRect(kButtonRingCap - m - 400, m, 400, kButtonRingBody, kButtonRingBody / 2.0f));
+}
+
 // The edges of the cards below the top of the pile, peeking out below and to the right.
 void drawPileEdge(Canvas& c) {
   for (int i = 3; i >= 1; --i) {
@@ -228,6 +252,9 @@ void addCardFrameArt(Registry& images) {
   images.add("cards/card_shade.png", kCardW, kCardH, drawShade);
   images.add("cards/card_burst.png", 150, 150, drawBurst);
   images.add("cards/focus_ring.png", kCardW + 2 * kFocusMargin, kCardH + 2 * kFocusMargin, drawFocusRing);
+  images.add("focus/ring_left.png", kButtonRingCap, kButtonRingHeight, drawButtonRingLeft);
+  images.add("focus/ring_mid.png", kButtonRingMid, kButtonRingHeight, drawButtonRingMid);
+  images.add("focus/ring_right.png", kButtonRingCap, kButtonRingHeight, drawButtonRingRight);
   images.add("cards/pile_edge.png", kCardW + 6, kCardH + 6, drawPileEdge);
 }
 

@@ -237,6 +237,19 @@ void drawTotalPill(Canvas& c) {
   c.fill(ring(grow(pill, -0.6f), 0.8f), withAlpha(palette::goldLight(), 0.9f));
 }
 
+// The charm's name beside its button: a navy plate in a gold rim with a notch pointing
+// left at the button.
+void drawCharmTip(Canvas& c) {
+  const float w = c.widthPts(), h = c.heightPts();
+  const Sdf plate = unite(roundRect(10, 3, w - 13, h - 8, 10),
+                          polygon({{2, (h - 2) / 2}, {12, (h - 2) / 2 - 8}, {12, (h - 2) / 2 + 8}}));
+  c.shadow(plate, 3, 0, 2, withAlpha(hex(0x000000), 0.55f));
+  c.fill(plate, goldPaint(3, h - 5));
+  const Sdf inner = grow(plate, -2);
+  c.fill(inner, linear({0, 3}, hex(0x23466e), {0, h - 5}, hex(0x0d1c33)));
+  c.fill(ring(inner, 0.45f), withAlpha(palette::goldDark(), 0.9f));
+}
+
 // --- the pause panel --------------------------------------------------------------------
 
 void drawPausePanel(Canvas& c) {
@@ -289,6 +302,19 @@ void drawMapIcon(Canvas& c) {
   c.fill(circle(x2 + 5, h * 0.42f, 2.4f), hex(0xc8102e));
 }
 
+// A circular arrow: the level dealt again.
+void drawRestartIcon(Canvas& c) {
+  const float s = c.widthPts(), cx = s / 2, cy = s / 2, r = s * 0.32f;
+  // Three quarters and more of a ring, open at the upper right, with the head at its end.
+  const Sdf arc = subtract(ring(circle(cx, cy, r), s * 0.075f),
+                           polygon({{cx, cy}, {cx + s, cy - s * 0.15f}, {cx + s * 0.35f, cy - s}}));
+  const Sdf head = polygon({{cx + s * 0.06f, cy - r - s * 0.17f}, {cx + s * 0.36f, cy - r + s * 0.02f},
+                            {cx + s * 0.04f, cy - r + s * 0.2f}});
+  const Sdf arrow = unite(arc, head);
+  c.shadow(arrow, 1, 0, 1, withAlpha(hex(0x000000), 0.4f));
+  c.fill(arrow, iconPaint(0, s));
+}
+
 void drawHeartIcon(Canvas& c) {
   const float s = c.widthPts();
   const Sdf heart = placed(pipShape(Suit::Hearts), s / 2, s / 2, s * 0.9f);
@@ -311,9 +337,13 @@ void addGameScreenArt(Registry& images) {
   images.add("hud/level_plate.png", 84, 66, drawLevelPlate);
   images.add("hud/scoreboard.png", 252, 70, drawScoreboard);
   images.add("hud/total_pill.png", 78, 28, drawTotalPill);
-  images.add("dialog/pause_panel.png", 340, 250, drawPausePanel);
+  images.add("hud/charm_tip.png", 200, 60, drawCharmTip);
+  // Taller than its two first buttons need: the restart button and the note go below them.
+  images.add("dialog/pause_panel.png", 340, 316, drawPausePanel);
   images.add("dialog/btn_green.png", 230, 56, [](Canvas& c) { drawWideButton(c, hex(0x2f9a4f)); });
   images.add("dialog/btn_orange.png", 230, 56, [](Canvas& c) { drawWideButton(c, hex(0xd0752a)); });
+  images.add("dialog/btn_blue.png", 230, 56, [](Canvas& c) { drawWideButton(c, hex(0x2f6fb0)); });
+  images.add("dialog/icon_restart.png", 26, 26, drawRestartIcon);
   images.add("dialog/icon_play.png", 24, 24, drawPlayIcon);
   images.add("dialog/icon_map.png", 30, 24, drawMapIcon);
   images.add("dialog/icon_heart.png", 18, 18, drawHeartIcon);

@@ -301,11 +301,13 @@ void drawSign(Canvas& c) {
 void drawSeamFog(Canvas& c) {
   const float w = c.widthPts(), h = c.heightPts();
   c.fill(roundRect(-1, -1, w + 2, h + 2, 0), [w, h](float x, float y) {
-    const float t = std::max(0.0f, 1 - std::abs(x - w / 2) / (w / 2));
-    const float v = std::clamp((h - y) / (h * 0.55f), 0.0f, 1.0f);
-    // Nearly opaque over the seam itself, where two episodes' skies of different colours
-    // meet edge to edge, and thinning out to either side.
-    return withAlpha(hex(0xf4f8ff), 0.92f * t * t * (3 - 2 * t) * v * v * (3 - 2 * v));
+    auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+    // Fully opaque over the seam itself, where two episodes' skies and hills of different
+    // colours meet edge to edge, so no edge shows through; thinning out to either side,
+    // and into the river at the foot.
+    const float across = std::clamp((1 - std::abs(x - w / 2) / (w / 2)) / 0.94f, 0.0f, 1.0f);
+    const float down = std::clamp((h - y) / (h * 0.45f), 0.0f, 1.0f);
+    return withAlpha(hex(0xf4f8ff), smooth(across) * smooth(down));
   });
 }
 
@@ -394,7 +396,7 @@ void addMapArt(Registry& images) {
   images.add("map/daily_btn.png", 124, 46, drawDailyButton);
   images.add("map/coin_pile.png", 70, 56, drawCoinPile);
   images.add("map/sign.png", 120, 44, drawSign);
-  images.add("map/seam_fog.png", 220, 100, drawSeamFog);
+  images.add("map/seam_fog.png", 260, 100, drawSeamFog);
   images.add("map/river.png", 100, 410, drawRiver);
   images.add("map/bridge.png", 84, 36, drawBridge);
   images.add("map/cloud.png", 110, 44, drawCloud);

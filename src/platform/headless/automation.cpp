@@ -20,6 +20,7 @@
 #include "host/scroll_view.h"
 #include "host/sprite_object.h"
 #include "host/key_input.h"
+#include "host/quit.h"
 #include "host/text_file.h"
 #include "platform/headless/headless_loop.h"
 #include "sound/sound_master.h"
@@ -202,8 +203,8 @@ std::vector<std::pair<std::string, std::string>> nodeState(const Node& n) {
       {"children", std::to_string(n.childCount())},
       {"box", num(box.x) + "," + num(box.y) + "," + num(box.width) + "," + num(box.height)},
   };
-  Color3 c = n.color();
-  if (c != Color3{}) s.emplace_back("color", std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
+  const Color3 c = n.color();
+  s.emplace_back("color", std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
   if (auto* t = dynamic_cast<const TextNode*>(&n)) s.emplace_back("text", t->text());
   if (auto* b = dynamic_cast<const Button*>(&n)) {
     s.emplace_back("enabled", b->isEnabled() ? "true" : "false");
@@ -333,8 +334,17 @@ std::string checkExpectSound(const Args& a) {
 }
 
 std::string checkKey(const Args& a) {
-  return a[0] == "escape" || gameKeyNamed(a[0]) ? "" : "unknown key '" + a[0] + "' (left, right, up, down, space, enter, d, p, escape)";
+  return a[0] == "escape" || gameKeyNamed(a[0])
+             ? ""
+             : "unknown key '" + a[0] +
+                   "' (left, right, up, down, space, enter, d, p, tab, shift-tab, pageup, pagedown, home, end, escape)";
 }
+
+std::string checkWheel(const Args& a) {
+  long long n = 0;
+  return wholeIn(a[0], -100, 100, n) ? "" : range("NOTCHES", -100, 100);
+}
+
 
 std::string checkExpectGame(const Args& a) {
   return a.size() == 3 && !isComparison(a[1]) ? "the comparison is ==, !=, <, <=, > or >=" : "";
@@ -548,14 +558,36 @@ const std::vector<CommandDef>& commandTable() {
          }
          return true;
        }},
-      {"key", "left|right|up|down|space|enter|d|p|escape",
-       "a key of keyboard play (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
+      {"key", "left|right|up|down|space|enter|d|p|tab|shift-tab|pageup|pagedown|home|end|escape",
+       "a key of the desktop player (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
        checkKey,
        [](ScriptRunner&, const Command& c) {
          const std::string& k = c.args[0];
          const bool taken = k == "escape" ? handleBackKey() : handleKey(*gameKeyNamed(k));
          if (!taken) console::log("key " + k + ": nothing took it");
          return true;
+       }},
+      {"wheel", "NOTCHES", "the mouse wheel turns NOTCHES (-100 to 100, up positive); prints `wheel: nothing took it` when no screen did", 1, 1,
+       checkWheel,
+       [](ScriptRunner&, const Command& c) {
+         if (!handleWheel(static_cast<double>(whole(c.args[0])))) console::log("wheel: nothing took it");
+         return true;
+       }},
+      {"pointer", "TARGET|none", "the mouse pointer moves over the window to the target (no button held), or leaves it", 1, 1,
+       nullptr,
+       [](ScriptRunner& r, const Command& c) {
+         if (c.args[0] == "none") {
+           handlePointer(std::nullopt);
+         } else if (auto p = r.target(c, c.args[0])) {
+           handlePointer(*p);
+         }
+         return true;
+       }},
+      {"close", "", "the window manager closes the window (or SIGTERM): the screen on show learns it and the script ends", 0, 0, nullptr,
+       [](ScriptRunner&, const Command&) {
+         handleQuit();
+         console::log("the window was closed");
+         return false;
        }},
       {"focus-lost", "", "the window loses the focus (the game pauses)", 0, 0, nullptr,
        [](ScriptRunner&, const Command&) {
@@ -830,6 +862,11 @@ bool ScriptRunner::runFrames(const Command& c, long long frames) {
     host_.runFrames(static_cast<long>(allowed));
   } else {
     headless::runFrames(static_cast<long>(allowed));
+  }
+  // The player chose to quit: the program closes here, and so does the script.
+  if (quitRequested()) {
+    console::log("the game closes: the player quit");
+    return false;
   }
   if (allowed == frames) return true;
   fail(c, "the script has used up its frames; it ends here");

@@ -22,6 +22,7 @@
 #include "host/assets.h"
 #include "host/back_key.h"
 #include "host/key_input.h"
+#include "host/quit.h"
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "host/text_file.h"
@@ -49,19 +50,26 @@ void sayTheDisplayWentAway() {
   if (windowUp) std::fputs("brindlewick: the display went away; the game ends here (its saved data is kept)\n", stderr);
 }
 
-// The keys an input script names.
+// The keys an input script names ("shift-tab" is Tab with Shift held).
 SDL_Keycode keycodeNamed(const std::string& name) {
   static const std::map<std::string, SDL_Keycode> keys = {
-      {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK}, {"f11", SDLK_F11},   {"left", SDLK_LEFT},
-      {"right", SDLK_RIGHT},   {"up", SDLK_UP},        {"down", SDLK_DOWN}, {"space", SDLK_SPACE},
-      {"enter", SDLK_RETURN},  {"d", SDLK_d},          {"p", SDLK_p}};
+      {"escape", SDLK_ESCAPE}, {"back", SDLK_AC_BACK},  {"f11", SDLK_F11},         {"left", SDLK_LEFT},
+      {"right", SDLK_RIGHT},   {"up", SDLK_UP},         {"down", SDLK_DOWN},       {"space", SDLK_SPACE},
+      {"enter", SDLK_RETURN},  {"d", SDLK_d},           {"p", SDLK_p},             {"tab", SDLK_TAB},
+      {"shift-tab", SDLK_TAB}, {"pageup", SDLK_PAGEUP}, {"pagedown", SDLK_PAGEDOWN}, {"home", SDLK_HOME},
+      {"end", SDLK_END}};
   auto it = keys.find(name);
   return it == keys.end() ? SDLK_UNKNOWN : it->second;
 }
 
 // The keys of keyboard play.
-std::optional<GameKey> gameKeyFor(SDL_Keycode key) {
+std::optional<GameKey> gameKeyFor(SDL_Keycode key, Uint16 mod) {
   switch (key) {
+    case SDLK_TAB: return (mod & KMOD_SHIFT) ? GameKey::Previous : GameKey::Next;
+    case SDLK_PAGEUP: return GameKey::PageUp;
+    case SDLK_PAGEDOWN: return GameKey::PageDown;
+    case SDLK_HOME: return GameKey::Home;
+    case SDLK_END: return GameKey::End;
     case SDLK_LEFT: return GameKey::Left;
     case SDLK_RIGHT: return GameKey::Right;
     case SDLK_UP: return GameKey::Up;
@@ -147,16 +155,22 @@ class Desktop final : public WindowDriver {
   void handle(const SDL_Event& e);
   // Handles every event waiting in the queue.
   void pumpEvents();
+  // A screen asked to close the program (the player said yes to quitting): the loop ends.
+  void endIfQuitAsked();
   void runScript();
   void pushMouse(Uint32 type, int x, int y);
   void pushFinger(Uint32 type, int x, int y);
-  void pushKey(SDL_Keycode key);
+  void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
+  void pushWheel(int notches);
   void toggleFullscreen();
   Viewport viewport() const;
   // Window coordinates (mouse) to design points.
   Point fromWindow(double x, double y) const;
   void touch(TouchPhase phase, Point p, int id);
   void back();
+  // The window manager closes the window (or SIGTERM): the screen on show writes what it
+  // must, then the loop ends.
+  void quit();
   // Shows the frame: all of it (`whole`: the window was resized, exposed or just opened),
   // or, where the renderer draws in parts, only the areas the frame drew.
   void present(bool whole);
@@ -356,6 +370,13 @@ void Desktop::logicFrame() {
   engineUpdate().step(pacer_.step());
   ++logicFrames_;
   if (settings_.frames && logicFrames_ >= *settings_.frames) running_ = false;
+  endIfQuitAsked();
+}
+
+void Desktop::endIfQuitAsked() {
+  if (!quitRequested() || !running_) return;
+  console::log("the player quit at logic frame " + std::to_string(logicFrames_));
+  running_ = false;
 }
 
 std::int64_t Desktop::quietFrames(bool presented) const {
@@ -378,6 +399,12 @@ void Desktop::back() {
   running_ = false;
 }
 
+void Desktop::quit() {
+  if (!running_) return;
+  handleQuit();
+  running_ = false;
+}
+
 void Desktop::toggleFullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -388,11 +415,13 @@ void Desktop::toggleFullscreen() {
 
 void Desktop::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      running_ = false;
+    case SDL_QUIT:  // the window manager's close, or SIGTERM (SDL turns it into this)
+      quit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit();
+      // The pointer left the window: nothing is under it any more.
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) handlePointer(std::nullopt);
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         console::log("window " + std::to_string(e.window.data1) + "x" + std::to_string(e.window.data2));
         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
@@ -423,17 +452,27 @@ void Desktop::handle(const SDL_Event& e) {
         toggleFullscreen();
       } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         back();
-      } else if (auto key = gameKeyFor(e.key.keysym.sym)) {
+      } else if (auto key = gameKeyFor(e.key.keysym.sym, e.key.keysym.mod)) {
         handleKey(*key);
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      const double notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      if (notches != 0) handleWheel(notches);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
       mouseDown_ = true;
       touch(TouchPhase::Began, fromWindow(e.button.x, e.button.y), 0);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (!mouseDown_) {
+        // The pointer alone: what is under it may say what it is (the charms).
+        handlePointer(fromWindow(e.motion.x, e.motion.y));
+        break;
+      }
       touch(TouchPhase::Moved, fromWindow(e.motion.x, e.motion.y), 0);
       break;
     case SDL_MOUSEBUTTONUP:
@@ -495,7 +534,7 @@ void Desktop::pushFinger(Uint32 type, int x, int y) {
   SDL_PushEvent(&e);
 }
 
-void Desktop::pushKey(SDL_Keycode key) {
+void Desktop::pushKey(SDL_Keycode key, Uint16 mod) {
   for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
     SDL_Event e{};
     e.type = type;
@@ -503,14 +542,26 @@ void Desktop::pushKey(SDL_Keycode key) {
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
   }
+}
+
+void Desktop::pushWheel(int notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(window_);
+  e.wheel.y = notches;
+  e.wheel.preciseY = static_cast<float>(notches);
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
 }
 
 void Desktop::pumpEvents() {
   SDL_Event e;
   while (running_ && SDL_PollEvent(&e)) handle(e);
   scriptPushed_ = false;  // whatever the script pushed has been handled now
+  endIfQuitAsked();
 }
 
 // Runs the script's steps that are due at this logic frame.
@@ -546,7 +597,10 @@ void Desktop::runScript() {
         pushFinger(SDL_FINGERDOWN, step.a, step.b);
         pushFinger(SDL_FINGERUP, step.a, step.b);
         break;
-      case InputStep::Kind::Key: pushKey(keycodeNamed(step.key)); break;
+      case InputStep::Kind::Key:
+        pushKey(keycodeNamed(step.key), step.key == "shift-tab" ? KMOD_LSHIFT : KMOD_NONE);
+        break;
+      case InputStep::Kind::Wheel: pushWheel(step.a); break;
       case InputStep::Kind::FocusLost:
       case InputStep::Kind::Minimize: {
         SDL_Event e{};

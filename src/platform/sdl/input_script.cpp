@@ -41,10 +41,18 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
     } else if (verb == "key") {
       step.kind = InputStep::Kind::Key;
       std::string extra;
-      static const std::set<std::string> known = {"escape", "back", "f11",   "left",  "right", "up",
-                                                  "down",   "space", "enter", "d",     "p"};
+      static const std::set<std::string> known = {"escape", "back",  "f11",       "left",   "right",
+                                                  "up",     "down",  "space",     "enter",  "d",
+                                                  "p",      "tab",   "shift-tab", "pageup", "pagedown",
+                                                  "home",   "end"};
       if (!(words >> step.key) || (words >> extra) || !known.count(step.key))
-        return fail("key needs one of escape, back, f11, left, right, up, down, space, enter, d, p");
+        return fail("key needs one of escape, back, f11, left, right, up, down, space, enter, d, p, tab, "
+                    "shift-tab, pageup, pagedown, home, end");
+    } else if (verb == "wheel") {
+      step.kind = InputStep::Kind::Wheel;
+      std::string extra;
+      if (!(words >> step.a) || (words >> extra) || step.a < -100 || step.a > 100)
+        return fail("wheel needs a number of notches from -100 to 100");
     } else if (verb == "wait") {
       step.kind = InputStep::Kind::Wait;
       std::string extra;

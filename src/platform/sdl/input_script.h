@@ -10,7 +10,8 @@
 //   click X Y      down and up
 //   tap X Y        a finger on a touch screen touches and lifts at (X, Y)
 //   key NAME       a key press and release: escape, back, f11, left, right, up, down,
-//                  space, enter, d, p
+//                  space, enter, d, p, tab, shift-tab, pageup, pagedown, home, end
+//   wheel N        the mouse wheel turns N notches (up positive, -100 to 100)
 //   focus-lost     the window loses the keyboard focus (another window was chosen)
 //   minimize       the window is minimised
 //   wait N         N logic frames pass before the next line
@@ -28,7 +29,7 @@ inline constexpr int kMaxWindowSide = 16384;
 inline constexpr std::size_t kMaxInputScriptBytes = 1u << 20;
 
 struct InputStep {
-  enum class Kind { Resize, Down, Move, Up, Click, Tap, Key, Wait, Close, FocusLost, Minimize } kind;
+  enum class Kind { Resize, Down, Move, Up, Click, Tap, Key, Wheel, Wait, Close, FocusLost, Minimize } kind;
   int a = 0, b = 0;  // size, position or frames
   std::string key;
 };

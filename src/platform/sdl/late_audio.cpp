@@ -8,6 +8,14 @@
 
 namespace bw {
 
+LateAudio::LateAudio(std::function<double()> now) : now_(std::move(now)) {
+  if (!now_) {
+    now_ = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  }
+}
+
 LateAudio::~LateAudio() {
   finishOpening();
   mixer_.reset();
@@ -41,6 +49,7 @@ void LateAudio::adopt(Opened result) {
   if (!result.mixer) {
     console::log("audio: " + result.why + "; playing without sound");
     preloads_.clear();
+    early_.clear();
     return;
   }
   mixer_ = std::move(result.mixer);
@@ -49,6 +58,11 @@ void LateAudio::adopt(Opened result) {
   for (const auto& file : preloads_) mixer_->preloadEffect(file);
   preloads_.clear();
   if (music_) mixer_->playMusic(music_->first, music_->second);
+  const double opened = now_();
+  for (const EarlyEffect& effect : early_) {
+    if (opened - effect.at <= kEarlyEffectSeconds) mixer_->playEffect(effect.file, effect.loop, effect.volume);
+  }
+  early_.clear();
 }
 
 void LateAudio::playMusic(const std::string& file, bool loop) {
@@ -67,7 +81,10 @@ void LateAudio::setMusicVolume(double level) {
 }
 
 void LateAudio::playEffect(const std::string& file, bool loop, double volume) {
-  if (poll()) mixer_->playEffect(file, loop, volume);
+  if (poll()) return mixer_->playEffect(file, loop, volume);
+  if (settled_) return;  // no device: silence
+  if (early_.size() == kEarlyEffects) early_.erase(early_.begin());
+  early_.push_back({file, loop, volume, now_()});
 }
 
 void LateAudio::preloadEffect(const std::string& file) {

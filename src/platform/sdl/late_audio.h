@@ -3,8 +3,11 @@
 // on a thread of its own once the first frame is on screen, so probing for a device, and
 // closing one that failed to open, never holds up the window or a frame. Until it is
 // open, the music asked for and both levels are remembered and handed over when it opens;
-// effects asked for before then are dropped (they belong to a moment that has passed).
-// Without a device the game plays on silently and says so once.
+// so are the effects asked for in the last moments before it opened (the curtains of a
+// level started from the command line, before the window was up), while older ones are
+// dropped (they belong to a moment that has passed). Without a device the game plays on
+// silently and says so once.
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -18,7 +21,13 @@ namespace bw {
 
 class LateAudio final : public AudioEngine {
  public:
-  LateAudio() = default;
+  // An effect asked for at most this long before the device opened still plays.
+  static constexpr double kEarlyEffectSeconds = 1.5;
+  // Effects kept for the opening at most (the latest ones).
+  static constexpr std::size_t kEarlyEffects = 8;
+
+  // `now` is a clock in seconds (steady; the tests bring their own).
+  explicit LateAudio(std::function<double()> now = {});
   // Waits for an opening still under way, then closes the device.
   ~LateAudio() override;
   LateAudio(const LateAudio&) = delete;
@@ -56,6 +65,14 @@ class LateAudio final : public AudioEngine {
   std::optional<std::pair<std::string, bool>> music_;
   std::optional<double> musicVolume_, effectsVolume_;
   std::vector<std::string> preloads_;
+  struct EarlyEffect {
+    std::string file;
+    bool loop = false;
+    double volume = 1;
+    double at = 0;  // when it was asked for, by now_
+  };
+  std::vector<EarlyEffect> early_;
+  std::function<double()> now_;
 };
 
 }  // namespace bw

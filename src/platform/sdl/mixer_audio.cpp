@@ -8,6 +8,7 @@
 
 #include "core/console.h"
 #include "host/assets.h"
+#include "platform/sdl/master_limiter.h"
 #include "platform/sdl/mixer_library.h"
 
 namespace bw {
@@ -15,7 +16,16 @@ namespace {
 int mixLevel(double level) { return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 // Only called once open() has succeeded, so the library is there.
 const sdl::MixerLibrary& mix() { return *sdl::mixerLibrary(); }
+
+// The mixed output, 16-bit samples (the format the device is opened with), through the
+// limiter on SDL_mixer's audio thread.
+void limitMix(void*, Uint8* stream, int length) {
+  sdl::limitSamples(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t));
+}
 }  // namespace
+
+int MixerAudio::musicMixVolume(double level) { return mixLevel(level * kMusicGain); }
+int MixerAudio::effectMixVolume(double level) { return mixLevel(level * kEffectsGain); }
 
 std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
   std::string why;
@@ -28,16 +38,21 @@ std::unique_ptr<MixerAudio> MixerAudio::open(std::string* error) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;
   }
-  if (library->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // 16-bit samples: the limiter works on them (AUDIO_S16SYS, what SDL_mixer converts to).
+  if (library->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     if (error) *error = std::string("no audio device: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   library->AllocateChannels(16);
+  library->SetPostMix(limitMix, nullptr);
+  // Until a level is set, both play at full level (with their headroom).
+  library->VolumeMusic(musicMixVolume(1.0));
   return std::unique_ptr<MixerAudio>(new MixerAudio());
 }
 
 MixerAudio::~MixerAudio() {
+  mix().SetPostMix(nullptr, nullptr);
   mix().HaltMusic();
   mix().HaltChannel(-1);
   for (auto& [file, m] : music_) mix().FreeMusic(m);
@@ -88,20 +103,21 @@ void MixerAudio::playMusic(const std::string& file, bool loop) {
 
 void MixerAudio::stopMusic() { mix().HaltMusic(); }
 
-void MixerAudio::setMusicVolume(double level) { mix().VolumeMusic(mixLevel(level)); }
+void MixerAudio::setMusicVolume(double level) { mix().VolumeMusic(musicMixVolume(level)); }
 
 void MixerAudio::playEffect(const std::string& file, bool loop, double volume) {
   Mix_Chunk* c = chunk(file);
   if (c == nullptr) return;
   int voice = mix().PlayChannel(-1, c, loop ? -1 : 0);
-  if (voice >= 0) mix().Volume(voice, mixLevel(effectsVolume_ * volume));
+  if (voice >= 0) mix().Volume(voice, effectMixVolume(effectsVolume_ * volume));
 }
 
 void MixerAudio::preloadEffect(const std::string& file) { chunk(file); }
 
 void MixerAudio::setEffectsVolume(double level) {
+  // For the effects to come: a voice already playing (the click of the switch that turns
+  // effects off) keeps the level it started at.
   effectsVolume_ = std::clamp(level, 0.0, 1.0);
-  mix().Volume(-1, mixLevel(effectsVolume_));
 }
 
 }  // namespace bw

@@ -1,6 +1,10 @@
 #pragma once
 // The desktop audio engine on SDL_mixer: music on the mixer's music stream, effects on
-// its voices. Files are found in the asset root by their generated names.
+// its voices. Files are found in the asset root by their generated names. Music and
+// effects are mixed with headroom (each at half of SDL_mixer's full volume), and the mix
+// goes through the master limiter (master_limiter.h), so that no moment of the game
+// clips. The effects level applies to effects started after it changes: the click that
+// switching effects off plays is heard in full.
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +32,14 @@ class MixerAudio final : public AudioEngine {
   void playEffect(const std::string& file, bool loop, double volume) override;
   void preloadEffect(const std::string& file) override;
   void setEffectsVolume(double level) override;
+
+  // SDL_mixer's volume (0 to MIX_MAX_VOLUME) for the music at a level from 0 to 1, and for
+  // an effect at its level: the level times the headroom gain.
+  static int musicMixVolume(double level);
+  static int effectMixVolume(double level);
+  // The share of SDL_mixer's full volume that music and effects are mixed at.
+  static constexpr double kMusicGain = 0.5;
+  static constexpr double kEffectsGain = 0.5;
 
  private:
   MixerAudio() = default;

@@ -48,6 +48,7 @@ Loaded load() {
   bind(library, "Mix_PlayChannel", f.PlayChannel, missing);
   bind(library, "Mix_Volume", f.Volume, missing);
   bind(library, "Mix_HaltChannel", f.HaltChannel, missing);
+  bind(library, "Mix_SetPostMix", f.SetPostMix, missing);
   if (!missing.empty()) {
     out.error = "SDL_mixer has no " + missing;
     return out;

@@ -26,6 +26,7 @@ struct MixerLibrary {
   int (*PlayChannel)(int channel, Mix_Chunk* chunk, int loops) = nullptr;
   int (*Volume)(int channel, int volume) = nullptr;
   int (*HaltChannel)(int channel) = nullptr;
+  void (*SetPostMix)(void (*mixFunction)(void* data, Uint8* stream, int length), void* data) = nullptr;
 };
 
 // The library, loaded on the first call (from any thread; once); null, with the reason in

@@ -335,13 +335,9 @@ void SceneRenderer::draw(const Node& node, const DrawState& state) {
       const auto& button = static_cast<const Button&>(node);
       double alpha = state.alpha;
       Color3 tint = state.tint;
-      // Without an image of its own, a pressed button is darkened and a disabled one dimmed.
-      if (!button.isEnabled() && button.disabledImage().empty()) {
-        tint = scaled(tint, 0.6);
-        alpha *= 0.85;
-      } else if (button.isPressed() && button.pressedImage().empty()) {
-        tint = scaled(tint, 0.75);
-      }
+      // Without an image of its own, a pressed button is darkened (a disabled one comes
+      // greyed from the walk, with all it holds).
+      if (button.isPressed() && button.pressedImage().empty()) tint = scaled(tint, 0.75);
       if (!button.currentImage().empty()) drawImage(button.currentImage(), node, state, Rect{}, tint, alpha);
       break;
     }
