@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,7 @@
 #include "view/charms.h"
 #include "view/game_view.h"
 #include "view/game_view_state.h"
+#include "view/text_child.h"
 #include "wallet/wallet.h"
 #include "screen_stage.h"
 
@@ -155,6 +158,45 @@ TEST_F(ResultPopupScreen, ANewBestTheStoreCannotKeepIsSaidOnTheConsoleAndNotRepo
   tap(node("nextlevelBtn"));
   frames(2);
   EXPECT_NE(dynamic_cast<test_support::EmptyScreen*>(stateMachine().current().get()), nullptr);
+}
+
+// Bests and stars are read as 64-bit values within their ranges: a stored best beyond an
+// int is shown as it is and beaten by no lower score, and no result lowers the stars.
+TEST_F(ResultPopupScreen, StoredBestsAndStarsAreReadWholeAndNeverLoweredByAWorseResult) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::int64_t best, stars;
+    int score;
+    std::int64_t shownBefore, bestAfter, starsAfter;
+  };
+  const Case cases[] = {
+      // Beyond an int (read wrapped, it was a negative best that every result beat): read
+      // as the highest best kept, and the stored value is left alone.
+      {2147483648, 3, 100, 9'999'999, 2147483648, 3},
+      {kMax, 2, 21000, 9'999'999, kMax, 2},
+      {50, 3, 100, 50, 100, 3},  // a new best with one star keeps the three stored
+      {-9, 0, 100, 0, 100, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.best) + "/" + std::to_string(c.stars));
+    MemoryStore store;
+    useStore(store, 0);
+    store.setInt("h3", c.best);
+    store.setInt("s3", c.stars);
+    auto view = startGame();
+    ResultsVO results;
+    results.wonGame = true;
+    results.score = c.score;
+    ASSERT_EQ(finishGame(*view, results), "");
+    ASSERT_NE(view->resultPopup(), nullptr);
+    EXPECT_EQ(view->resultPopup()->bestBefore(), c.shownBefore);
+    EXPECT_EQ(textChild(*view->resultPopup()->panel(), "scorePanel/highscoreTxt")->text(), std::to_string(c.shownBefore));
+    EXPECT_EQ(store.getInt("h3", 0), c.bestAfter);
+    EXPECT_EQ(store.getInt("s3", 0), c.starsAfter);
+    view.reset();
+    stateMachine().changeState(GameState::WORLDMAP);
+    frames(2);
+  }
 }
 
 TEST_F(ResultPopupScreen, AKeptBestIsReportedAndHandedToTheMap) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/console.h"
 #include "host/service_slot.h"
 
 namespace bw {
@@ -32,11 +33,31 @@ std::int64_t SystemClock::nowSeconds() const {
 }
 
 std::int64_t SystemClock::nowMilliseconds() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  constexpr std::int64_t kEarliestMs = kEarliestSeconds * 1000, kLatestMs = kLatestSeconds * 1000 + 999;
+  std::int64_t raw = 0;
+  bool outside = false;
+  if (source_) {
+    const std::int64_t seconds = source_();
+    outside = seconds < kEarliestSeconds || seconds > kLatestSeconds;
+    raw = std::clamp(seconds, kEarliestSeconds, kLatestSeconds) * 1000;
+    if (outside) raw = seconds < kEarliestSeconds ? kEarliestMs : kLatestMs;
+  } else {
+    raw = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
+    outside = raw < kEarliestMs || raw > kLatestMs;
+  }
+  const std::int64_t used = std::clamp(raw, kEarliestMs, kLatestMs);
+  // Said once: a clock that is off stays off, and the game reads it many times a second.
+  if (outside && !reported_.exchange(true)) {
+    const std::int64_t rawSeconds = source_ ? source_() : raw / 1000;
+    console::log("clock: the system clock reads " + std::to_string(rawSeconds) +
+                 " s, outside the times the game keeps (1970 to the end of 9999); " + std::to_string(used / 1000) +
+                 " is used");
+  }
+  return used;
 }
 
-std::string SystemClock::localDate() const { return formatDate(std::time(nullptr), true); }
+std::string SystemClock::localDate() const { return formatDate(nowSeconds(), true); }
 
 void ManualClock::set(std::int64_t seconds) { seconds_ = std::clamp(seconds, kEarliestSeconds, kLatestSeconds); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The wall clock in whole seconds (and milliseconds) and the local calendar date. Nothing in the game reads
 // time any other way, so tests and the automation runner can move both.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,17 +19,26 @@ class Clock {
   virtual std::string localDate() const = 0;
 };
 
-class SystemClock final : public Clock {
- public:
-  std::int64_t nowSeconds() const override;
-  std::int64_t nowMilliseconds() const override;
-  std::string localDate() const override;
-};
-
 // The times a clock can stand at: from 1970 to the last second of the year 9999, so the
 // date always has four digits and a move of the clock can never overflow.
 inline constexpr std::int64_t kEarliestSeconds = 0;
 inline constexpr std::int64_t kLatestSeconds = 253402300799;  // 9999-12-31 23:59:59 UTC
+
+// The system's clock within the range above: a system clock before 1970 or after 9999
+// reads as the nearer end, which the console says once.
+class SystemClock final : public Clock {
+ public:
+  // `source` stands in for the system's reading (tests); null reads the system clock.
+  using Source = std::int64_t (*)();
+  explicit SystemClock(Source source = nullptr) : source_(source) {}
+  std::int64_t nowSeconds() const override;
+  std::int64_t nowMilliseconds() const override;
+  std::string localDate() const override;
+
+ private:
+  Source source_;
+  mutable std::atomic<bool> reported_{false};
+};
 
 // A clock that stands still until moved; the date is derived from its seconds (UTC)
 // unless one is set explicitly. Moves beyond the range above stop at its ends.

@@ -59,6 +59,42 @@ bool identity(const std::filesystem::path& path, unsigned long long& device, uns
   return true;
 }
 
+// The one table the game keeps, as the file's schema records it.
+constexpr const char* kTableSql = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+
+// What a file's schema holds beyond the game's own table and its key index.
+struct Schema {
+  bool hasOurs = false;  // a table named kv, whatever its shape
+  int otherTables = 0;
+  std::string beyond;  // the first thing found beyond ("a trigger \"t\""), empty when none
+};
+
+int readSchema(sqlite3* db, Schema& schema) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  auto text = [&](int column) {
+    const unsigned char* t = sqlite3_column_text(stmt, column);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+  };
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
+    if (type == "table" && name == "kv") schema.hasOurs = true;
+    const bool ours = (type == "table" && name == "kv" && sql == kTableSql) ||
+                      (type == "index" && name == "sqlite_autoindex_kv_1" && table == "kv" &&
+                       sqlite3_column_type(stmt, 3) == SQLITE_NULL);
+    if (ours) continue;
+    if (type == "table" && name != "kv") ++schema.otherTables;
+    if (schema.beyond.empty()) {
+      std::string shown = name.size() > 40 ? name.substr(0, 40) + "..." : name;
+      schema.beyond = "a" + std::string(type == "index" ? "n " : " ") + type + " \"" + shown + "\"" +
+                      (type == "table" && name == "kv" ? " of another shape" : "");
+    }
+  }
+  sqlite3_finalize(stmt);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path path, sqlite3* db, sqlite3_stmt* get, sqlite3_stmt* set,
@@ -93,6 +129,13 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     return result;
   }
   sqlite3_busy_timeout(db, options.busyTimeoutMs);
+  // A saved game is outside input: a file may carry triggers and views that every write
+  // or read would run (rewriting other keys, or taking seconds and gigabytes). They are
+  // off, and so are writes to the schema itself.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
   auto fail = [&](int code, const std::string& what) {
     result.error = what + " " + path.string() + ": " + describe(db, code);
@@ -111,16 +154,23 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     sqlite3_close(db);
     return result;
   }
-  if (options.refuseForeign) {
-    std::string tables, ours;
-    rc = execText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", &tables);
-    if (rc == SQLITE_OK) rc = execText(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ours);
-    if (rc != SQLITE_OK) return fail(rc, "cannot read");
-    if (tables != "0" && ours == "0") {
-      result.error = path.string() + " is a database of something else (it has no saved game); it is left untouched";
-      sqlite3_close(db);
-      return result;
-    }
+  // The schema must be what the game writes and nothing more.
+  Schema schema;
+  rc = readSchema(db, schema);
+  if (rc != SQLITE_OK) return fail(rc, "cannot read");
+  if (options.refuseForeign && schema.otherTables > 0) {
+    // A file the user named that holds tables of its own belongs to another program.
+    result.error = path.string() + " is a database of something else (" +
+                   (schema.hasOurs ? "it has tables the game never writes" : "it has no saved game") +
+                   "); it is left untouched";
+    sqlite3_close(db);
+    return result;
+  }
+  if (!schema.beyond.empty()) {
+    result.error = "damaged database " + path.string() + ": it holds " + schema.beyond + ", which the game never writes";
+    result.corrupt = true;
+    sqlite3_close(db);
+    return result;
   }
   if (sqlite3_db_readonly(db, "main") == 1) {
     result.error = path.string() + " is read-only";
@@ -386,6 +436,68 @@ std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path, 
   auto fresh = SqliteStore::open(path, options);
   if (fresh.store) return std::move(fresh.store);
   return memoryFallback(fresh.error);
+}
+
+std::unique_ptr<MemoryStore> copyOfStoreFile(const std::filesystem::path& path) {
+  auto copy = std::make_unique<MemoryStore>();
+  auto refuse = [&](const std::string& why) {
+    console::log("store: " + why + "; playing on an empty store in memory, and " + path.string() +
+                 " is left untouched");
+    return std::move(copy);
+  };
+  std::string what;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return refuse(path.string() + " does not exist");
+  if (neverADatabase(path, what)) return refuse(path.string() + " " + what);
+  // "immutable": read as it stands, with no lock, journal or shared-memory file made.
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string why = describe(db, rc);
+    sqlite3_close(db);
+    return refuse("cannot open " + path.string() + ": " + why);
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  std::string check;
+  rc = execText(db, "PRAGMA quick_check", &check);
+  Schema schema;
+  if (rc == SQLITE_OK && check == "ok") rc = readSchema(db, schema);
+  std::string why = rc != SQLITE_OK ? describe(db, rc)
+                    : check != "ok" ? "it is damaged (" + check + ")"
+                    : !schema.beyond.empty() ? "it holds " + schema.beyond + ", which the game never writes"
+                                             : "";
+  sqlite3_stmt* all = nullptr;
+  if (why.empty() && schema.hasOurs) {
+    rc = sqlite3_prepare_v2(db, "SELECT key, value FROM kv WHERE typeof(value) = 'integer'", -1, &all, nullptr);
+    while (rc == SQLITE_OK && sqlite3_step(all) == SQLITE_ROW) {
+      const unsigned char* key = sqlite3_column_text(all, 0);
+      if (key) copy->setInt(reinterpret_cast<const char*>(key), sqlite3_column_int64(all, 1));
+    }
+    if (rc != SQLITE_OK) why = describe(db, rc);
+    sqlite3_finalize(all);
+  }
+  sqlite3_close(db);
+  if (!why.empty()) {
+    copy = std::make_unique<MemoryStore>();
+    return refuse("cannot read " + path.string() + ": " + why);
+  }
+  console::log("store: playing on a copy of " + path.string() + " in memory; nothing is written to it");
+  return copy;
 }
 
 }  // namespace bw

@@ -19,8 +19,8 @@ class SqliteStore final : public KeyValueStore {
  public:
   struct Options {
     int busyTimeoutMs = 2000;  // how long a write waits for another process's lock
-    // Refuse a database that holds tables but not ours (a file the user named that belongs
-    // to another program): it is left untouched.
+    // Refuse a database that holds tables other than ours (a file the user named that
+    // belongs to another program): it is left untouched.
     bool refuseForeign = false;
   };
   struct OpenResult {
@@ -30,7 +30,10 @@ class SqliteStore final : public KeyValueStore {
   };
 
   // Opens the file, creating it and its folder when missing. Does not touch a file it
-  // finds corrupt: the caller decides what to do with it.
+  // finds corrupt: the caller decides what to do with it. A file's triggers and views
+  // never run (both are off, and the schema cannot be written), and a schema beyond the
+  // game's one table and its key index (a trigger, a view, another index or table, the
+  // table of another shape) counts as damaged.
   static OpenResult open(const std::filesystem::path& path, Options options);
   static OpenResult open(const std::filesystem::path& path) { return open(path, Options{}); }
   ~SqliteStore() override;
@@ -92,6 +95,13 @@ enum class StoreOrigin { DataFolder, Named };
 // store. Every such case prints a clear console line; none stops the game.
 std::unique_ptr<KeyValueStore> openStoreFile(const std::filesystem::path& path,
                                              StoreOrigin origin = StoreOrigin::DataFolder);
+
+// The saved game in the file read into a store in memory, for a run that must never
+// write a saved game (the demonstration): the file is opened read-only and as it stands
+// (no journal is replayed or written beside it), and nothing is ever written to it. A file
+// that is missing, no database, damaged or of another shape gives an empty store, with a
+// console line, and is left untouched.
+std::unique_ptr<MemoryStore> copyOfStoreFile(const std::filesystem::path& path);
 
 // Why defaultStorePath() found no folder, for the console line ("" when it found one).
 std::string whyNoStorePath();

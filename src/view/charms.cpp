@@ -7,7 +7,7 @@
 #include "core/state.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/clock.h"
+#include "host/saved_keys.h"
 #include "host/display.h"
 #include "host/label.h"
 #include "locales/strings.h"
@@ -157,7 +157,7 @@ void Charms::press(int index) {
     view_.backdrop()->incCoinNum(-price);
     apply(index);
     freeze(index);
-    view_.game().keyValueStore().setInt("charm_use_" + charm, clock().nowSeconds());
+    saved::write(view_.game().keyValueStore(), saved::kCharmUse, charm, saved::now());
     console::log("Charms: " + charm + " used for " + std::to_string(price) + " coins, " +
                  std::to_string(State::USER_DATA.coin) + " left");
     return;

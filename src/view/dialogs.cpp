@@ -11,7 +11,7 @@
 #include "host/label.h"
 #include "host/payments.h"
 #include "host/sprite.h"
-#include "host/store.h"
+#include "host/saved_keys.h"
 #include "host/total_cover.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
@@ -123,7 +123,7 @@ void buy(const GameConfig::ProductTier& tier, const Handler& onSuccess) {
     } else {
       changeCoinNum(coins);
     }
-    store().setInt("ADS_REMOVE", 1);
+    saved::write(saved::kAdsRemoved, 1);
   });
   host->payment(std::string(tier.productCode), 1, handle);
 }

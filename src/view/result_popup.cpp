@@ -1,5 +1,7 @@
 #include "view/result_popup.h"
 
+#include <algorithm>
+
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
@@ -7,7 +9,7 @@
 #include "host/button.h"
 #include "host/display.h"
 #include "host/sprite.h"
-#include "host/store.h"
+#include "host/saved_keys.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
 #include "view/dialogs.h"
@@ -79,14 +81,16 @@ ResultPopup::~ResultPopup() {
 }
 
 void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
-  const std::string best = "h" + std::to_string(level_);
-  const std::string starsKey = "s" + std::to_string(level_);
-  bestBefore_ = static_cast<int>(store.getInt(best, 0));
+  // Read as 64-bit values within their ranges: a stored best beyond any score is kept, not
+  // wrapped into a negative one that every result would beat.
+  bestBefore_ = saved::read(store, saved::kBest, level_);
   if (!results.wonGame) return;
   if (results.score > bestBefore_) {
-    store.setInt(best, results.score);
-    store.setInt(starsKey, stars_);
-    if (store.saved(best) && store.saved(starsKey)) {
+    // Stars stored above this score's (an older rule, an edited file) are kept.
+    const std::int64_t stars = std::max<std::int64_t>(stars_, saved::read(store, saved::kStars, level_));
+    saved::write(store, saved::kBest, level_, results.score);
+    saved::write(store, saved::kStars, level_, stars);
+    if (store.saved(saved::member(saved::kBest, level_)) && store.saved(saved::member(saved::kStars, level_))) {
       newBestSaved_ = true;
       Game::justnewHighscore = level_;
       console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
@@ -98,11 +102,10 @@ void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
     }
   }
   const int next = level_ + 1;
-  const std::string open = "o" + std::to_string(next);
-  if (store.getInt(open, 0) != 1) {
-    store.setInt(open, 1);
+  if (saved::read(store, saved::kOpened, next) != 1) {
+    saved::write(store, saved::kOpened, next, 1);
     Game::justUnlockedLevelIdx = next;
-    store.setInt("last_unlock_level", next);
+    saved::write(store, saved::kLastUnlockLevel, next);
     console::log("ResultPopup: level " + std::to_string(next) + " opened");
   }
 }

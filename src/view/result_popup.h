@@ -3,7 +3,7 @@
 // It shows the final score, how the score was made (the cards, the time bonus, the
 // clearance bonus), the level's best score before this game, the stars earned and, for a
 // lost game, the "levelfailed.png" headline. While it is built it records the outcome:
-// a new best score with its stars ("h"N, "s"N), the opening of the next level after a win
+// a new best score with its stars ("h"N, "s"N; the stars never fewer than those stored), the opening of the next level after a win
 // ("o"N+1, "last_unlock_level"), and what the world map is to celebrate once
 // (Game::justnewHighscore, Game::justUnlockedLevelIdx). The stars come one after the other
 // from STAR_SHOW_DELAY_TICKS on, each playing "shine" and then "play". Its button, or the
@@ -13,6 +13,7 @@
 // the sequences "shine" and "play"), result (the headline sprite, with its text in
 // result/title), nextlevelBtn; and, beyond that, scorePanel/breakdownTxt (how the score
 // was made).
+#include <cstdint>
 #include <memory>
 
 #include "data/results_vo.h"
@@ -38,7 +39,7 @@ class ResultPopup {
 
   const NodePtr& panel() const { return panel_; }
   int stars() const { return stars_; }
-  int bestBefore() const { return bestBefore_; }
+  std::int64_t bestBefore() const { return bestBefore_; }
   // This game set a new best score, and the store kept it.
   bool newBestSaved() const { return newBestSaved_; }
   // The stars whose show has begun (0 until the show starts).
@@ -56,7 +57,7 @@ class ResultPopup {
   CoverStack::Id dialog_ = 0;
   int level_ = 1;
   int stars_ = 0;
-  int bestBefore_ = 0;
+  std::int64_t bestBefore_ = 0;
   int starsShown_ = 0;
   bool newBestSaved_ = false;
   bool leaving_ = false;

@@ -3,6 +3,7 @@
 // on every change. Hearts come back one every GameConfig::heartrecoversecs seconds of
 // wall-clock time, up to 5; buying one can lift the count above 5.
 #include "core/handler.h"
+#include "host/saved_keys.h"
 
 namespace bw {
 
@@ -19,8 +20,8 @@ inline constexpr long long MAX_RECOVERED_HEARTS = 5;
 inline constexpr long long REWARD_VIDEO_COINS = 500;
 // The counts the wallet keeps within: far above anything a player reaches, far below
 // where adding to them could overflow. Stored values outside are read as the nearer end.
-inline constexpr long long MAX_COINS = 999'999'999;
-inline constexpr long long MAX_HEARTS = 999;
+inline constexpr long long MAX_COINS = saved::kCoins.hi;
+inline constexpr long long MAX_HEARTS = saved::kHearts.hi;
 
 // Start-up: reads "usercoins" (default 0), "userheart" (default 5) and "last_heart_time"
 // (default 0) into USER_DATA, and prints the lines "heart: " and "last heart recover
@@ -40,6 +41,11 @@ void changeCoinNum(long long delta);
 // the part of a period already passed carries over. A wall clock that went back before
 // the period start takes nothing away and restarts the period now.
 void updateHeartNumByCurrentTime();
+
+// Hearts below 5 with no recovery period running (a saved game from before periods were
+// kept with the count, or one whose stored start was unusable) would never come back:
+// starts one now. True when it did.
+bool startHeartPeriodIfNoneRuns();
 
 // Unless "ADS_REMOVE" is 1, asks the host bridge (when there is one) for an advertisement.
 void checkShowAds(int placement);

@@ -26,6 +26,7 @@
 #include "host/scene_revision.h"
 #include "host/stage.h"
 #include "host/text_file.h"
+#include "platform/options.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
@@ -121,7 +122,7 @@ class NoComposeTable {
 
 void setWindowIcon(SDL_Window* window) {
   if (const auto icon = assets::find("icon/brindlewick.png")) {
-    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
+    if (SDL_Surface* image = ImageDecoder::decodeFile(*icon)) {
       SDL_SetWindowIcon(window, image);
       SDL_FreeSurface(image);
     }
@@ -700,7 +701,8 @@ SurfacePtr Desktop::picture(std::string* error) {
 int Desktop::run() {
   started_ = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  if (!readScript()) return 1;
+  // An input-events file that cannot be read or parsed is bad input, as on the command line.
+  if (!readScript()) return kUsageExitCode;
   // The first logic frame runs at once, so the first screen is built before the window
   // opens and the first frame drawn shows it ("--frames 0" runs none). A driven window
   // runs only the frames its driver asks for.

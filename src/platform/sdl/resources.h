@@ -73,6 +73,10 @@ struct TextRequest {
   int align = 0;           // 0 left, 1 centre, 2 right (lines inside the text's box)
 };
 
+// The most characters one label draws; the rest of a longer text is left out (said once
+// on the console).
+inline constexpr std::size_t kMaxLabelCodePoints = 4096;
+
 class Resources {
  public:
   static constexpr int kStretchBeyond = 2;
@@ -111,6 +115,8 @@ class Resources {
 
  private:
   void reportOnce(const std::string& what);
+  // "image not found: NAME", or why its file was refused.
+  void reportNotDecoded(std::string_view name);
   enum class Face { Regular, Bold, Chinese };
   const fonts::FontFace& systemFace(Face which);
   TTF_Font* ttf(const fonts::FontFace& face, int pixelSize);
