@@ -11,8 +11,8 @@
 #include "core/console.h"
 #include "core/state.h"
 #include "core/state_machine.h"
-#include "host/sqlite_store.h"
-#include "host/store.h"
+#include "services/sqlite_store.h"
+#include "services/store.h"
 #include "program_run.h"
 #include "sound/sound_master.h"
 

@@ -1,7 +1,7 @@
 // The stored-key table and the bounded readings of stored values, stored moments and the
 // clock: whatever 64-bit number a saved game holds, a read gives a value within the key's
 // range, says so when it was outside, and no moment read is after the clock.
-#include "host/saved_keys.h"
+#include "services/saved_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/console.h"
-#include "host/clock.h"
-#include "host/store.h"
+#include "services/clock.h"
+#include "services/store.h"
 
 namespace bw {
 namespace {

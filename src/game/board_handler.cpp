@@ -5,7 +5,7 @@
 #include "core/list_helpers.h"
 #include "core/state.h"
 #include "game/find_permutation.h"
-#include "host/random.h"
+#include "services/random.h"
 
 namespace bw {
 

@@ -20,7 +20,7 @@
 #include "core/handler.h"
 #include "data/level_list.h"
 #include "data/results_vo.h"
-#include "host/store.h"
+#include "services/store.h"
 #include "messaging/message.h"
 
 namespace bw {

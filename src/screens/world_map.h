@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "core/support.h"
-#include "host/button.h"
-#include "host/label.h"
-#include "host/node.h"
-#include "host/scroll_view.h"
-#include "host/sprite_object.h"
+#include "display/button.h"
+#include "display/label.h"
+#include "display/node.h"
+#include "display/scroll_view.h"
+#include "display/sprite_object.h"
 #include "screens/episode_view.h"
-#include "view/focus_ring.h"
-#include "view/screen.h"
+#include "kit/focus_ring.h"
+#include "kit/screen.h"
 
 namespace bw {
 

@@ -26,11 +26,11 @@
 #include "data/results_vo.h"
 #include "game/game.h"
 #include "game/game_view_interface.h"
-#include "host/button.h"
-#include "host/label.h"
+#include "display/button.h"
+#include "display/label.h"
 #include "view/backdrop_controller.h"
 #include "view/board_view.h"
-#include "view/screen.h"
+#include "kit/screen.h"
 
 namespace bw {
 

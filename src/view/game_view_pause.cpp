@@ -7,10 +7,10 @@
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/display.h"
-#include "host/store.h"
+#include "display/display.h"
+#include "services/store.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/game_view.h"
 #include "wallet/wallet.h"
 

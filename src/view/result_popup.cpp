@@ -6,16 +6,16 @@
 #include "core/state_machine.h"
 #include "data/game_data.h"
 #include "game/game.h"
-#include "host/button.h"
-#include "host/display.h"
-#include "host/sprite.h"
-#include "host/saved_keys.h"
+#include "display/button.h"
+#include "display/display.h"
+#include "display/sprite.h"
+#include "services/saved_keys.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/game_view.h"
-#include "view/text_child.h"
-#include "view/timing.h"
+#include "kit/text_child.h"
+#include "kit/timing.h"
 
 namespace bw {
 

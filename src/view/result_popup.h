@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "data/results_vo.h"
-#include "host/node.h"
-#include "host/sprite_object.h"
-#include "view/cover_stack.h"
+#include "display/node.h"
+#include "display/sprite_object.h"
+#include "kit/cover_stack.h"
 
 namespace bw {
 

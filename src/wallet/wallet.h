@@ -3,7 +3,7 @@
 // on every change. Hearts come back one every GameConfig::heartrecoversecs seconds of
 // wall-clock time, up to 5; buying one can lift the count above 5.
 #include "core/handler.h"
-#include "host/saved_keys.h"
+#include "services/saved_keys.h"
 
 namespace bw {
 
