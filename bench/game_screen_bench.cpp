@@ -14,7 +14,6 @@
 #include "app/core_load.h"
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "core/state.h"
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "services/clock.h"

@@ -9,7 +9,6 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "core/state.h"
 #include "services/clock.h"
 #include "display/display.h"
 #include "display/scheduler.h"

@@ -22,7 +22,6 @@
 #include "app/game_start.h"
 #include "app/scene_loaded.h"
 #include "core/frame_update.h"
-#include "core/state.h"
 #include "core/screen_state.h"
 #include "core/state_machine.h"
 #include "data/level_list.h"

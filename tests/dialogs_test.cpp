@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "front_screen_world.h"
 #include "display/button.h"
 #include "services/payments.h"

@@ -9,7 +9,7 @@
 
 #include "app/core_load.h"
 #include "core/console.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
 #include "data/results_vo.h"

@@ -17,7 +17,7 @@
 
 #include "app/core_load.h"
 #include "cards/card.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
 #include "front_screen_world.h"

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/sdl/master_limiter.h"
 #include "platform/sdl/mixer_audio.h"
 #include "sound/sound_master.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "display/display.h"
 #include "services/store.h"
 #include "display/total_cover.h"

@@ -15,7 +15,6 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
 #include "data/results_vo.h"

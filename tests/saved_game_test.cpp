@@ -9,7 +9,7 @@
 
 #include "app/scene_loaded.h"
 #include "core/console.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
 #include "services/sqlite_store.h"
 #include "services/store.h"

@@ -11,7 +11,6 @@
 #include "core/console.h"
 #include "core/game_config.h"
 #include "wallet/host_entry.h"
-#include "core/state.h"
 #include "services/audio.h"
 #include "services/bridge.h"
 #include "services/clock.h"

@@ -3,7 +3,6 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "core/list_helpers.h"
-#include "core/state.h"
 #include "game/find_permutation.h"
 #include "services/random.h"
 

@@ -2,11 +2,11 @@
 // Every duration of the screens, named once. Tween lengths are in frames and task delays
 // in ticks (one tick per frame, so the two units are the same); timed actions of the
 // display layer are in seconds of frame time. The rules' own spans and waits live in
-// State (core/state.h) and are used from there; the names here that repeat one of them
+// State (data/state.h) and are used from there; the names here that repeat one of them
 // are that value, not a copy.
 //
 // A screen that needs a new duration adds it here, in its screen's group.
-#include "core/state.h"
+#include "data/state.h"
 
 namespace bw::Timing {
 

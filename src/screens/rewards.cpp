@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/state.h"
 #include "services/clock.h"
 #include "display/display.h"
 #include "services/random.h"

@@ -7,7 +7,6 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"

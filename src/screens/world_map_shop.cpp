@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "core/game_config.h"
-#include "core/state.h"
 #include "services/bridge.h"
 #include "display/button.h"
 #include "display/display.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/state.h"
 #include "services/random.h"
 #include "kit/text_child.h"
 #include "kit/timing.h"

@@ -5,7 +5,7 @@
 
 #include "cards/card_ids.h"
 #include "core/console.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "display/display.h"

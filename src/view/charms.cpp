@@ -4,7 +4,7 @@
 
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "services/saved_keys.h"

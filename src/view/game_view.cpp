@@ -6,7 +6,6 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "core/list_helpers.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "game/game_engine.h"
 #include "display/display.h"

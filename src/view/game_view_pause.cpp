@@ -3,7 +3,7 @@
 // with a fresh deal, or leaves for the world map; restarting and leaving each cost one
 // heart. Closing the window during the level leaves it the same way (onQuit).
 #include "core/console.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "game/game_engine.h"

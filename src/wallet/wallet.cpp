@@ -5,7 +5,6 @@
 
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "services/bridge.h"
 #include "services/saved_keys.h"
 #include "services/store.h"

@@ -7,6 +7,17 @@
 
 namespace bw {
 
+namespace State {
+// The wallet record of the State table. The wallet operations below keep it and write every
+// change through to the store.
+struct UserData {
+  long long coin = 0;
+  long long heart = 5;
+  long long last_heart_time = 0;  // start of the running recovery period; -1 none running
+};
+inline UserData USER_DATA;
+}  // namespace State
+
 // Advertisement placements, as passed to checkShowAds and the host's "showAds".
 namespace AdPlacement {
 inline constexpr int GAME_END = 1;      // after the result popup of a game

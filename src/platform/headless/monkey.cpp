@@ -12,7 +12,7 @@
 #include "app/game_start.h"
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "game/game_engine.h"

@@ -1,6 +1,8 @@
 #pragma once
-// Engine mode names, animation spans and waits (in ticks, which are also tween frames),
-// jewel thresholds, per-level switches and the live wallet record.
+// The rules' constant table: the formation grid, jewel thresholds, engine mode names,
+// animation spans and waits (in ticks, which are also tween frames). The table's two
+// live entries sit with their owners: USE_HARDCODED_DECK with the board handler that sets
+// it (game/board_handler.h), the wallet record USER_DATA with the wallet (wallet/wallet.h).
 #include <string_view>
 
 namespace bw::State {
@@ -37,16 +39,5 @@ inline constexpr int WAIT_BEFORE_CLOSING_CURTAINS_LOSE = 0;
 inline constexpr int WAIT_BEFORE_OUTRO = 101;
 inline constexpr int WAIT_REMOVE_BONUS_CARDS = 90;
 inline constexpr int WAIT_ANIMATE_SCORE = 40;  // after a match that earned a jewel
-
-// Set by the board handler for every game: true on level 1, which uses the fixed deck.
-inline bool USE_HARDCODED_DECK = false;
-
-// The wallet. The wallet operations keep it and write every change through to the store.
-struct UserData {
-  long long coin = 0;
-  long long heart = 5;
-  long long last_heart_time = 0;  // start of the running recovery period; -1 none running
-};
-inline UserData USER_DATA;
 
 }  // namespace bw::State
