@@ -45,7 +45,7 @@ std::vector<ButtonPtr> settingPanelButtons(const NodePtr& mask, const ButtonPtr&
 // Fills a loaded BuyGold layout with the four coin tiers of the current store channel and
 // wires their buy buttons to the host's "payment". When the host reports a purchase as
 // completed, "purchase successfully!!!" is printed, onSuccess gets the tier's coins (with
-// no onSuccess the coins go straight to the wallet) and "ADS_REMOVE" becomes 1. The host
+// no onSuccess the coins go straight to the wallet) and saved::kAdsRemoved becomes 1. The host
 // reports by the purchase's handle, once: a completion never asked for or delivered again
 // credits nothing. onSuccess may run after the panel and its screen are gone, so it must
 // not rely on them. With keepTip the panel's `tip` is left as the caller set it. On a

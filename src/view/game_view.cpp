@@ -8,6 +8,7 @@
 #include "core/list_helpers.h"
 #include "core/state_machine.h"
 #include "game/game_engine.h"
+#include "progress/hand_over.h"
 #include "display/display.h"
 #include "display/stage.h"
 #include "display/total_cover.h"
@@ -443,7 +444,7 @@ void GameView::removeCover() {
 void GameView::triggerPopup(const ResultsVO& results) {
   if (!built() || popup_) return;
   if (paused()) covers().close(pauseDialog_);
-  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore());
+  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore(), recordedOnQuit_);
   if (options_.demo) {
     std::weak_ptr<int> token = alive_;
     tasks().add(Timing::DEMO_RESULT_TICKS, [this, token] {
@@ -458,7 +459,7 @@ void GameView::demoNextLevel() {
   const int levels = game_->levelList().size();
   const int next = game_->level() >= levels ? 1 : game_->level() + 1;
   console::log("GameView: demonstration, level " + std::to_string(next) + " next");
-  Game::curLevelIndex = next;
+  progress::chooseLevel(next);
   changeState(GameState::GAME);
 }
 
