@@ -16,6 +16,7 @@
 #include "locales/strings.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
+#include "kit/options_panel.h"
 #include "kit/screen.h"
 #include "kit/timing.h"
 #include "wallet/wallet.h"
@@ -26,9 +27,10 @@ namespace {
 constexpr double kCentreX = Stage::kWidth / 2, kCentreY = Stage::kHeight / 2;
 // The toast hangs from its anchor at the top edge and slides down to here.
 constexpr double kToastShownY = 333;
-// The settings panel, in its clipping node: open at 0, shut one panel height below.
+// The settings panel, in its clipping node: open at 0, shut one panel height below (the
+// height of its image).
 constexpr double kSettingOpenY = 0;
-constexpr double kSettingShutY = -284;
+constexpr double kSettingHeight = 352;  // without its image (an asset root without art)
 constexpr double kSettingClipY = 5;
 constexpr const char* kSettingImage = "settingbg.png";
 constexpr int kShopItems = 4;
@@ -189,14 +191,20 @@ void addSettingPanel(const NodePtr& mask, const ButtonPtr& settingBtn, Timeline&
     click();
     openHelpDialog();
   });
+  panel->child<Button>("optionsBtn")->onTouchUpInside([] {
+    click();
+    openOptionsPanel();
+  });
 
   // Every screen starts with it shut.
+  const double drawnHeight = stencil->contentSize().height;
+  const double kSettingShutY = -(drawnHeight > 0 ? drawnHeight : kSettingHeight);
   panel->setY(kSettingShutY);
   settingBtn->setTag(0);
   // The timeline goes with its screen; a touch after that slides nothing.
   std::weak_ptr<Timeline> slideOn = timeline.weak_from_this();
   std::weak_ptr<Node> slid = panel;
-  settingBtn->onTouchUpInside([slideOn, slid](Button& btn) {
+  settingBtn->onTouchUpInside([slideOn, slid, kSettingShutY](Button& btn) {
     click();
     const bool opening = btn.tag() == 0;
     btn.setTag(opening ? 1 : 0);
@@ -213,7 +221,7 @@ void addSettingPanel(const NodePtr& mask, const ButtonPtr& settingBtn, Timeline&
 std::vector<ButtonPtr> settingPanelButtons(const NodePtr& mask, const ButtonPtr& settingBtn) {
   std::vector<ButtonPtr> out;
   if (!mask || !settingBtn || settingBtn->tag() != 1) return out;
-  for (const char* name : {"soundBtn", "musicBtn", "infoBtn"}) {
+  for (const char* name : {"optionsBtn", "soundBtn", "musicBtn", "infoBtn"}) {
     if (auto b = std::dynamic_pointer_cast<Button>(mask->findChild(std::string("settingClip/ControlPanel/") + name))) {
       out.push_back(b);
     }

@@ -21,7 +21,9 @@
 #include "display/display.h"
 #include "services/saved_keys.h"
 #include "services/sqlite_store.h"
+#include "locales/available.h"
 #include "locales/system_language.h"
+#include "services/preferences.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
 #include "services/clock.h"
@@ -64,7 +66,7 @@ bool softwarePicture(const std::filesystem::path& file, bool, std::string* error
 // show what a player sees.
 int runScriptInWindow(const bw::Options& options, bw::automation::ScriptRunner& runner) {
   bw::sdl::DesktopSettings window;
-  window.fullscreen = options.fullscreen;
+  window.fullscreen = bw::prefs::on(bw::prefs::Switch::Fullscreen);
   window.windowWidth = options.windowWidth;
   window.windowHeight = options.windowHeight;
   window.inputScript = options.inputEvents;
@@ -171,6 +173,15 @@ int main(int argc, char** argv) {
       : options.monkey ? std::make_unique<bw::MemoryStore>()
                        : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
+  // The player's options, as the options panel stored them; the command line wins for
+  // this run.
+  if (options.fullscreen) bw::prefs::setForRun(bw::prefs::Switch::Fullscreen, true);
+  bw::prefs::readStored(*savedData);
+  if (!options.language) {
+    if (auto chosen = bw::prefs::chosenLanguage(); chosen && bw::strings::hasTables(*chosen)) {
+      bw::GameConfig::setLanguage(*chosen);
+    }
+  }
   if (options.demo) {
     // The first level's help is for players; the demonstration plays straight on.
     bw::saved::write(*savedData, bw::saved::kTipShown, 1);
@@ -216,7 +227,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     bw::sdl::DesktopSettings window;
     window.fps = options.fps;
-    window.fullscreen = options.fullscreen;
+    window.fullscreen = bw::prefs::on(bw::prefs::Switch::Fullscreen);
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
     window.frames = frames;

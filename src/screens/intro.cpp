@@ -95,6 +95,15 @@ void Intro::build() {
 
 bool Intro::onKey(GameKey key) { return focus_ && focus_->handle(key); }
 
+void Intro::onLanguageChanged() {
+  // The title is drawn per language.
+  if (introScreen_) {
+    if (auto logo = std::dynamic_pointer_cast<Sprite>(introScreen_->findChild("logoShort"))) {
+      logo->setTexture(strings::replace("TITLE"));
+    }
+  }
+}
+
 bool Intro::onBack() {
   // A title without its layout (a broken asset folder) has nothing to ask with: it closes.
   if (!introScreen_ || !introScreen_->findChild("gameStartBtn")) return false;

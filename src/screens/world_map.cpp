@@ -23,6 +23,7 @@
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
 #include "kit/dialogs.h"
+#include "kit/text_child.h"
 #include "kit/timing.h"
 #include "wallet/wallet.h"
 
@@ -284,6 +285,15 @@ bool WorldMap::onKey(GameKey key) {
     case GameKey::Home: scrollTo(scrollView_->maxContentOffset().x); return true;
     case GameKey::End: scrollTo(scrollView_->minContentOffset().x); return true;
     default: return focus_->handle(key);
+  }
+}
+
+void WorldMap::onLanguageChanged() {
+  for (std::size_t i = 0; i < episodes_.size(); ++i) {
+    if (episodes_[i].view.episode) {
+      textChild(episodes_[i].view.episode, "sign/title")
+          ->setString(strings::replace("EPISODE_N", {static_cast<double>(i + 1)}));
+    }
   }
 }
 

@@ -76,6 +76,7 @@ class WorldMap : public Screen {
 
   bool onKey(GameKey key) override;
   bool onWheel(double notches) override;
+  void onLanguageChanged() override;
 
  protected:
   void build() override;

@@ -73,5 +73,6 @@ void addCardFrameArt(Registry& images);
 void addEffectArt(Registry& images);
 void addGameScreenArt(Registry& images);
 void addResultArt(Registry& images);
+void addOptionsArt(Registry& images);
 
 }  // namespace art
