@@ -1,5 +1,7 @@
 #include "view/card_view.h"
 
+#include "services/preferences.h"
+
 #include <algorithm>
 
 #include "cards/card.h"
@@ -47,7 +49,9 @@ CardViewPtr CardView::Create(const Card& card, const GameData& gamedata, std::sh
 }
 
 std::string CardView::faceImage(int suitNumber, int face) {
-  return "cards/card_" + std::to_string(suitNumber) + "_" + std::to_string(face) + ".png";
+  const bool ownInk = suitNumber == SuitEnum::Clubs || suitNumber == SuitEnum::Diamonds;
+  const char* set = ownInk && prefs::on(prefs::Switch::FourColour) ? "cards/four/card_" : "cards/card_";
+  return set + std::to_string(suitNumber) + "_" + std::to_string(face) + ".png";
 }
 
 void CardView::showFaceImage() {

@@ -1,5 +1,7 @@
 #include "view/game_view.h"
 
+#include "services/preferences.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,9 +43,20 @@ GameView::GameView(std::shared_ptr<const GameData> gamedata, std::shared_ptr<Gam
   useTaskList(game_->taskManager);
   game_->setView(this);
   registerListeners();
+  // Four-colour suits switch at once, the cards on the board and in the pile too.
+  optionsListener_ = prefs::listen([this, token = std::weak_ptr<int>(alive_)](prefs::Switch which) {
+    if (token.expired() || destroyed_ || !boardview || which != prefs::Switch::FourColour) return;
+    for (const auto& [id, card] : boardview->cardsOnBoard()) {
+      if (card) card->refreshFace();
+    }
+    for (const CardViewPtr& card : boardview->getAllCardsInDeck()) {
+      if (card) card->refreshFace();
+    }
+  });
 }
 
 GameView::~GameView() {
+  prefs::unlisten(optionsListener_);
   if (game_ && game_->view == this) game_->setView(nullptr);
   // The parts go before the base takes the timeline and the nodes away.
   demo_.reset();

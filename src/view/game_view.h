@@ -174,6 +174,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool destroyed_ = false;
   // Listeners and tasks hold a weak reference: a view that is gone hears nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  int optionsListener_ = 0;  // the options that change the board at once
 };
 
 }  // namespace bw
