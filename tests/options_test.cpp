@@ -193,6 +193,12 @@ key enter
 expect-console "language "
 key tab
 key enter
+expect-console "option four-colour on"
+key tab
+key enter
+expect-console "option reduced-motion on"
+key tab
+key enter
 expect-console "option fullscreen on"
 back
 wait 1

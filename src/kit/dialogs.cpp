@@ -11,6 +11,7 @@
 #include "display/label.h"
 #include "services/payments.h"
 #include "display/sprite.h"
+#include "services/preferences.h"
 #include "services/saved_keys.h"
 #include "display/total_cover.h"
 #include "locales/strings.h"
@@ -139,7 +140,7 @@ void openHelpDialog(Handler onClose) {
   dialog->child<Label>("main/txt")->setString(strings::replace("HELP"));
   dialog->setPosition(kCentreX, kCentreY);
   dialog->setAlpha(1);
-  dialog->setScale(0);
+  dialog->setScale(prefs::reducedMotion() ? 1 : 0);
   auto close = [onClose](const std::shared_ptr<OpenDialog>& open) {
     if (!open->close()) return;
     click();
@@ -147,7 +148,7 @@ void openHelpDialog(Handler onClose) {
   };
   auto closeBtn = dialog->child<Button>("main/closeBtn");
   auto open = openOn(dialogStack(), stage, dialog, close, {closeBtn});
-  dialog->runAction(scaleTo(Timing::HELP_SCALE_SECONDS, 1));
+  if (!prefs::reducedMotion()) dialog->runAction(scaleTo(Timing::HELP_SCALE_SECONDS, 1));
   closeBtn->onTouchUpInside([open, close] { close(open); });
 }
 
@@ -323,6 +324,12 @@ void popIn(const NodePtr& panel, Timeline& timeline) {
   if (!panel) return;
   panel->setPosition(kCentreX, kCentreY);
   panel->setAlpha(0);
+  if (prefs::reducedMotion()) {
+    // At full size at once, fading in.
+    panel->setScale(1);
+    timeline.append(TweenLite::make(panel, Timing::REDUCED_FADE_FRAMES, {.to = {{"alpha", 1}}}));
+    return;
+  }
   panel->setScale(0);
   timeline.append(TweenLite::make(panel, Timing::POP_IN_FRAMES,
                                   {.to = {{"alpha", 1}, {"scaleX", 1}, {"scaleY", 1}}, .ease = Linear::easeOut}));

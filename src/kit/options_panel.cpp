@@ -32,7 +32,7 @@ constexpr Row kSwitchRows[] = {
 
 // Rows whose option is not built yet stay hidden: a switch that does nothing is worse
 // than none.
-bool rowBuilt(prefs::Switch which) { return which == prefs::Switch::Fullscreen || which == prefs::Switch::FourColour; }
+bool rowBuilt(prefs::Switch which) { return which != prefs::Switch::Speech; }
 
 void showSwitch(Button& btn, bool on) {
   btn.setImages(on ? "dialog/switch_on.png" : "dialog/switch_off.png");

@@ -13,6 +13,7 @@
 #include "progress/hand_over.h"
 #include "progress/level_record.h"
 #include "display/display.h"
+#include "services/preferences.h"
 #include "services/saved_keys.h"
 #include "display/sprite_object.h"
 #include "display/stage.h"
@@ -47,9 +48,14 @@ constexpr double kFocusMargin = 120;
 WorldMap::WorldMap(const LevelList* levels)
     : Screen("WorldMap", "WorldMap"), levels_(levels), coins_(std::make_shared<NumericFields>()) {
   coins_->setProperty("runningCoin", 0);
+  // The map's bounce follows reduced motion at once.
+  optionsListener_ = prefs::listen([this](prefs::Switch which) {
+    if (which == prefs::Switch::ReducedMotion && scrollView_) scrollView_->setBounceable(!prefs::reducedMotion());
+  });
 }
 
 WorldMap::~WorldMap() {
+  prefs::unlisten(optionsListener_);
   if (shownMap == this) shownMap = nullptr;
 }
 
@@ -79,7 +85,7 @@ void WorldMap::build() {
   scrollView_->setName("scrollView");
   scrollView_->setDirection(ScrollDirection::Horizontal);
   scrollView_->setPosition(0, -100);
-  scrollView_->setBounceable(true);
+  scrollView_->setBounceable(!prefs::reducedMotion());
   scrollView_->setScrollContentSize({EPISODE_WIDTH * episodeCount_, VIEW_HEIGHT});
   worldmap_->getChildByName("map")->addChild(scrollView_);
 

@@ -134,6 +134,7 @@ class WorldMap : public Screen {
   NodePtr dailyPanel_;
   std::unique_ptr<ButtonFocus> focus_;
   std::shared_ptr<NumericFields> scroll_;  // "x", the tween target of a keyboard scroll
+  int optionsListener_ = 0;
 };
 
 }  // namespace bw

@@ -49,6 +49,9 @@ using Listener = std::function<void(Switch)>;
 int listen(Listener listener);
 void unlisten(int id);
 
+// Decorative motion is left out or becomes a short fade (the rules' timing is the same).
+inline bool reducedMotion() { return on(Switch::ReducedMotion); }
+
 // Console name of a switch ("four-colour", "reduced-motion", "speech", "fullscreen").
 std::string_view nameOf(Switch which);
 

@@ -117,7 +117,8 @@ void CardView::animate(const std::string& fromLabel, const std::string& toLabel,
 
 void CardView::shake() {
   auto timeline = m_timeline.lock();
-  if (!timeline) return;
+  // With reduced motion the red total alone says no.
+  if (!timeline || prefs::reducedMotion()) return;
   // Out to one side, across to the other, half back, and home: a swing every quarter.
   constexpr double kSwings[] = {5, -5, 3, 0};
   const int swing = std::max(1, Timing::CARD_REFUSED_SHAKE_FRAMES / 4);

@@ -1,5 +1,7 @@
 #include "view/result_popup.h"
 
+#include "services/preferences.h"
+
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "game/game.h"
@@ -16,6 +18,8 @@
 namespace bw {
 
 namespace {
+// The frame of clips/ResultStar.json where a star has landed ("shine" is frames 0 to 12).
+constexpr int kStarRestFrame = 12;
 constexpr const char* kFailedHeadline = "levelfailed.png";
 constexpr const char* kStarEffects[3] = {SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3};
 }  // namespace
@@ -96,6 +100,14 @@ void ResultPopup::showStar(int index) {
   const SpriteObjectPtr& star = star_[index];
   starsShown_ = index + 1;
   star->setVisible(true);
+  if (prefs::reducedMotion()) {
+    // No shine and no glints: the star at rest (the last frame of its landing), its sound,
+    // and the next one straight after.
+    star->gotoAndStop(kStarRestFrame);
+    view_.playEffect(kStarEffects[index]);
+    if (index + 1 < outcome_.stars) showStar(index + 1);
+    return;
+  }
   std::weak_ptr<int> token = alive_;
   star->addEventListener("sprite", [this, token, index](const Event&) {
     if (token.expired()) return;
