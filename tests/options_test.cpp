@@ -199,7 +199,12 @@ key enter
 expect-console "option reduced-motion on"
 key tab
 key enter
+expect-console "option speech on"
+expect-console "say: "
+key tab
+key enter
 expect-console "option fullscreen on"
+expect-console "say: "
 back
 wait 1
 missing OptionsPanel

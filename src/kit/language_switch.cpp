@@ -8,6 +8,7 @@
 #include "locales/available.h"
 #include "locales/strings.h"
 #include "services/preferences.h"
+#include "services/speech.h"
 
 namespace bw {
 
@@ -33,6 +34,7 @@ bool switchLanguage(const std::string& code, bool store) {
   if (code == strings::language()) return true;
   GameConfig::setLanguage(code);
   strings::load(code);
+  speech().setLanguage(code);
   console::log("language " + code);
   if (const StagePtr& stage = display::currentStage()) relabel(*stage);
   if (Screen* screen = Screen::current()) screen->onLanguageChanged();

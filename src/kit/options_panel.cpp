@@ -7,6 +7,7 @@
 #include "core/console.h"
 #include "display/display.h"
 #include "display/label.h"
+#include "kit/announce.h"
 #include "kit/dialogs.h"
 #include "kit/language_switch.h"
 #include "kit/screen.h"
@@ -32,7 +33,14 @@ constexpr Row kSwitchRows[] = {
 
 // Rows whose option is not built yet stay hidden: a switch that does nothing is worse
 // than none.
-bool rowBuilt(prefs::Switch which) { return which != prefs::Switch::Speech; }
+bool rowBuilt(prefs::Switch) { return true; }
+
+const char* rowName(prefs::Switch which) {
+  for (const Row& row : kSwitchRows) {
+    if (row.which == which) return row.node;
+  }
+  return "";
+}
 
 void showSwitch(Button& btn, bool on) {
   btn.setImages(on ? "dialog/switch_on.png" : "dialog/switch_off.png");
@@ -69,6 +77,7 @@ void nextLanguage(Node& panel) {
   const auto next = (at == all.end() || std::next(at) == all.end()) ? all.begin() : std::next(at);
   switchLanguage(next->code);
   refresh(panel);
+  if (auto btn = std::dynamic_pointer_cast<Button>(panel.findChild("language/btn"))) announce::button(*btn);
 }
 
 }  // namespace
@@ -123,7 +132,13 @@ NodePtr openOptionsPanel() {
     panel->child<Button>(std::string(row.node) + "/btn")->onTouchUpInside([which, weakPanel] {
       SoundMaster::playInFxChannel(SoundMaster::CLICK);
       prefs::set(which, !prefs::on(which));
-      if (auto p = weakPanel.lock()) refresh(*p);
+      if (auto p = weakPanel.lock()) {
+        refresh(*p);
+        // Heard as it now stands ("Speech, on" is the first line the voice says).
+        if (auto btn = std::dynamic_pointer_cast<Button>(p->findChild(std::string(rowName(which)) + "/btn"))) {
+          announce::button(*btn);
+        }
+      }
     });
   }
   return panel;

@@ -30,6 +30,7 @@
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/monkey.h"
 #include "platform/options.h"
+#include "platform/speech_dispatcher.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
@@ -195,6 +196,17 @@ int main(int argc, char** argv) {
     sound = std::make_unique<bw::LateAudio>();
     bw::setAudio(sound.get());
   }
+  // Speech: a script prints what would be said ("say: ..."); the window speaks through
+  // the desktop's speech service when there is one; the headless program says nothing.
+  bw::ConsoleSpeech spokenLines;
+  std::unique_ptr<bw::SpeechDispatcher> voice;
+  if (runner) {
+    bw::setSpeech(&spokenLines);
+  } else if (!options.headless) {
+    voice = std::make_unique<bw::SpeechDispatcher>();
+    bw::setSpeech(voice.get());
+  }
+  bw::speech().setLanguage(bw::GameConfig::language());
   if (options.seed) bw::Game::setDefaultSeed(static_cast<std::uint64_t>(*options.seed));
   if (runner && !runner->runBeforeStart()) return runner->run();
   if (options.monkey) {

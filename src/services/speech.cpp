@@ -13,7 +13,7 @@ ServiceSlot<Speech, NoSpeech>& slot() {
 
 }  // namespace
 
-void ConsoleSpeech::say(const std::string& text) { console::log("say: " + text); }
+void ConsoleSpeech::say(const std::string& text, bool) { console::log("say: " + text); }
 
 Speech& speech() { return slot().get(); }
 void setSpeech(Speech* service) { slot().set(service); }

@@ -17,9 +17,9 @@ class Speech {
   virtual ~Speech() = default;
   // Whether there is a voice to speak with.
   virtual bool available() const = 0;
-  // Says the text; what is still being said is cut short (the newest line matters most:
-  // the focus moved on).
-  virtual void say(const std::string& text) = 0;
+  // Says the text after what is being said, or, with `interrupt`, cuts that short first
+  // (the focus moved on: the newest line matters most).
+  virtual void say(const std::string& text, bool interrupt) = 0;
   // A language code of the string tables ("en", "zh-CN").
   virtual void setLanguage(const std::string& /*code*/) {}
 };
@@ -28,14 +28,14 @@ class Speech {
 class NoSpeech final : public Speech {
  public:
   bool available() const override { return false; }
-  void say(const std::string&) override {}
+  void say(const std::string&, bool) override {}
 };
 
 // Keeps every line: tests.
 class RecordingSpeech final : public Speech {
  public:
   bool available() const override { return true; }
-  void say(const std::string& text) override { lines.push_back(text); }
+  void say(const std::string& text, bool) override { lines.push_back(text); }
   std::vector<std::string> lines;
 };
 
@@ -44,7 +44,7 @@ class RecordingSpeech final : public Speech {
 class ConsoleSpeech final : public Speech {
  public:
   bool available() const override { return true; }
-  void say(const std::string& text) override;
+  void say(const std::string& text, bool interrupt) override;
 };
 
 // The service in use (NoSpeech unless one was installed); the caller keeps it alive.

@@ -140,7 +140,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void setDecided();
   // The heart a level given up costs (leaving, restarting, closing the window).
   void takeHeartForLeaving();
-  void refreshSelectionTotal();
+  // Shows the selection total and returns it.
+  int refreshSelectionTotal();
   // A refused tap: the total shows red for Timing::TOTAL_REFUSED_FLASH_TICKS.
   void flashSelectionTotal();
   void showDeckCount();

@@ -1,5 +1,6 @@
 #include "view/result_popup.h"
 
+#include "kit/announce.h"
 #include "services/preferences.h"
 
 #include "core/console.h"
@@ -34,7 +35,8 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
                                  .panel = panel_,
                                  .coverName = "COVER",
                                  .onBack = [this] { proceed(); },
-                                 .buttons = {panel_->child<Button>("nextlevelBtn")}});
+                                 .buttons = {panel_->child<Button>("nextlevelBtn")},
+                                 .announce = false});
   textChild(*panel_, "scorePanel/scoreTxt")->setString(std::to_string(results.score));
   // How the score was made, in small type under it.
   textChild(*panel_, "scorePanel/breakdownTxt")
@@ -69,6 +71,11 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   console::log("ResultPopup: level " + std::to_string(level_) + (results.wonGame ? " won" : " lost") + ", score " +
                std::to_string(results.score) + ", stars " + std::to_string(outcome_.stars) + ", best before " +
                std::to_string(outcome_.bestBefore));
+  if (results.wonGame) {
+    announce::sayKey("SPEAK_RESULT_WON", {level_, results.score, outcome_.stars, outcome_.bestBefore});
+  } else {
+    announce::sayKey("SPEAK_RESULT_LOST", {level_, results.score});
+  }
   popIn(panel_, view_.timeline());
 }
 

@@ -58,7 +58,7 @@ SDL_Keycode keycodeNamed(const std::string& name) {
       {"right", SDLK_RIGHT},   {"up", SDLK_UP},         {"down", SDLK_DOWN},       {"space", SDLK_SPACE},
       {"enter", SDLK_RETURN},  {"d", SDLK_d},           {"p", SDLK_p},             {"tab", SDLK_TAB},
       {"shift-tab", SDLK_TAB}, {"pageup", SDLK_PAGEUP}, {"pagedown", SDLK_PAGEDOWN}, {"home", SDLK_HOME},
-      {"end", SDLK_END}};
+      {"end", SDLK_END},       {"t", SDLK_t}};
   auto it = keys.find(name);
   return it == keys.end() ? SDLK_UNKNOWN : it->second;
 }
@@ -80,6 +80,7 @@ std::optional<GameKey> gameKeyFor(SDL_Keycode key, Uint16 mod) {
     case SDLK_KP_ENTER: return GameKey::Activate;
     case SDLK_d: return GameKey::Deal;
     case SDLK_p: return GameKey::Pause;
+    case SDLK_t: return GameKey::Time;
     default: return std::nullopt;
   }
 }
