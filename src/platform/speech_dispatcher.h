@@ -1,9 +1,15 @@
 #pragma once
 // The desktop's speech service, speech-dispatcher, reached through its client library
 // (libspeechd), which is loaded at run time: the game starts and plays without it, and the
-// speech option then says there is no voice. The connection is made the first time it is
-// asked for (the options panel asking whether there is a voice, or the first line said
-// with speech on), not at every start.
+// speech option then says there is no voice.
+//
+// The service is another process that may be slow or stuck (a daemon waiting on a sound
+// device that is not there), so the game never waits on it for more than a moment: the
+// connection and every line said go through a thread of their own. The first question
+// whether there is a voice (the options panel opening, or speech on at the start) starts
+// the connection and waits for it at most kConnectWait; a service that has not answered
+// by then counts as none for that question, and is asked again at the next one.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -13,6 +19,8 @@ namespace bw {
 
 class SpeechDispatcher final : public Speech {
  public:
+  static constexpr std::chrono::milliseconds kConnectWait{400};
+
   SpeechDispatcher();
   ~SpeechDispatcher() override;
   SpeechDispatcher(const SpeechDispatcher&) = delete;
@@ -22,13 +30,11 @@ class SpeechDispatcher final : public Speech {
   void say(const std::string& text, bool interrupt) override;
   void setLanguage(const std::string& code) override;
 
+  struct Shared;  // between the game and the speech thread
+
  private:
-  struct Library;
-  bool connect() const;
-  std::unique_ptr<Library> lib_;
-  mutable void* connection_ = nullptr;
-  mutable bool tried_ = false;
-  std::string language_;
+  void start() const;
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace bw

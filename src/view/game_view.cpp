@@ -515,6 +515,12 @@ void GameView::onPointer(std::optional<Point> at) {
   if (charms_) charms_->pointAt(at);
 }
 
+void GameView::onLanguageChanged() {
+  // The texts this screen fills in itself: the selection total and a charm's tooltip.
+  refreshSelectionTotal();
+  if (charms_) charms_->pointAt(std::nullopt);
+}
+
 void GameView::onFocusLost() {
   if (options_.demo) return;  // the demonstration plays on by itself
   if (openPause()) console::log("GameView: paused, the window lost the focus");

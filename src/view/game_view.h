@@ -60,6 +60,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void destroy() override;
   bool onKey(GameKey key) override;
   void onFocusLost() override;
+  void onLanguageChanged() override;
   void onQuit() override;
   void onPointer(std::optional<Point> at) override;
 
