@@ -129,11 +129,16 @@ void SpeechDispatcher::start() const {
 bool SpeechDispatcher::available() const {
   start();
   std::unique_lock lock(shared_->mutex);
-  const bool answered = shared_->changed.wait_for(lock, kConnectWait, [this] {
+  auto answered = [this] {
     return shared_->state == Shared::State::Connected || shared_->state == Shared::State::None;
-  });
+  };
+  // Only the first question waits; later ones take the answer as it stands.
+  if (!waited_) {
+    waited_ = true;
+    shared_->changed.wait_for(lock, kConnectWait, answered);
+  }
   static bool said = false;
-  if (answered && !said) {
+  if (answered() && !said) {
     said = true;
     console::log(shared_->state == Shared::State::Connected ? "speech: speech-dispatcher connected"
                                                             : "speech: no speech-dispatcher service");

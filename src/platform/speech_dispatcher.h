@@ -6,9 +6,9 @@
 // The service is another process that may be slow or stuck (a daemon waiting on a sound
 // device that is not there), so the game never waits on it for more than a moment: the
 // connection and every line said go through a thread of their own. The first question
-// whether there is a voice (the options panel opening, or speech on at the start) starts
-// the connection and waits for it at most kConnectWait; a service that has not answered
-// by then counts as none for that question, and is asked again at the next one.
+// whether there is a voice (the options panel opening, or the first line with speech on)
+// starts the connection and waits for it at most kConnectWait; a service that has not
+// answered by then counts as none until it does, and no later question waits.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -35,6 +35,7 @@ class SpeechDispatcher final : public Speech {
  private:
   void start() const;
   std::shared_ptr<Shared> shared_;
+  mutable bool waited_ = false;
 };
 
 }  // namespace bw
