@@ -31,10 +31,6 @@ constexpr Row kSwitchRows[] = {
     {"fullscreen", prefs::Switch::Fullscreen},
 };
 
-// Rows whose option is not built yet stay hidden: a switch that does nothing is worse
-// than none.
-bool rowBuilt(prefs::Switch) { return true; }
-
 const char* rowName(prefs::Switch which) {
   for (const Row& row : kSwitchRows) {
     if (row.which == which) return row.node;
@@ -100,9 +96,6 @@ NodePtr openOptionsPanel() {
     return nullptr;
   }
   NodePtr panel = display::newSprite("OptionsPanel");
-  for (const Row& row : kSwitchRows) {
-    if (NodePtr node = panel->findChild(row.node)) node->setVisible(rowBuilt(row.which));
-  }
   refresh(*panel);
 
   // Closing goes through the cover stack once; a late touch after the screen went finds
@@ -115,11 +108,7 @@ NodePtr openOptionsPanel() {
     if (!p || !p->parent()) return;
     if (stack->close(*id)) SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
   };
-  std::vector<ButtonPtr> buttons;
-  for (const ButtonPtr& b : optionsPanelButtons(panel)) {
-    if (b->visible() && b->parent() && b->parent()->visible()) buttons.push_back(b);
-  }
-  *id = stack->open({.parent = screen->root(), .panel = panel, .onBack = close, .buttons = buttons});
+  *id = stack->open({.parent = screen->root(), .panel = panel, .onBack = close, .buttons = optionsPanelButtons(panel)});
   popIn(panel, screen->timeline());
 
   panel->child<Button>("closeBtn")->onTouchUpInside(close);
