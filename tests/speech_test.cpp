@@ -169,5 +169,14 @@ TEST_F(SpokenPlay, TheLinesComeFromTheTablesOfTheLanguagePlayed) {
   for (const auto& l : lines) EXPECT_EQ(l.find("SPEAK_"), std::string::npos) << l;
 }
 
+// The map's daily reward is not a dialog of the cover stack, and is said as it comes too.
+TEST_F(SpokenPlay, TheDailyRewardIsSaidAsItSlidesIn) {
+  const auto lines = spoken("clock set 1800000000\nstart\nwait 30\nkey enter\nwait 30\n", "en");
+  EXPECT_EQ(last_.status, 0) << last_.output;
+  bool said = false;
+  for (const auto& l : lines) said = said || (l.rfind("Daily Reward. ", 0) == 0 && l.find("Collect") != std::string::npos);
+  EXPECT_TRUE(said) << last_.output;
+}
+
 }  // namespace
 }  // namespace bw
