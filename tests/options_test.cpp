@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -210,6 +211,37 @@ wait 1
 missing OptionsPanel
 )", "--lang en");
   EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Choosing options in the middle of a level costs no time: the clock stands while the
+// panel is open and runs on once it is closed.
+TEST_F(OptionsProgram, TheClockOfALevelInPlayStandsWhileThePanelIsOpen) {
+  auto r = run(R"(wait 150
+tap settingBtn
+wait 8
+tap optionsBtn
+wait 1
+game
+wait 90
+game
+expect-console "GameView: held while a dialog is open"
+back
+wait 1
+expect-console "GameView: play goes on"
+wait 60
+game
+expect-game input true
+)", "--lang en --level 5 --seed 3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::vector<long> ticks;
+  const std::regex left(" ticksLeft=([0-9]+) ");
+  for (const auto& line : r.lines()) {
+    std::smatch m;
+    if (line.rfind("game: ", 0) == 0 && std::regex_search(line, m, left)) ticks.push_back(std::stol(m[1]));
+  }
+  ASSERT_EQ(ticks.size(), 3u) << r.output;
+  EXPECT_EQ(ticks[1], ticks[0]) << "the clock ran behind the panel";
+  EXPECT_LT(ticks[2], ticks[1]) << "the clock did not run on";
 }
 
 }  // namespace

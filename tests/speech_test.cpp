@@ -126,7 +126,11 @@ expect-console "WorldMap Start, end"
 )";
 
 TEST_F(SpokenPlay, LevelOnePlayedByTheKeyboardIsHeardFromTheTitleBackToTheMap) {
-  const auto lines = spoken(kLevelOneByKeys, "en");
+  // The map's daily reward comes or not by the day and the draw (its own test below).
+  std::vector<std::string> lines;
+  for (const auto& l : spoken(kLevelOneByKeys, "en")) {
+    if (l.rfind("Daily Reward. ", 0) != 0) lines.push_back(l);
+  }
   EXPECT_EQ(last_.status, 0) << last_.output;
   const std::vector<std::string> expected = {
       "Brindlewick. Press Enter to play. Tab moves between the buttons.",

@@ -103,13 +103,18 @@ NodePtr openOptionsPanel() {
   auto id = std::make_shared<CoverStack::Id>(0);
   CoverStack* stack = &screen->covers();
   std::weak_ptr<Node> weakPanel = panel;
-  auto close = [stack, id, weakPanel] {
+  // A panel with a parent means its screen is still on show.
+  auto close = [screen, stack, id, weakPanel] {
     const NodePtr p = weakPanel.lock();
     if (!p || !p->parent()) return;
-    if (stack->close(*id)) SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
+    if (!stack->close(*id)) return;
+    SoundMaster::playInFxChannel(SoundMaster::FX_CLOSE_PANEL);
+    screen->holdForDialog(false);
   };
   *id = stack->open({.parent = screen->root(), .panel = panel, .onBack = close, .buttons = optionsPanelButtons(panel)});
   popIn(panel, screen->timeline());
+  // Choosing options costs no time of a level in play.
+  screen->holdForDialog(true);
 
   panel->child<Button>("closeBtn")->onTouchUpInside(close);
   panel->child<Button>("language/btn")->onTouchUpInside([weakPanel] {

@@ -61,6 +61,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool onKey(GameKey key) override;
   void onFocusLost() override;
   void onLanguageChanged() override;
+  void holdForDialog(bool held) override;
   void onQuit() override;
   void onPointer(std::optional<Point> at) override;
 
@@ -169,6 +170,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
   int refusedFlashes_ = 0;
+  bool heldForDialog_ = false;  // the options panel holds the engine
   bool playBegun_ = false;  // the rules first enabled input: there is a game to pause
   bool decided_ = false;
   bool won_ = false;
