@@ -50,16 +50,17 @@ class TextWrap : public ::testing::Test {
     TTF_Quit();
     assets::setRoot(previous_);
   }
-  // The game's faces, as fontconfig finds them.
-  TTF_Font* font(bool chinese, int size) {
-    TTF_Font*& f = fonts_[{chinese, size}];
+  // The game's faces, as fontconfig finds them: the Latin one, or the CJK one of a language.
+  TTF_Font* font(std::string_view cjkLanguage, int size) {
+    TTF_Font*& f = fonts_[{std::string(cjkLanguage), size}];
     if (!f) {
-      const auto face = fonts::find(chinese ? fonts::chineseWish() : fonts::latinWish(false));
+      const auto face = fonts::find(cjkLanguage.empty() ? fonts::latinWish(false) : fonts::cjkWish(cjkLanguage, false));
       if (face) f = TTF_OpenFontIndex(face->file.c_str(), size, face->index);
     }
     return f;
   }
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  TTF_Font* font(bool chinese, int size) { return font(chinese ? strings::kChinese : std::string_view(), size); }
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::filesystem::path previous_;
 };
 
@@ -68,14 +69,22 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
                                          "DAILY_REWARD_TIP", "CHARM_NEED_MORE_COIN"};
   const SDL_Color white{255, 255, 255, 255};
   int compared = 0;
+  int faceRuns = 0;
   for (std::string_view language : strings::kLanguages) {
     strings::load(language);
+    // English and Chinese in both faces (either may draw the other's text); a language of
+    // Latin or Cyrillic letters in the Latin face, Japanese in its own.
+    std::vector<std::string_view> faces = {std::string_view(), strings::kChinese};
+    if (language == strings::kJapanese) faces = {strings::kJapanese};
+    else if (language != strings::kEnglish && language != strings::kChinese) faces = {std::string_view()};
+    faceRuns += static_cast<int>(faces.size());
     for (const std::string& key : keys) {
       const std::string text = strings::replace(key, {1500});
-      for (const bool chinese : {false, true}) {
+      for (const std::string_view face : faces) {
+        const std::string faceName = face.empty() ? std::string("the Latin face") : "the " + std::string(face) + " face";
         for (int size : {15, 22, 36}) {
-          TTF_Font* f = font(chinese, size);
-          ASSERT_NE(f, nullptr) << (chinese ? "the Chinese face" : "the Latin face");
+          TTF_Font* f = font(face, size);
+          ASSERT_NE(f, nullptr) << faceName;
           for (int width : {0, 121, 200, 333, 640}) {
             for (int align : {0, 1, 2}) {
               TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -84,7 +93,7 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
               Surface theirs(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, width), SDL_FreeSurface);
               Surface ours(renderWrapped(f, text, white, width, align), SDL_FreeSurface);
               EXPECT_EQ(differentPixels(theirs.get(), ours.get()), 0)
-                  << language << " " << key << (chinese ? " Chinese face " : " Latin face ") << size << "px, width "
+                  << language << " " << key << " " << faceName << " " << size << "px, width "
                   << width << ", align " << align;
               ++compared;
             }
@@ -93,7 +102,8 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
       }
     }
   }
-  EXPECT_EQ(compared, 2 * 6 * 2 * 3 * 5 * 3);
+  EXPECT_EQ(compared, faceRuns * 6 * 3 * 5 * 3);
+  EXPECT_EQ(faceRuns, 2 * 2 + 6);
 }
 
 TEST_F(TextWrap, LinesBreakAtSpacesAtNewlinesAndInsideAWordOnlyWhenItIsWiderThanTheLine) {
