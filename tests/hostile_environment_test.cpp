@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/console.h"
-#include "host/assets.h"
-#include "host/label.h"
-#include "host/stage.h"
+#include "services/assets.h"
+#include "display/label.h"
+#include "display/stage.h"
 #include "platform/sdl/screenshot.h"
 #include "program_run.h"
 

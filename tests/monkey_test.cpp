@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/state.h"
-#include "host/display.h"
-#include "host/store.h"
-#include "host/total_cover.h"
+#include "wallet/wallet.h"
+#include "display/display.h"
+#include "services/store.h"
+#include "display/total_cover.h"
 #include "program_run.h"
 
 namespace bw {

@@ -9,10 +9,10 @@
 
 #include "app/scene_loaded.h"
 #include "core/console.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
-#include "host/sqlite_store.h"
-#include "host/store.h"
+#include "services/sqlite_store.h"
+#include "services/store.h"
 #include "program_run.h"
 #include "sound/sound_master.h"
 

@@ -1,18 +1,23 @@
 // The stored-key table and the bounded readings of stored values, stored moments and the
 // clock: whatever 64-bit number a saved game holds, a read gives a value within the key's
 // range, says so when it was outside, and no moment read is after the clock.
-#include "host/saved_keys.h"
+#include "services/saved_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/console.h"
-#include "host/clock.h"
-#include "host/store.h"
+#include "services/clock.h"
+#include "services/store.h"
 
 namespace bw {
 namespace {
@@ -30,6 +35,33 @@ TEST(SavedKeys, EachKeyIsNamedOnceAndItsFallbackIsWhatAnEmptyStoreReads) {
   }
   EXPECT_EQ(saved::member(saved::kStars, 12), "s12");
   EXPECT_EQ(saved::member(saved::kDailyReward, "20261223"), "login20261223");
+}
+
+// Each stored key's name, as a string literal, is written in one file under src/: the
+// table's. Every other file (comments included) names the key by its table entry, so a
+// key cannot be misspelt in one reader or renamed in one place only.
+TEST(SavedKeys, EachKeysLiteralIsWrittenInOneFileOfTheSources) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::set<std::string>> filesOf;
+  for (const saved::Key& key : saved::allKeys()) filesOf["\"" + std::string(key.name) + "\""];
+  const fs::path src = fs::path(BW_SOURCE_DIR) / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    for (auto& [literal, files] : filesOf) {
+      if (all.find(literal) != std::string::npos) files.insert(fs::relative(entry.path(), src).generic_string());
+    }
+  }
+  for (const auto& [literal, files] : filesOf) {
+    EXPECT_EQ(files, std::set<std::string>{"services/saved_keys.h"}) << literal << " is written in " << [&] {
+      std::string list;
+      for (const auto& f : files) list += " " + f;
+      return list;
+    }();
+  }
 }
 
 TEST(SavedKeys, AStoredValueOutsideItsRangeReadsAsTheNearerEndWithALine) {

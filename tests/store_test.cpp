@@ -1,4 +1,4 @@
-#include "host/store.h"
+#include "services/store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 #include "program_run.h"
 
 namespace bw {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "host/assets.h"
+#include "services/assets.h"
 #include "temp_assets.h"
 
 namespace bw {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "host/assets.h"
+#include "services/assets.h"
 #include "locales/strings.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/resources.h"

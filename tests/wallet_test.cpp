@@ -11,11 +11,10 @@
 #include "core/console.h"
 #include "core/game_config.h"
 #include "wallet/host_entry.h"
-#include "core/state.h"
-#include "host/audio.h"
-#include "host/bridge.h"
-#include "host/clock.h"
-#include "host/store.h"
+#include "services/audio.h"
+#include "services/bridge.h"
+#include "services/clock.h"
+#include "services/store.h"
 #include "sound/sound_master.h"
 
 namespace bw {

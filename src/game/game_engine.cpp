@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "core/console.h"
-#include "host/random.h"
-#include "host/saved_keys.h"
+#include "services/random.h"
+#include "services/saved_keys.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #include "game/headless_session.h"
 
 #include "game/game_view_interface.h"
-#include "host/saved_keys.h"
+#include "services/saved_keys.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 

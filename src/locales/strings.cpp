@@ -5,8 +5,8 @@
 
 #include "core/console.h"
 #include "core/support.h"
-#include "host/assets.h"
-#include "host/text_file.h"
+#include "services/assets.h"
+#include "services/text_file.h"
 
 namespace bw::strings {
 namespace {

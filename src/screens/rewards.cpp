@@ -3,19 +3,18 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/state.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/random.h"
-#include "host/saved_keys.h"
-#include "host/sprite_object.h"
-#include "host/store.h"
+#include "services/clock.h"
+#include "display/display.h"
+#include "services/random.h"
+#include "services/saved_keys.h"
+#include "display/sprite_object.h"
+#include "services/store.h"
 #include "locales/strings.h"
 #include "screens/map_nodes.h"
 #include "screens/world_map.h"
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {

@@ -7,22 +7,23 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"
-#include "host/display.h"
-#include "host/saved_keys.h"
-#include "host/sprite_object.h"
-#include "host/stage.h"
+#include "progress/hand_over.h"
+#include "progress/level_record.h"
+#include "display/display.h"
+#include "services/saved_keys.h"
+#include "display/sprite_object.h"
+#include "display/stage.h"
 #include "locales/strings.h"
 #include "screens/episode_view.h"
 #include "screens/map_nodes.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
-#include "view/dialogs.h"
-#include "view/timing.h"
+#include "kit/dialogs.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {
@@ -58,10 +59,9 @@ const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : Game::sh
 void WorldMap::build() {
   console::log("WorldMap Start, begin");
   updateHeartNumByCurrentTime();
-  if (saved::read(saved::kFirstOpen) == 0) {
-    saved::write(saved::kFirstOpen, 1);
-    Game::justUnlockedLevelIdx = 1;
-  }
+  // What the end of a level left to show, taken now so that it plays once, even when it
+  // names no button on this map (a level past the last episode).
+  handOver_ = progress::takeHandOver(store());
   worldmap_ = root();
 
   const int records = std::max(0, levels().size());
@@ -73,10 +73,6 @@ void WorldMap::build() {
   episodes_.clear();
   starTotal_ = 0;
   for (int e = 1; e <= episodeCount_; ++e) buildEpisode(e);
-  // A hand-over that named no button on this map (a level past the last episode) is
-  // spent all the same, so it cannot play on some later visit.
-  Game::justnewHighscore = 0;
-  Game::justUnlockedLevelIdx = -1;
 
   scrollView_ = ScrollView::create({Stage::kWidth, VIEW_HEIGHT}, contentLayer_);
   scrollView_->setName("scrollView");
@@ -103,7 +99,7 @@ void WorldMap::build() {
   checkDailyReward();
   checkShowAds(AdPlacement::SCREEN_START);
   // A level given up with no heart left to play it again: a heart is offered at once.
-  if (std::exchange(Game::offerHeartOnMap, false)) {
+  if (handOver_.offerHeart) {
     doBuyHeart(strings::replace("BUY_HEART_NO_LIVES", {GameConfig::heartPrice}));
   }
   console::log("WorldMap Start, end");
@@ -117,12 +113,10 @@ void WorldMap::buildEpisode(int episode) {
   for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
     const int level = LEVELS_PER_EPISODE * (episode - 1) + i;
     auto button = ep->child<Button>("btn" + std::to_string(i));
-    // Out-of-range stars read as the nearest sensible count: none or three.
-    const int stars = static_cast<int>(saved::read(saved::kStars, level));
-    const long long opened = saved::read(saved::kOpened, level);
-    const bool locked = opened == 0 && level > 1 && stars <= 0;
+    const progress::LevelState state = progress::levelState(store(), level);
+    const int stars = state.stars;
     auto txt = textChild(button, "txt");
-    if (locked) {
+    if (!state.open) {
       txt->setVisible(false);
       button->setEnabled(false);
     } else {
@@ -140,22 +134,20 @@ void WorldMap::buildEpisode(int episode) {
     auto star = button->child<SpriteObject>("star");
     if (stars == 0) {
       star->setVisible(false);
-    } else if (Game::justnewHighscore == level) {
+    } else if (handOver_.newStars == level) {
       star->stopAtLastFrame = true;
       star->play("show" + std::to_string(stars));
-      Game::justnewHighscore = 0;
     } else {
       star->play("play" + std::to_string(stars));
     }
 
-    if (Game::justUnlockedLevelIdx == level) {
+    if (handOver_.opened == level) {
       auto unlock = display::newSpriteAs<SpriteObject>("levelunlock");
       unlock->setPosition(20, 56);
       unlock->destroyWhileFinished = true;
       button->addChild(unlock);
       unlock->play("play");
       SoundMaster::playInFxChannel(SoundMaster::FX_UNLOCK);
-      Game::justUnlockedLevelIdx = -1;
     }
   }
 
@@ -179,7 +171,7 @@ void WorldMap::onLevelButton(int level) {
   if (State::USER_DATA.heart > 0) {
     SoundMaster::playGameMusic();
     console::log("Tag: " + std::to_string(level));
-    Game::curLevelIndex = level;
+    progress::chooseLevel(level);
     changeState(GameState::GAME);
   } else {
     doBuyHeart(strings::replace("BUY_HEART_NO_LIVES", {GameConfig::heartPrice}));

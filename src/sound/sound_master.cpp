@@ -6,8 +6,8 @@
 #include <map>
 
 #include "core/console.h"
-#include "host/audio.h"
-#include "host/saved_keys.h"
+#include "services/audio.h"
+#include "services/saved_keys.h"
 
 namespace bw::SoundMaster {
 namespace {

@@ -1,21 +1,17 @@
 #include "view/result_popup.h"
 
-#include <algorithm>
-
 #include "core/console.h"
 #include "core/state_machine.h"
-#include "data/game_data.h"
 #include "game/game.h"
-#include "host/button.h"
-#include "host/display.h"
-#include "host/sprite.h"
-#include "host/saved_keys.h"
+#include "display/button.h"
+#include "display/display.h"
+#include "display/sprite.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/game_view.h"
-#include "view/text_child.h"
-#include "view/timing.h"
+#include "kit/text_child.h"
+#include "kit/timing.h"
 
 namespace bw {
 
@@ -24,14 +20,8 @@ constexpr const char* kFailedHeadline = "levelfailed.png";
 constexpr const char* kStarEffects[3] = {SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3};
 }  // namespace
 
-int ResultPopup::starsFor(const ResultsVO& results) {
-  if (!results.wonGame) return 0;
-  if (results.score >= GameData::STAR_3) return 3;
-  if (results.score >= GameData::STAR_2) return 2;
-  return 1;
-}
-
-ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store)
+ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store,
+                         std::optional<progress::Outcome> recorded)
     : view_(view), level_(view.game().level()) {
   view_.playEffect(SoundMaster::SIGN_SWOOSH);
   panel_ = display::newSprite("PopupResult");
@@ -50,7 +40,7 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
     star_[i] = panel_->child<SpriteObject>("star" + std::to_string(i + 1));
     star_[i]->setVisible(false);
   }
-  stars_ = starsFor(results);
+  outcome_.stars = progress::starsFor(results);
   std::weak_ptr<int> token = alive_;
   if (results.wonGame) {
     SoundMaster::preloadEffect({SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3});
@@ -62,15 +52,19 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   }
   textChild(*panel_, "result/title")
       ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
-  record(results, store);
-  textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(bestBefore_));
+  if (recorded) {
+    outcome_ = *recorded;
+  } else {
+    record(results, store);
+  }
+  textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(outcome_.bestBefore));
   auto button = panel_->child<Button>("nextlevelBtn");
   // The demonstration moves on to its next level by itself.
   button->setVisible(!view_.isDemo());
   button->onTouchUpInside([this] { proceed(); });
   console::log("ResultPopup: level " + std::to_string(level_) + (results.wonGame ? " won" : " lost") + ", score " +
-               std::to_string(results.score) + ", stars " + std::to_string(stars_) + ", best before " +
-               std::to_string(bestBefore_));
+               std::to_string(results.score) + ", stars " + std::to_string(outcome_.stars) + ", best before " +
+               std::to_string(outcome_.bestBefore));
   popIn(panel_, view_.timeline());
 }
 
@@ -81,37 +75,21 @@ ResultPopup::~ResultPopup() {
 }
 
 void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
-  // Read as 64-bit values within their ranges: a stored best beyond any score is kept, not
-  // wrapped into a negative one that every result would beat.
-  bestBefore_ = saved::read(store, saved::kBest, level_);
-  if (!results.wonGame) return;
-  if (results.score > bestBefore_) {
-    // Stars stored above this score's (an older rule, an edited file) are kept.
-    const std::int64_t stars = std::max<std::int64_t>(stars_, saved::read(store, saved::kStars, level_));
-    saved::write(store, saved::kBest, level_, results.score);
-    saved::write(store, saved::kStars, level_, stars);
-    if (store.saved(saved::member(saved::kBest, level_)) && store.saved(saved::member(saved::kStars, level_))) {
-      newBestSaved_ = true;
-      Game::justnewHighscore = level_;
-      console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
-    } else {
-      // The run goes on with the value in memory; the map is not told of a record that
-      // was not kept.
-      console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
-                   " could not be saved; it lasts until the game is closed");
-    }
+  outcome_ = progress::recordBest(store, level_, results);
+  if (outcome_.newBestSaved) {
+    console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
+  } else if (outcome_.newBest) {
+    // The run goes on with the value in memory; the map is not told of a record that was
+    // not kept.
+    console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
+                 " could not be saved; it lasts until the game is closed");
   }
-  const int next = level_ + 1;
-  if (saved::read(store, saved::kOpened, next) != 1) {
-    saved::write(store, saved::kOpened, next, 1);
-    Game::justUnlockedLevelIdx = next;
-    saved::write(store, saved::kLastUnlockLevel, next);
-    console::log("ResultPopup: level " + std::to_string(next) + " opened");
-  }
+  outcome_.opened = progress::openNext(store, level_, results);
+  if (outcome_.opened) console::log("ResultPopup: level " + std::to_string(outcome_.opened) + " opened");
 }
 
 void ResultPopup::startStarShow() {
-  if (stars_ >= 1) showStar(0);
+  if (outcome_.stars >= 1) showStar(0);
 }
 
 void ResultPopup::showStar(int index) {
@@ -124,7 +102,7 @@ void ResultPopup::showStar(int index) {
     // Listening stops before "play" starts, whose own passes are nobody's business.
     star_[index]->removeEventListener("sprite");
     star_[index]->play("play");
-    if (index + 1 < stars_) showStar(index + 1);
+    if (index + 1 < outcome_.stars) showStar(index + 1);
   });
   star->play("shine");
   view_.playEffect(kStarEffects[index]);

@@ -5,10 +5,9 @@
 
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/state.h"
-#include "host/bridge.h"
-#include "host/saved_keys.h"
-#include "host/store.h"
+#include "services/bridge.h"
+#include "services/saved_keys.h"
+#include "services/store.h"
 #include "sound/sound_master.h"
 
 namespace bw {

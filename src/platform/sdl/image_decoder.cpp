@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "host/assets.h"
+#include "services/assets.h"
 
 namespace bw::sdl {
 

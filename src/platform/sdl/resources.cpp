@@ -8,9 +8,9 @@
 #include <tuple>
 
 #include "core/console.h"
-#include "host/assets.h"
-#include "host/image_holds.h"
-#include "host/image_info.h"
+#include "services/assets.h"
+#include "display/image_holds.h"
+#include "display/image_info.h"
 #include "locales/strings.h"
 #include "platform/sdl/text_wrap.h"
 

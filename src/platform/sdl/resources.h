@@ -3,7 +3,7 @@
 // asset root's images/ folder), their pixels for clipping stencils, bitmap fonts (fonts/),
 // TrueType fonts by style and pixel size (the system's found through fontconfig,
 // font_lookup.h), and textures of rendered text. Names are resolved inside the asset root
-// (host/assets.h); a file that cannot be loaded is reported once.
+// (services/assets.h); a file that cannot be loaded is reported once.
 //
 // Images are kept at the size they are drawn, not at the art's: an image drawn at one
 // size for two frames running gets a texture of exactly that size, scaled once from its
@@ -14,7 +14,7 @@
 // for its size is not settled (SceneRenderer::settled): the frame after it makes the
 // texture for the size the image rests at. Files are decoded on other threads, every
 // image a frame newly needs at once (image_decoder.h). An image that no live node holds
-// (host/image_holds.h) and that has not been drawn for a while is let go, and so is a size
+// (display/image_holds.h) and that has not been drawn for a while is let go, and so is a size
 // no longer drawn. An image drawn more than kStretchBeyond times its file's size in either
 // direction has no copy at that size (a copy could hold no more detail, and a sky stretched
 // over an episode at 1920x1080 would take 13 MB) when its pixels are the same all along the
@@ -32,7 +32,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/geometry.h"
+#include "display/geometry.h"
 #include "platform/sdl/bitmap_font.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/image_decoder.h"

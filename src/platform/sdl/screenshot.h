@@ -20,7 +20,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The tree drawn into a new RGBA surface of the given size (letter-boxed like a window).
 // Null, with the reason in `error`, when SDL cannot make the surface or the renderer.
-// Images and fonts come from the asset root (host/assets.h).
+// Images and fonts come from the asset root (services/assets.h).
 SurfacePtr renderToSurface(const Node& root, int width = 800, int height = 480, std::string* error = nullptr);
 
 // Writes a surface as a PNG; false with the reason in `error` when it cannot.
