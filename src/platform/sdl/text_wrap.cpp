@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/bitmap_font.h"
+
 namespace bw::sdl {
 namespace {
 
@@ -32,14 +34,8 @@ bool noBreakAfter(char32_t c) {
   return kOpening.find(c) != std::u32string_view::npos;
 }
 
-// The character that starts at byte `i` (a malformed byte stands for itself).
-char32_t codePointAt(std::string_view s, std::size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-  for (int k = 1; k <= extra && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return c;
-}
+// The character that starts at byte `i`.
+char32_t codePointAt(std::string_view s, std::size_t i) { return nextCodePoint(s, i); }
 
 // The start of the character that ends just before byte `i` (> 0).
 std::size_t previousStart(std::string_view s, std::size_t i) {
