@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +25,12 @@ namespace bw {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The captions' capitals are the tables' to choose; the tests read past them.
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
 
 class SpeechOptions : public test_support::FrontScreenWorld {
  protected:
@@ -129,7 +136,7 @@ TEST_F(SpokenPlay, LevelOnePlayedByTheKeyboardIsHeardFromTheTitleBackToTheMap) {
   // The map's daily reward comes or not by the day and the draw (its own test below).
   std::vector<std::string> lines;
   for (const auto& l : spoken(kLevelOneByKeys, "en")) {
-    if (l.rfind("Daily Reward. ", 0) != 0) lines.push_back(l);
+    if (upper(l).rfind("DAILY REWARD. ", 0) != 0) lines.push_back(l);
   }
   EXPECT_EQ(last_.status, 0) << last_.output;
   const std::vector<std::string> expected = {
@@ -153,7 +160,7 @@ TEST_F(SpokenPlay, LevelOnePlayedByTheKeyboardIsHeardFromTheTitleBackToTheMap) {
     EXPECT_EQ(lines[i], expected[i]) << "line " << i;
   }
   // The help's every point, on one line.
-  EXPECT_EQ(lines[4].rfind("How to Play. 1. Make combinations", 0), 0u) << lines[4];
+  EXPECT_EQ(upper(lines[4]).rfind("HOW TO PLAY. 1. MAKE COMBINATIONS", 0), 0u) << lines[4];
   EXPECT_EQ(lines[4].find('\n'), std::string::npos);
 }
 
@@ -178,7 +185,7 @@ TEST_F(SpokenPlay, TheDailyRewardIsSaidAsItSlidesIn) {
   const auto lines = spoken("clock set 1800000000\nstart\nwait 30\nkey enter\nwait 30\n", "en");
   EXPECT_EQ(last_.status, 0) << last_.output;
   bool said = false;
-  for (const auto& l : lines) said = said || (l.rfind("Daily Reward. ", 0) == 0 && l.find("Collect") != std::string::npos);
+  for (const auto& l : lines) said = said || (upper(l).rfind("DAILY REWARD. ", 0) == 0 && upper(l).find("COLLECT") != std::string::npos);
   EXPECT_TRUE(said) << last_.output;
 }
 
