@@ -6,6 +6,7 @@
 #include "app/game_start.h"
 #include "core/state_machine.h"
 #include "game/game.h"
+#include "history/recorder.h"
 #include "screens/intro.h"
 #include "screens/world_map.h"
 #include "view/game_view.h"
@@ -17,6 +18,8 @@ namespace {
 // the screen state the machine holds.
 std::shared_ptr<ScreenState> makeGameScreen() {
   auto game = std::make_shared<Game>(gameData());
+  // Every game a player plays goes into the history; the demonstration's do not.
+  if (!demoMode()) game->setJournal(history::recordInGameLog());
   return std::make_shared<GameView>(gameData(), game, GameViewOptions{.demo = demoMode()});
 }
 }  // namespace

@@ -24,6 +24,7 @@
 #include "locales/system_language.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
+#include "history/history_table.h"
 #include "services/clock.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/monkey.h"
@@ -171,6 +172,13 @@ int main(int argc, char** argv) {
       : options.monkey ? std::make_unique<bw::MemoryStore>()
                        : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
+  // The history of games lives in the same file, beside the keys; a store in memory keeps
+  // it in memory too (the built-in log).
+  std::unique_ptr<bw::history::HistoryTable> historyTable;
+  if (auto* onDisk = dynamic_cast<bw::SqliteStore*>(savedData.get())) {
+    historyTable = std::make_unique<bw::history::HistoryTable>(*onDisk);
+    bw::history::setGameLog(historyTable.get());
+  }
   if (options.demo) {
     // The first level's help is for players; the demonstration plays straight on.
     bw::saved::write(*savedData, bw::saved::kTipShown, 1);

@@ -220,6 +220,7 @@ void BoardView::deselectCard(int id) {
 
 void BoardView::strikeWithHammer(const CardViewPtr& card) {
   gameview.playEffect(SoundMaster::FX_HAMMER);
+  gameview.game().noteInput("hammer", card->id);
   card->hideBase();
   card->setEnabled(false);
   card->removing = true;
