@@ -117,6 +117,7 @@ void Game::start() {
     seed_ = defaultSeed();
   }
   console::log("Game: level " + std::to_string(level()) + ", seed " + std::to_string(seed_));
+  ++startedGames;
   if (journal_) journal_->started(*this);
   sendMessage(Message(MsgTypes::gameStarted));
   playEffect(SoundMaster::CURTAINS);

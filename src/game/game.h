@@ -47,6 +47,7 @@ class Game : public ScreenState {
   static inline int curLevelIndex = 1;          // the level being played, from 1
   static inline int justUnlockedLevelIdx = -1;  // the level whose opening the map shows next
   static inline int justnewHighscore = 0;       // the level whose new stars the map shows next
+  static inline long long startedGames = 0;     // games started in this run (checks count them)
   // The three above are set and read through the progress module (progress/hand_over.h).
 
   // Becomes the current game instance at once.
