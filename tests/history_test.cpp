@@ -71,7 +71,7 @@ class HistoryFile : public ::testing::Test {
     g.heartsAfter = 5;
     g.version = "0.1.0";
     g.events = {{62, ReplayEvent::Kind::Card, 14, 0}, {80, ReplayEvent::Kind::Deck, -1, 340},
-                {300, ReplayEvent::Kind::Charm, 3, 340}, {5000000, ReplayEvent::Kind::Hammer, 9, 99'999'999}};
+                {300, ReplayEvent::Kind::Charm, 3, 340}, {5000000, ReplayEvent::Kind::Pause, -1, 99'999'999}};
     return g;
   }
 

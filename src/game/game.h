@@ -112,7 +112,7 @@ class Game : public ScreenState {
   // None by default; set before start().
   void setJournal(std::shared_ptr<GameJournal> journal) { journal_ = std::move(journal); }
   GameJournal* journal() const { return journal_.get(); }
-  // An input the screen handled itself (the pause panel, a charm, the hammer, the help):
+  // An input the screen handled itself (the pause panel, a charm, the help's close):
   // it takes effect before the next tick, which it is recorded with.
   void noteInput(std::string_view name, int id = -1);
   // A charm bought and used (by its key), for the record.

@@ -28,7 +28,7 @@ class GameJournal {
   virtual ~GameJournal() = default;
   // Before the first tick, with the level and the seed chosen.
   virtual void started(const Game& game) = 0;
-  // An input: its name ("card", "deck", "hammer", "charm", "pause", "resume", "help"), its
+  // An input: its name ("card", "deck", "charm", "pause", "resume", "help"), its
   // card or charm number (-1 when none), the tick that took it and the score after it.
   virtual void input(std::string_view name, int id, std::int64_t tick, int score) = 0;
   // A charm bought and used, by its key.

@@ -13,10 +13,9 @@ constexpr std::array<std::pair<Outcome, std::string_view>, 6> kNames{{
     {Outcome::Restarted, "restarted"},
     {Outcome::Closed, "closed"},
 }};
-constexpr std::array<std::pair<ReplayEvent::Kind, std::string_view>, 7> kEvents{{
+constexpr std::array<std::pair<ReplayEvent::Kind, std::string_view>, 6> kEvents{{
     {ReplayEvent::Kind::Card, "card"},
     {ReplayEvent::Kind::Deck, "deck"},
-    {ReplayEvent::Kind::Hammer, "hammer"},
     {ReplayEvent::Kind::Charm, "charm"},
     {ReplayEvent::Kind::Pause, "pause"},
     {ReplayEvent::Kind::Resume, "resume"},

@@ -26,9 +26,8 @@ std::optional<Outcome> outcomeFromName(std::string_view name);
 // the first tick where it parts from its record.
 struct ReplayEvent {
   enum class Kind {
-    Card,    // a tap on the open card `id`
+    Card,    // a tap on the open card `id` (the armed hammer strikes it then)
     Deck,    // a tap on the deck
-    Hammer,  // the armed hammer struck card `id`
     Charm,   // charm button `id` (1..4) pressed and paid for
     Pause,   // the pause panel opened
     Resume,  // ... and closed again

@@ -90,15 +90,62 @@ bool readRow(sqlite3_stmt* s, GameRecord& g) {
 
 }  // namespace
 
-HistoryTable::HistoryTable(SqliteStore& store) : store_(store) { ready(); }
+HistoryTable::HistoryTable(SqliteStore& store) : store_(&store), path_(store.path()) { ready(); }
 
-HistoryTable::~HistoryTable() = default;
+HistoryTable::HistoryTable(sqlite3* own, std::filesystem::path path) : own_(own), path_(std::move(path)) {}
+
+HistoryTable::~HistoryTable() { sqlite3_close(own_); }
+
+sqlite3* HistoryTable::connection() const { return store_ ? store_->connection() : own_; }
+
+std::unique_ptr<HistoryTable> HistoryTable::readOnly(const std::filesystem::path& path, std::string* why) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    // No saved game yet: no games.
+    auto none = std::unique_ptr<HistoryTable>(new HistoryTable(nullptr, path));
+    none->status_ = Status::Ready;
+    none->checked_ = nullptr;
+    none->said_ = true;
+    return none;
+  }
+  sqlite3* db = nullptr;
+  // Read-only, and as the file stands: no journal is replayed or written beside it.
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?mode=ro";
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    if (why) *why = "cannot read " + path.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  auto table = std::unique_ptr<HistoryTable>(new HistoryTable(db, path));
+  table->ready();
+  return table;
+}
 
 bool HistoryTable::ready() {
-  sqlite3* db = store_.connection();
+  sqlite3* db = connection();
+  if (db == nullptr) return status_ == Status::Ready && store_ == nullptr;
   if (db == checked_) return status_ == Status::Ready;
   checked_ = db;
-  const std::string file = store_.path().string();
+  const std::string file = path_.string();
   auto say = [&](const std::string& line) {
     if (said_) return;
     said_ = true;
@@ -122,6 +169,12 @@ bool HistoryTable::ready() {
     status_ = Status::Ready;
     return true;
   }
+  if (!store_) {
+    // Read as it stands: a file from before the history has no games.
+    status_ = sql ? Status::Ready : Status::Failed;
+    if (!sql) said_ = true;
+    return status_ == Status::Ready;
+  }
   // A file from before the history (or one whose table went missing): the table and the
   // schema version in one transaction.
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -144,8 +197,8 @@ bool HistoryTable::ready() {
 }
 
 bool HistoryTable::add(GameRecord& g) {
-  if (!ready()) return false;
-  sqlite3* db = store_.connection();
+  if (!store_ || !ready()) return false;
+  sqlite3* db = connection();
   Statement s(db,
               "INSERT INTO games (started_at, level, seed, ticks, outcome, score, cards, time_bonus, clearance_bonus, "
               "stars, charms, coins_before, coins_after, hearts_before, hearts_after, daily, version, help, events) "
@@ -179,7 +232,7 @@ bool HistoryTable::add(GameRecord& g) {
   const int rc = sqlite3_step(s.s);
   if (rc != SQLITE_DONE) {
     console::log("history: cannot record the game of level " + std::to_string(g.level) + " in " +
-                 store_.path().string() + ": " + sqlite3_errmsg(db));
+                 path_.string() + ": " + sqlite3_errmsg(db));
     return false;
   }
   g.id = sqlite3_last_insert_rowid(db);
@@ -188,8 +241,8 @@ bool HistoryTable::add(GameRecord& g) {
 
 std::vector<GameRecord> HistoryTable::games() {
   std::vector<GameRecord> out;
-  if (!ready()) return out;
-  Statement s(store_.connection(), std::string("SELECT ") + kColumns + " FROM games ORDER BY id");
+  if (!ready() || !connection()) return out;
+  Statement s(connection(), std::string("SELECT ") + kColumns + " FROM games ORDER BY id");
   if (!s) return out;
   std::size_t skipped = 0;
   while (sqlite3_step(s.s) == SQLITE_ROW) {
@@ -208,8 +261,8 @@ std::vector<GameRecord> HistoryTable::games() {
 }
 
 std::optional<GameRecord> HistoryTable::game(std::int64_t id) {
-  if (!ready()) return std::nullopt;
-  Statement s(store_.connection(), std::string("SELECT ") + kColumns + ", events FROM games WHERE id = ?1");
+  if (!ready() || !connection()) return std::nullopt;
+  Statement s(connection(), std::string("SELECT ") + kColumns + ", events FROM games WHERE id = ?1");
   if (!s) return std::nullopt;
   sqlite3_bind_int64(s.s, 1, id);
   if (sqlite3_step(s.s) != SQLITE_ROW) return std::nullopt;
@@ -223,8 +276,8 @@ std::optional<GameRecord> HistoryTable::game(std::int64_t id) {
 }
 
 std::int64_t HistoryTable::lastId() {
-  if (!ready()) return 0;
-  Statement s(store_.connection(), "SELECT max(id) FROM games");
+  if (!ready() || !connection()) return 0;
+  Statement s(connection(), "SELECT max(id) FROM games");
   return s && sqlite3_step(s.s) == SQLITE_ROW ? sqlite3_column_int64(s.s, 0) : 0;
 }
 

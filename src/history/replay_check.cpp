@@ -59,7 +59,7 @@ std::string divergenceLine(const GameRecord& a, const GameRecord& b, const Diver
 HeadlessReplay replayWithoutScreen(const LevelList& levels, const GameRecord& replay) {
   HeadlessReplay out;
   for (const auto& e : replay.events) {
-    if (e.kind == ReplayEvent::Kind::Charm || e.kind == ReplayEvent::Kind::Hammer) {
+    if (e.kind == ReplayEvent::Kind::Charm) {
       out.why = "the replay uses a charm, which only the game screen plays (--replay)";
       return out;
     }

@@ -22,7 +22,7 @@ std::string divergenceLine(const GameRecord& original, const GameRecord& replaye
 
 // Plays the replay's inputs on a game without a screen (HeadlessSession) of its level and
 // seed from `levels`, and gives the replayed game's record. The screen's own inputs that
-// need a screen (charms, the hammer) cannot be played this way: `why` says so and the
+// need a screen (the charms) cannot be played this way: `why` says so and the
 // record is empty.
 struct HeadlessReplay {
   GameRecord played;

@@ -220,7 +220,6 @@ void BoardView::deselectCard(int id) {
 
 void BoardView::strikeWithHammer(const CardViewPtr& card) {
   gameview.playEffect(SoundMaster::FX_HAMMER);
-  gameview.game().noteInput("hammer", card->id);
   card->hideBase();
   card->setEnabled(false);
   card->removing = true;
