@@ -15,6 +15,7 @@
 #include "history/recorder.h"
 #include "history/replay_check.h"
 #include "history/replay_file.h"
+#include "history/statistics.h"
 #include "paced_player.h"
 #include "services/sqlite_store.h"
 
@@ -309,6 +310,91 @@ TEST(ReplayCheck, TheFirstTickWhereTwoGamesPartIsNamed) {
   EXPECT_FALSE(d.same);
   EXPECT_EQ(d.tick, 850);
   EXPECT_NE(divergenceLine(a, b, d).find("parts from its record at tick 850"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bw::history
+
+namespace bw::history {
+namespace {
+
+TEST(Statistics, LevelsTotalsAndStreaksAddUpInGameOrder) {
+  std::vector<GameRecord> games;
+  auto add = [&](int level, Outcome o, int score, std::int64_t ticks, int stars = 0) {
+    GameRecord g;
+    g.id = static_cast<std::int64_t>(games.size()) + 1;
+    g.level = level;
+    g.outcome = o;
+    g.score = score;
+    g.ticks = ticks;
+    g.stars = stars;
+    games.push_back(g);
+  };
+  add(1, Outcome::Won, 300, 900, 1);
+  add(1, Outcome::Won, 500, 600, 2);
+  add(2, Outcome::OutOfTime, 100, 4600);
+  add(2, Outcome::Won, 800, 3000, 3);
+  add(2, Outcome::Won, 700, 2000, 3);
+  add(2, Outcome::Won, 750, 2500, 3);
+  add(3, Outcome::Restarted, 0, 30);
+  add(3, Outcome::Won, 200, 1000, 1);
+  GameRecord daily;  // the daily deals are counted apart
+  daily.daily = "2026-12-25";
+  daily.level = 1;
+  daily.outcome = Outcome::Won;
+  games.push_back(daily);
+  const Statistics st = buildStatistics(games);
+  EXPECT_EQ(st.totals.games, 8);
+  EXPECT_EQ(st.totals.wins, 6);
+  EXPECT_EQ(st.totals.winPercent(), 75);
+  EXPECT_EQ(st.totals.longestStreak, 3);
+  EXPECT_EQ(st.totals.currentStreak, 1);
+  EXPECT_EQ(st.totals.ticksPlayed, 900 + 600 + 4600 + 3000 + 2000 + 2500 + 30 + 1000);
+  const LevelStats& two = st.levels.at(2);
+  EXPECT_EQ(two.plays, 4);
+  EXPECT_EQ(two.wins, 3);
+  EXPECT_EQ(two.bestScore, 800);
+  EXPECT_EQ(two.bestId, 4);
+  EXPECT_EQ(two.bestTicks, 2000);
+  EXPECT_EQ(two.stars, 3);
+  EXPECT_EQ(two.lastId, 6);
+  EXPECT_EQ(two.lastScores, (std::vector<int>{100, 800, 700, 750}));
+  EXPECT_EQ(st.levels.at(3).bestTicks, 1000);  // a restart is no win
+  EXPECT_EQ(st.levels.count(4), 0u);
+  EXPECT_EQ(playTime(30 * 3725), "1:02:05");
+  EXPECT_EQ(playTime(-5), "0:00:00");
+}
+
+TEST(Statistics, TheLastScoresKeepTheNewestTwelve) {
+  std::vector<GameRecord> games;
+  for (int i = 1; i <= 20; ++i) {
+    GameRecord g;
+    g.id = i;
+    g.level = 5;
+    g.score = i * 10;
+    games.push_back(g);
+  }
+  const Statistics st = buildStatistics(games);
+  const auto& last = st.levels.at(5).lastScores;
+  ASSERT_EQ(last.size(), Statistics::kLastScores);
+  EXPECT_EQ(last.front(), 90);
+  EXPECT_EQ(last.back(), 200);
+}
+
+TEST(Statistics, TheCsvHasOneLinePerGameUnderItsHeader) {
+  GameRecord g;
+  g.startedAt = 1'766'620'800;  // 2025-12-25 00:00:00 UTC
+  g.level = 12;
+  g.seed = 42;
+  g.outcome = Outcome::NoMove;
+  g.score = 1450;
+  g.cards = 1200;
+  g.timeBonus = 250;
+  g.ticks = 2725;
+  g.charms = "a,b \"c\"";
+  EXPECT_EQ(csvLines({g}), "2025-12-25T00:00:00Z,12,42,no_move,1450,1200,250,0,0,90.8,\"a,b \"\"c\"\"\"\n");
+  EXPECT_EQ(std::string(kCsvHeader),
+            "started_at,level,seed,outcome,score,cards,time_bonus,clearance_bonus,stars,seconds,charms");
 }
 
 }  // namespace

@@ -138,3 +138,40 @@ TEST(ReplayProgram, ABadReplayFileIsRefusedWithStatusTwo) {
 
 }  // namespace
 }  // namespace bw
+
+namespace bw {
+namespace {
+
+std::string fileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StatsProgram, TheExportAndTheSummaryReadTheSavedGameWithoutChangingIt) {
+  test_support::MapRunFolder folder;
+  folder.save({{"tipshow", 1}, {"first_open", 1}});
+  // A file from before the history: read as it stands, no games, not migrated.
+  const std::string before = fileBytes(folder.storePath());
+  const auto empty = test_support::runProgram("--store " + folder.storePath().string() + " --stats --csv");
+  EXPECT_EQ(empty.status, 0) << empty.output;
+  EXPECT_EQ(empty.output, "started_at,level,seed,outcome,score,cards,time_bonus,clearance_bonus,stars,seconds,charms\n");
+  EXPECT_EQ(fileBytes(folder.storePath()), before);
+  ASSERT_TRUE(test_support::scriptPassed(
+      folder.runProgram("start\nwait 60\ntap card1/hit\nwait 2\ntap card2/hit\nwait 300\n", "--level 1 --seed 5")));
+  const std::string played = fileBytes(folder.storePath());
+  const auto csv = test_support::runProgram("--store " + folder.storePath().string() + " --stats --csv");
+  ASSERT_EQ(csv.status, 0) << csv.output;
+  const auto lines = csv.lines();
+  ASSERT_EQ(lines.size(), 2u) << csv.output;
+  EXPECT_EQ(lines[0], "started_at,level,seed,outcome,score,cards,time_bonus,clearance_bonus,stars,seconds,charms");
+  EXPECT_NE(lines[1].find(",1,5,won,200,200,0,0,1,"), std::string::npos) << lines[1];
+  const auto summary = test_support::runProgram("--store " + folder.storePath().string() + " --stats");
+  EXPECT_EQ(summary.status, 0);
+  EXPECT_EQ(summary.output.find("games 1, wins 1 (100 %)"), 0u) << summary.output;
+  EXPECT_NE(summary.output.find("level 1: 1 played, 1 won, best 200, stars 1"), std::string::npos) << summary.output;
+  EXPECT_EQ(fileBytes(folder.storePath()), played);
+  EXPECT_EQ(test_support::runProgram("--csv").status, 2);
+}
+
+}  // namespace
+}  // namespace bw
