@@ -245,13 +245,20 @@ std::vector<GameRecord> HistoryTable::games() {
   Statement s(connection(), std::string("SELECT ") + kColumns + " FROM games ORDER BY id");
   if (!s) return out;
   std::size_t skipped = 0;
-  while (sqlite3_step(s.s) == SQLITE_ROW) {
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
     GameRecord g;
     if (readRow(s.s, g)) {
       out.push_back(std::move(g));
     } else {
       ++skipped;
     }
+  }
+  if (rc != SQLITE_DONE && !said_) {
+    said_ = true;
+    console::log("history: the game history in " + path_.string() + " cannot be read past game " +
+                 std::to_string(out.empty() ? 0 : out.back().id) + " (" + sqlite3_errmsg(connection()) +
+                 "); it is left as it is, and the keys play on");
   }
   if (skipped > 0) {
     console::log("history: " + std::to_string(skipped) + " recorded games hold values this version never writes; "

@@ -249,8 +249,10 @@ std::optional<std::vector<ReplayEvent>> unpackEvents(std::string_view bytes) {
     if (dt > static_cast<std::uint64_t>(kMaxReplayTicks) || events.size() >= kMaxReplayEvents) return std::nullopt;
     const auto kind = kindId & 7;
     const std::int64_t id = unzigzag(kindId >> 3);
+    const std::int64_t scoreStep = unzigzag(ds);
+    if (scoreStep < -99'999'999 || scoreStep > 99'999'999) return std::nullopt;  // before it can overflow
     tick += static_cast<std::int64_t>(dt);
-    score += unzigzag(ds);
+    score += scoreStep;
     if (kind > static_cast<std::uint64_t>(ReplayEvent::Kind::Help) || id < -1 || id > 9999 || tick > kMaxReplayTicks ||
         score < 0 || score > 99'999'999) {
       return std::nullopt;

@@ -147,9 +147,12 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     return std::move(result);
   };
 
-  // A file that is not a database fails on the first statement that reads it.
+  // A file that is not a database fails on the first statement that reads it. The check
+  // covers the keys' table (and the file's schema): the game history beside it can hold
+  // tens of megabytes, which a check of the whole file would read at every start; the
+  // history says so itself when a page of its own turns out damaged.
   std::string check;
-  rc = execText(db, "PRAGMA quick_check", &check);
+  rc = execText(db, "PRAGMA quick_check(kv)", &check);
   if (rc != SQLITE_OK) return fail(rc, "cannot read");
   if (check != "ok") {
     result.error = "damaged database " + path.string() + ": " + check;
