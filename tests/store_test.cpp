@@ -432,7 +432,7 @@ TEST_F(StoreFileTest, AcknowledgedWritesSurviveKillsAtRandomMoments) {
   const auto run = test_support::runShell(tool + " 200 " + dir_.string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("store_kill: 200 kills, "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(" acknowledged writes, 0 lost, 0 integrity failures"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" acknowledged games, 0 lost, 0 integrity failures"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find(" 0 acknowledged writes"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find(" 0 acknowledged games"), std::string::npos) << run.output;
 }

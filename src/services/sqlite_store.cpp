@@ -151,8 +151,11 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
   // covers the keys' table (and the file's schema): the game history beside it can hold
   // tens of megabytes, which a check of the whole file would read at every start; the
   // history says so itself when a page of its own turns out damaged.
+  Schema schema;
+  rc = readSchema(db, schema);
+  if (rc != SQLITE_OK) return fail(rc, "cannot read");
   std::string check;
-  rc = execText(db, "PRAGMA quick_check(kv)", &check);
+  rc = execText(db, schema.hasOurs ? "PRAGMA quick_check(kv)" : "PRAGMA quick_check", &check);
   if (rc != SQLITE_OK) return fail(rc, "cannot read");
   if (check != "ok") {
     result.error = "damaged database " + path.string() + ": " + check;
@@ -161,9 +164,6 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     return result;
   }
   // The schema must be what the game writes and nothing more.
-  Schema schema;
-  rc = readSchema(db, schema);
-  if (rc != SQLITE_OK) return fail(rc, "cannot read");
   if (options.refuseForeign && schema.otherTables > 0) {
     // A file the user named that holds tables of its own belongs to another program.
     result.error = path.string() + " is a database of something else (" +
