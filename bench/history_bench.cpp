@@ -124,6 +124,15 @@ void BM_ReadGames100kFromTheFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGames100kFromTheFile)->Unit(benchmark::kMillisecond);
 
+// What the statistics panel reads when it opens, then builds.
+void BM_OpenTheStatistics100k(benchmark::State& state) {
+  const fs::path path = fileWith(kGames);
+  auto store = SqliteStore::open(path).store;
+  HistoryTable table(*store);
+  for (auto _ : state) benchmark::DoNotOptimize(buildStatistics(table.summaries()));
+}
+BENCHMARK(BM_OpenTheStatistics100k)->Unit(benchmark::kMillisecond);
+
 // What start-up does with the saved game: open it, the history table on it, read the
 // wallet. With an empty history and with 100,000 games.
 void BM_OpenSavedGame(benchmark::State& state) {

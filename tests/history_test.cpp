@@ -161,6 +161,38 @@ TEST_F(HistoryFile, ANewerOrForeignHistoryIsLeftAsItIsAndTheKeysStillWork) {
   }
 }
 
+TEST_F(HistoryFile, TheStatisticsReadTheSameGamesThroughTheirIndex) {
+  {
+    auto store = SqliteStore::open(path_).store;
+    ASSERT_TRUE(store);
+    HistoryTable table(*store);
+    for (int i = 0; i < 5; ++i) {
+      GameRecord g = sample();
+      g.level = 1 + i % 2;
+      g.score = 100 * i;
+      g.outcome = i % 2 ? Outcome::Won : Outcome::Left;
+      ASSERT_TRUE(table.add(g));
+    }
+  }
+  sql("DROP INDEX games_summary");  // gone: the next start makes it again
+  auto store = SqliteStore::open(path_).store;
+  ASSERT_TRUE(store) << consoleText();
+  HistoryTable table(*store);
+  EXPECT_NE(sql("SELECT name FROM sqlite_schema WHERE type = 'index'").find("games_summary"), std::string::npos);
+  const auto full = table.games();
+  const auto brief = table.summaries();
+  ASSERT_EQ(brief.size(), full.size());
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    EXPECT_EQ(brief[i].id, full[i].id);
+    EXPECT_EQ(brief[i].level, full[i].level);
+    EXPECT_EQ(brief[i].outcome, full[i].outcome);
+    EXPECT_EQ(brief[i].score, full[i].score);
+    EXPECT_EQ(brief[i].ticks, full[i].ticks);
+    EXPECT_EQ(brief[i].stars, full[i].stars);
+  }
+  EXPECT_EQ(buildStatistics(brief).totals.wins, 2);
+}
+
 TEST_F(HistoryFile, RowsOutOfWhatTheGameWritesAreLeftOutAndLeftAlone) {
   auto store = SqliteStore::open(path_).store;
   ASSERT_TRUE(store);
@@ -172,6 +204,8 @@ TEST_F(HistoryFile, RowsOutOfWhatTheGameWritesAreLeftOutAndLeftAlone) {
   const auto all = table.games();
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].id, 2);
+  ASSERT_EQ(table.summaries().size(), 1u);
+  EXPECT_EQ(table.summaries()[0].id, 2);
   EXPECT_FALSE(table.game(1));
   EXPECT_FALSE(table.game(2));  // its inputs do not unpack
   EXPECT_EQ(sql("SELECT outcome FROM games ORDER BY id"), "flew away\nwon\n");

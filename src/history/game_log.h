@@ -18,6 +18,9 @@ class GameLog {
   virtual bool add(GameRecord& game) = 0;
   // Every game, oldest first, without their inputs (what the statistics need).
   virtual std::vector<GameRecord> games() = 0;
+  // Every game, oldest first, with only what the statistics add up (id, level, outcome,
+  // score, ticks, stars, daily): the others stay default. Quicker to read than games().
+  virtual std::vector<GameRecord> summaries() { return games(); }
   // One game with its inputs; none when there is no such id.
   virtual std::optional<GameRecord> game(std::int64_t id) = 0;
   // The newest game's id, 0 while there is none.

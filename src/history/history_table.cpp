@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/console.h"
 #include "history/replay_file.h"
 #include "services/sqlite_store.h"
@@ -18,6 +20,24 @@ constexpr const char* kGamesSql =
     "stars INTEGER NOT NULL, charms TEXT NOT NULL, coins_before INTEGER NOT NULL, coins_after INTEGER NOT NULL, "
     "hearts_before INTEGER NOT NULL, hearts_after INTEGER NOT NULL, daily TEXT NOT NULL, version TEXT NOT NULL, "
     "help INTEGER NOT NULL, events BLOB NOT NULL)";
+
+// What the statistics read, kept in an index of its own so that reading them does not
+// read every game's inputs (a tenth of the pages with 100,000 games).
+constexpr const char* kSummarySql =
+    "CREATE INDEX games_summary ON games (level, outcome, score, ticks, stars, daily)";
+
+bool hasSummaryIndex(sqlite3* db) {
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = 'games_summary'", -1, &s,
+                     nullptr);
+  bool found = false;
+  if (s && sqlite3_step(s) == SQLITE_ROW) {
+    const unsigned char* t = sqlite3_column_text(s, 0);
+    found = t && std::string(reinterpret_cast<const char*>(t)) == kSummarySql;
+  }
+  sqlite3_finalize(s);
+  return found;
+}
 
 constexpr const char* kColumns =
     "id, started_at, level, seed, ticks, outcome, score, cards, time_bonus, clearance_bonus, stars, charms, "
@@ -167,6 +187,8 @@ bool HistoryTable::ready() {
   }
   if (sql && version == kSchemaVersion) {
     status_ = Status::Ready;
+    // The statistics' index, made again when it went missing (it only adds).
+    if (store_ && !hasSummaryIndex(db)) sqlite3_exec(db, kSummarySql, nullptr, nullptr, nullptr);
     return true;
   }
   if (!store_) {
@@ -179,6 +201,7 @@ bool HistoryTable::ready() {
   // schema version in one transaction.
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && !sql) rc = sqlite3_exec(db, kGamesSql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && !hasSummaryIndex(db)) rc = sqlite3_exec(db, kSummarySql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     rc = sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr, nullptr, nullptr);
   }
@@ -264,6 +287,37 @@ std::vector<GameRecord> HistoryTable::games() {
     console::log("history: " + std::to_string(skipped) + " recorded games hold values this version never writes; "
                  "they are left out and left as they are");
   }
+  return out;
+}
+
+std::vector<GameRecord> HistoryTable::summaries() {
+  if (!ready() || !connection() || !hasSummaryIndex(connection())) return games();
+  std::vector<GameRecord> out;
+  Statement s(connection(),
+              "SELECT id, level, outcome, score, ticks, stars, daily FROM games INDEXED BY games_summary");
+  if (!s) return games();
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+    GameRecord g;
+    const auto level = sqlite3_column_int64(s.s, 1), score = sqlite3_column_int64(s.s, 3),
+               ticks = sqlite3_column_int64(s.s, 4), stars = sqlite3_column_int64(s.s, 5);
+    const auto outcome = outcomeFromName(text(s.s, 2));
+    // Out of what the game writes: left out, as games() leaves it out.
+    if (!outcome || level < 1 || level > 9999 || score < 0 || score > 99'999'999 || ticks < 0 ||
+        ticks > kMaxReplayTicks || stars < 0 || stars > 3) {
+      continue;
+    }
+    g.id = sqlite3_column_int64(s.s, 0);
+    g.level = static_cast<int>(level);
+    g.outcome = *outcome;
+    g.score = static_cast<int>(score);
+    g.ticks = ticks;
+    g.stars = static_cast<int>(stars);
+    g.daily = text(s.s, 6);
+    out.push_back(std::move(g));
+  }
+  if (rc != SQLITE_DONE) return games();  // let the full read say what is wrong
+  std::sort(out.begin(), out.end(), [](const GameRecord& a, const GameRecord& b) { return a.id < b.id; });
   return out;
 }
 

@@ -43,6 +43,7 @@ class HistoryTable final : public GameLog {
 
   bool add(GameRecord& game) override;
   std::vector<GameRecord> games() override;
+  std::vector<GameRecord> summaries() override;
   std::optional<GameRecord> game(std::int64_t id) override;
   std::int64_t lastId() override;
 

@@ -36,12 +36,11 @@ std::optional<int> runHistoryCommand(const Options& options) {
   auto table = history::HistoryTable::readOnly(path, &why);
   if (!table) return failWith(why);
   if (options.stats) {
-    const auto games = table->games();
     if (options.csv) {
       std::fputs((std::string(history::kCsvHeader) + "\n").c_str(), stdout);
-      std::fputs(history::csvLines(games).c_str(), stdout);
+      std::fputs(history::csvLines(table->games()).c_str(), stdout);
     } else {
-      std::fputs(history::summaryText(games).c_str(), stdout);
+      std::fputs(history::summaryText(table->summaries()).c_str(), stdout);
     }
     return 0;
   }

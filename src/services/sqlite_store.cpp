@@ -85,7 +85,7 @@ int readSchema(sqlite3* db, Schema& schema) {
     const bool ours = (type == "table" && name == "kv" && sql == kTableSql) ||
                       (type == "index" && name == "sqlite_autoindex_kv_1" && table == "kv" &&
                        sqlite3_column_type(stmt, 3) == SQLITE_NULL) ||
-                      (type == "table" && name == "games");
+                      (type == "table" && name == "games") || (type == "index" && table == "games");
     if (ours) continue;
     if (type == "table" && name != "kv") ++schema.otherTables;
     if (schema.beyond.empty()) {

@@ -32,8 +32,8 @@ class SqliteStore final : public KeyValueStore {
   // Opens the file, creating it and its folder when missing. Does not touch a file it
   // finds corrupt: the caller decides what to do with it. A file's triggers and views
   // never run (both are off, and the schema cannot be written), and a schema beyond the
-  // game's key table, its key index and the game history's table (whose shape the history
-  // checks itself) counts as damaged: a trigger, a view, another index or table, the key
+  // game's key table, its key index and the game history's table and its indexes (whose
+  // shape the history checks itself) counts as damaged: a trigger, a view, another index or table, the key
   // table of another shape.
   static OpenResult open(const std::filesystem::path& path, Options options);
   static OpenResult open(const std::filesystem::path& path) { return open(path, Options{}); }
