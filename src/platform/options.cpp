@@ -186,8 +186,8 @@ const std::vector<OptionEntry>& optionTable() {
       {"--stats", "", "print a summary of every game recorded and exit (the saved game is only read)",
        setFlag(&Options::stats)},
       {"--csv", "",
-       "with --stats: every recorded game as CSV (started_at,level,seed,outcome,score,cards,time_bonus,"
-       "clearance_bonus,stars,seconds,charms)",
+       "with --stats: every recorded game as CSV, one line a game under a header that names the columns "
+       "(started_at, level, seed, outcome, score, its parts, stars, seconds, charms)",
        setFlag(&Options::csv)},
   };
   return table;
