@@ -133,3 +133,16 @@ for lang in en zh-CN; do
 done
 store game_four_colour-en opt_four_colour=1
 shot game_four_colour-en en 'wait 466\n' --demo --level 3 --seed 1
+
+# The statistics over the map (English) and over the title (simplified Chinese), on a
+# history of real games: the first twelve levels played by the automatic player at a
+# person's pace and recorded as the program records a player's (tools/history_fill); the
+# panel shown on level 10, two steps back from the level played last.
+fill="$(dirname "$program")/tools/history_fill/history_fill"
+stats_steps='tap statsBtn\nwait 15\ntap Statistics/main/prevBtn\nwait 5\ntap Statistics/main/prevBtn\nwait 10\n'
+store stats-en first_open=1 login20270115=1 tipshow=1
+"$fill" "$work/stats-en.db" >/dev/null
+shot stats-en en "${map_start}${stats_steps}" --map
+store stats-zh first_open=1 tipshow=1
+"$fill" "$work/stats-zh.db" >/dev/null
+shot stats-zh zh-CN "${settle}${stats_steps}" --bridge none

@@ -74,5 +74,6 @@ void addEffectArt(Registry& images);
 void addGameScreenArt(Registry& images);
 void addResultArt(Registry& images);
 void addOptionsArt(Registry& images);
+void addStatsArt(Registry& images);
 
 }  // namespace art
