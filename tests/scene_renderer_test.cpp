@@ -303,6 +303,152 @@ TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
   SDL_DestroyRenderer(software);
 }
 
+// A map of the world map's kind scrolling on the software renderer, whose frames move the
+// pixels already drawn in the view: each must show what a frame drawn whole shows,
+// wherever the content lies (scaled, flipped, cut by the view's edge, in a clipping node,
+// changing while it scrolls), whatever lies over the view (a translucent HUD, a label, a
+// button) or under it (a card seen where the content leaves a gap), at any offset,
+// fractional ones too, in either direction and at any window size.
+TEST_F(SceneRendererTest, AScrollMovesThePixelsDrawnAndShowsWhatAWholeFrameShows) {
+  auto stage = std::make_shared<Stage>();
+  stage->addChild(card("card_2_5.png", 700, 300));  // under the view
+  auto view = ScrollView::create(Size{800, 380});
+  view->setPosition(0, 40);
+  view->setDirection(ScrollDirection::Both);
+  view->setScrollContentSize(Size{3000, 700});
+  stage->addChild(view);
+  const NodePtr& content = view->container();
+  auto add = [&](const NodePtr& node, double x, double y) {
+    node->setPosition(x, y);
+    content->addChild(node);
+    return node;
+  };
+  // The sky over the first 2000 points only: beyond it the card under the view shows.
+  auto sky = Sprite::create("map/meadow/sky.png");
+  sky->setAnchor(0, 0);
+  sky->setScale(2000 / sky->contentSize().width, 420 / sky->contentSize().height);
+  add(sky, 0, 0);
+  for (int i = 0; i < 12; ++i) add(Sprite::create("map/cloud.png"), 60.37 + 230.5 * i, 300 + 13.3 * (i % 4));
+  for (int i = 0; i < 10; ++i) {
+    auto c = card(i % 2 ? "card_1_7.png" : "card_3_12.png", 40.25 + 290 * i, 220 + 31.7 * (i % 3));
+    content->addChild(c);
+  }
+  auto tree = Sprite::create("map/meadow/tree.png");
+  tree->setScale(-1.3, 1.3);  // flipped and scaled
+  add(tree, 520.6, 160);
+  auto number = BitmapLabel::create("123", "scorefont.fnt");
+  number->setScale(0.7);
+  add(number, 333.3, 120);
+  auto caption = Label::create("Episode 2", "bold", 19);
+  add(caption, 1210.45, 80);
+  auto veil = ColorLayer::create(Color3{20, 60, 200}, 90, 140, 60);
+  add(veil, 900.5, 40);
+  auto stencil = Sprite::create("A.png");
+  stencil->setScale(1.8);
+  auto portrait = ClippingNode::create(stencil);
+  portrait->setAlphaThreshold(0);
+  portrait->addChild(Sprite::create("cards/card_1_13.png"));
+  add(portrait, 1500, 200);
+  auto mover = card("card_4_4.png", 100, 200);
+  content->addChild(mover);
+  // Over the view: a translucent band across its top, a shade, a label and a button.
+  auto band = ColorLayer::create(Color3{8, 24, 20}, 170, 800, 60);
+  band->setPosition(0, 380);
+  stage->addChild(band);
+  auto shade = Sprite::create("map/hud_shade.png");
+  shade->setAnchor(0, 1);
+  shade->setScale(100, 1);
+  shade->setPosition(0, 480);
+  stage->addChild(shade);
+  auto score = Label::create("Score 12450", "bold", 22);
+  score->setPosition(400, 400);
+  stage->addChild(score);
+  auto button = Button::create("map/btn_settings.png");
+  button->setPosition(40, 60);
+  stage->addChild(button);
+
+  const struct {
+    Point offset;
+    std::function<void()> alsoChange;
+  } steps[] = {
+      {{-0.37, 0}, {}},
+      {{-3.9, 0}, {}},
+      {{-17.25, 0}, [&] { mover->setPosition(130, 210); }},
+      {{-17.25, -5.5}, {}},
+      {{-40, -5.5}, [&] { number->setString("124"); }},
+      {{-39.6, -5.5}, {}},
+      {{-41.1, -61.3}, [&] { caption->setVisible(false); }},
+      {{-300, -61.3}, [&] { caption->setVisible(true); }},
+      {{-331.2, -61.3}, {}},  // the scaled number across the view's left edge
+      {{-334.9, -60}, {}},
+      {{-505, 0}, {}},  // the flipped tree across it
+      {{-512.3, 0}, {}},
+      {{-519.8, 0}, {}},
+      {{-1450.7, 0}, {}},
+      {{-1610.2, 0}, [&] { portrait->setPosition(1520, 210); }},
+      {{-1700, 0}, {}},
+      {{-1702.5, -20}, [&] { score->setString("Score 99"); }},
+      {{-1703, -20}, [&] { score->setPosition(400, 424); }},  // across the view's top
+      {{-1708.6, -20}, [&] { score->setPosition(300, 400); }},
+      {{-1650, -20}, {}},
+      {{-1649, -19}, {}},
+  };
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1000, 700}, std::pair{1920, 1080}}) {
+    view->setContentOffset({0, 0});
+    // One renderer moves what it drew; the other draws every frame whole.
+    SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(whole.get());
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    ASSERT_NE(reference, nullptr) << SDL_GetError();
+    {
+      Resources resources(software), referenceResources(reference);
+      SceneRenderer renderer(software, resources, kept.get()), wholeRenderer(reference, referenceResources);
+      const Viewport viewport = Viewport::fit(w, h);
+      auto frame = [&] {
+        renderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(software);
+        wholeRenderer.invalidate();
+        wholeRenderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(reference);
+      };
+      frame();
+      frame();
+      // The content's origin in whole pixels: a step moves pixels when it moves that, by
+      // less than the view.
+      auto origin = [&](Point offset) {
+        return SDL_Point{static_cast<int>(std::lround(viewport.x + offset.x * viewport.scale)),
+                         static_cast<int>(std::lround(viewport.y + (440 - offset.y) * viewport.scale))};
+      };
+      SDL_Point was = origin({0, 0});
+      for (const auto& step : steps) {
+        view->setContentOffset(step.offset);
+        if (step.alsoChange) step.alsoChange();
+        frame();
+        const SDL_Point now = origin(step.offset);
+        const bool moves = (now.x != was.x || now.y != was.y) && std::abs(now.x - was.x) < 800 * viewport.scale &&
+                           std::abs(now.y - was.y) < 380 * viewport.scale;
+        was = now;
+        const SDL_Rect m = renderer.movedArea();
+        EXPECT_EQ(m.w > 0 && m.h > 0, moves) << w << "x" << h << ", offset " << step.offset.x << "," << step.offset.y;
+        if (m.w > 0 && m.h > 0) {
+          long drawn = 0;
+          for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+          EXPECT_LT(drawn, static_cast<long>(w) * h / 2) << w << "x" << h << ", offset " << step.offset.x << ","
+                                                         << step.offset.y << ": the move leaves most of it drawn";
+        }
+        const Difference d = differenceOf(kept.get(), whole.get(), 0);
+        EXPECT_EQ(d.largest, 0) << w << "x" << h << ", offset " << step.offset.x << "," << step.offset.y
+                                << ": pixels differ in " << d.where.x << "," << d.where.y << " " << d.where.w << "x"
+                                << d.where.h;
+      }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_DestroyRenderer(reference);
+  }
+}
+
 // A panel popping in is drawn at a new size every frame, from scale 0 to 1; the loop
 // draws only when the scene changes, so the pop-in's last frame is what stays on screen.
 // Each frame is drawn from a texture at least as large as it (never a small early one
