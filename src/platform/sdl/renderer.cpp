@@ -186,7 +186,8 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     if (whole_) {
       SDL_RenderClear(renderer_);
-    } else {
+    } else if (!coveredWhole(area)) {
+      // Cleared to the bars' colour first, unless something opaque is copied over all of it.
       SDL_RenderFillRect(renderer_, &area);
     }
     walk(root, area);
@@ -263,6 +264,14 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& raw, std::uint64_t l
     if (strips_.empty()) return false;  // wholly hidden here
   }
   return true;
+}
+
+bool SceneRenderer::coveredWhole(const SDL_Rect& area) const {
+  return std::any_of(items_.begin(), items_.end(), [&](const Item& item) {
+    if (item.masked || item.opaque.w <= 0) return false;
+    const SDL_Rect inside = intersect(item.opaque, area);
+    return SDL_RectEquals(&inside, &area) == SDL_TRUE;
+  });
 }
 
 void SceneRenderer::findCovers() {

@@ -153,6 +153,8 @@ class SceneRenderer : private SceneVisitor {
     }
     applyClip();
   }
+  // True when a node listed this frame covers all of the area with pixels copied whole.
+  bool coveredWhole(const SDL_Rect& area) const;
   // For each listed node, the largest opaque rect of a later node over it.
   void findCovers();
   void walk(const Node& root, const SDL_Rect& area);
