@@ -545,9 +545,89 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
   SDL_DestroyRenderer(software);
 }
 
+// The map hides the episodes far from the view but keeps their nodes. Their textures go
+// once the textures take more than a screen's bytes; an image near the screen but not on
+// it (an episode about to scroll in) gets its texture made without a frame waiting for it.
+TEST_F(SceneRendererTest, HeldImagesNotDrawnGoOverTheBudgetAndImagesNearTheScreenAreMadeReady) {
+  auto stage = std::make_shared<Stage>();
+  auto far = std::make_shared<Node>();
+  auto near = std::make_shared<Node>();
+  stage->addChild(far);
+  stage->addChild(near);
+  // 26 cards each: 26 x 82 x 140 x 4 bytes is 1.19 MB, under a screen of 800x480 (1.54 MB);
+  // both sets together are over it.
+  for (int i = 0; i < 26; ++i) {
+    const std::string name = "cards/card_" + std::to_string(1 + i / 13) + "_" + std::to_string(1 + i % 13) + ".png";
+    auto a = Sprite::create(name);
+    a->setPosition(60 + 25 * i, 240);
+    far->addChild(a);
+    auto b = Sprite::create("cards/card_" + std::to_string(3 + i / 13) + "_" + std::to_string(1 + i % 13) + ".png");
+    b->setPosition(60 + 25 * i, 240);
+    near->addChild(b);
+  }
+  near->setVisible(false);
+  constexpr std::size_t kCard = 82u * 140 * 4, kScreen = 800u * 480 * 4;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(software, nullptr) << SDL_GetError();
+  {
+    Resources resources(software);
+    SceneRenderer renderer(software, resources);
+    const Viewport viewport = Viewport::fit(800, 480);
+    int moved = 0;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        stage->setPosition(0, ++moved % 2);  // a change, so every frame draws
+        renderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(software);
+      }
+    };
+    frames(2);
+    EXPECT_EQ(resources.residentBytes(), 26 * kCard) << "the shown set is drawn, the hidden one not loaded";
+    // Both sets shown: over the budget, but everything is drawn, so nothing goes.
+    near->setVisible(true);
+    frames(100);
+    EXPECT_EQ(resources.residentBytes(), 52 * kCard);
+    // One set hidden: its textures go after a while, as nodes still hold them, until the
+    // textures are back within a screen's bytes (the least recently drawn first).
+    far->setVisible(false);
+    frames(2);
+    EXPECT_EQ(resources.residentBytes(), 52 * kCard) << "not at once: it may come back";
+    frames(100);
+    const std::size_t kept = resources.residentBytes();
+    EXPECT_LE(kept, kScreen);
+    EXPECT_GT(kept, kScreen - kCard);
+    // Within the budget held images stay however long they are not drawn.
+    near->setVisible(false);
+    frames(200);
+    EXPECT_EQ(resources.residentBytes(), kept);
+
+    // The other set gone, the first shown just off the screen's left edge: its textures
+    // are made ready without being drawn, and it scrolls in drawn from them at once.
+    near->removeFromParent();
+    near.reset();
+    far->setPosition(-1000, 0);
+    far->setVisible(true);
+    for (int i = 0; i < 1000 && resources.residentBytes() != 26 * kCard; ++i) {
+      frames(1);
+      SDL_Delay(2);  // the files are decoded on other threads
+    }
+    EXPECT_EQ(resources.residentBytes(), 26 * kCard);
+    EXPECT_EQ(resources.residentImages(), 26u);
+    far->setPosition(0, 0);
+    frames(1);
+    EXPECT_TRUE(renderer.settled()) << "every card drawn one to one from its texture";
+    std::string error;
+    const SurfacePtr whole = renderToSurface(*stage, 800, 480, &error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_LE(differenceOf(target.get(), whole.get(), 2).largest, 2) << "the cards are drawn in the first frame in";
+  }
+  SDL_DestroyRenderer(software);
+}
+
 // The map's sky is a gradient four points wide stretched over a whole episode. At
-// 1920x1080 a copy at the drawn size would take 13 MB: it is held as a tile 256 pixels
-// wide laid side by side, and looks the same as the stretch, drawn whole or in parts.
+// 1920x1080 a copy at the drawn size would take 13 MB: it is held as a tile of
+// Resources::kTile pixels wide laid side by side, and looks the same as the stretch, drawn whole or in parts.
 TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide) {
   auto stage = std::make_shared<Stage>();
   auto sky = Sprite::create("map/meadow/sky.png");
@@ -575,7 +655,7 @@ TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide
     frame();
     const double px = viewport.scale;
     const std::size_t skyHeight = static_cast<std::size_t>(std::lround(art.height * px));
-    EXPECT_LE(resources.residentBytes(), 256u * skyHeight * 4 + 2u * 200 * 320 * 4)
+    EXPECT_LE(resources.residentBytes(), Resources::kTile * skyHeight * 4 + 2u * 200 * 320 * 4)
         << "a tile of the sky, not a copy 1800 pixels wide (and the card)";
     // Each row of the sky one colour across the screen, and a gradient from top to bottom.
     auto at = [&](const SurfacePtr& surface, double x, double y) {

@@ -1,6 +1,9 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -243,6 +246,12 @@ bool Desktop::readScript() {
 }
 
 bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
+#ifdef __GLIBC__
+  // Pixel buffers (textures, decoded files) get pages of their own, given back when they
+  // are freed. Left to itself glibc raises this bound after the first such buffer is freed
+  // and keeps later ones inside its heap, so the memory of textures let go stays taken.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
   nameTheWindowClass(BW_APP_ID);

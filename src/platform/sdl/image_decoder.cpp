@@ -84,6 +84,11 @@ void ImageDecoder::start(const std::vector<std::string>& names) {
                  workers_.end());
 }
 
+bool ImageDecoder::ready(std::string_view name) const {
+  const auto it = pending_.find(name);
+  return it != pending_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 SDL_Surface* ImageDecoder::take(std::string_view name) {
   const auto it = pending_.find(name);
   if (it == pending_.end()) return nullptr;

@@ -30,6 +30,8 @@ class ImageDecoder {
   // or cannot be read.
   SDL_Surface* take(std::string_view name);
   bool started(std::string_view name) const { return pending_.count(name) != 0; }
+  // A started image whose decoding is over: take() would not wait.
+  bool ready(std::string_view name) const;
 
   // The file of an image decoded to pixels in `format` on this thread; null when it
   // cannot be.

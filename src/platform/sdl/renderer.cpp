@@ -135,6 +135,8 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   }
   lastOutput_ = output;
   lastViewport_ = viewport;
+  // Textures of images held but not drawn go beyond a screen of the output's pixels.
+  resources_.setBudget(kBudgetScreens * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   targetSize_ = output;
   viewport_ = viewport;
   if (retained_) {
@@ -264,6 +266,11 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& raw, std::uint64_t l
     if (strips_.empty()) return false;  // wholly hidden here
   }
   return true;
+}
+
+bool SceneRenderer::onScreen(const SDL_Rect& r) const {
+  const SDL_Rect clip = clips_.empty() ? targetSize_ : clips_.back();
+  return r.w > 0 && r.h > 0 && meets(r, clip);
 }
 
 bool SceneRenderer::coveredWhole(const SDL_Rect& area) const {
@@ -546,6 +553,9 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
   if (textureRect.empty() && !flip) {
     // The whole image, upright: from a texture at the size it is drawn.
     const SDL_Rect at = snapped(dest);
+    // Near the screen but not on it (an episode of the map about to scroll in): made
+    // ready, without waiting for its file.
+    if (!onScreen(at)) return void(resources_.imageAt(name, at.w, at.h, tint, false));
     const Image* image = resources_.imageAt(name, at.w, at.h, tint);
     if (!image) return;
     const std::uint64_t look =
@@ -586,8 +596,8 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     paint([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &at); });
     return;
   }
-  const Image* image = resources_.image(name);
-  if (!image) return;
+  const Image* image = resources_.image(name, onScreen(pixelsOf(dest)));
+  if (!image || !onScreen(pixelsOf(dest))) return;
   SDL_Rect src{0, 0, image->width, image->height};
   if (!textureRect.empty()) {
     src = {pixel(textureRect.x), pixel(textureRect.y), pixel(textureRect.width), pixel(textureRect.height)};

@@ -73,6 +73,9 @@ class SceneRenderer : private SceneVisitor {
   // stretched from another size.
   bool settled() const { return settled_; }
 
+  // The bytes of textures beyond which images not drawn go (Resources::setBudget), in
+  // screens of the output's size.
+  static constexpr std::size_t kBudgetScreens = 1;
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
 
@@ -153,6 +156,8 @@ class SceneRenderer : private SceneVisitor {
     }
     applyClip();
   }
+  // True when pixels there would be drawn now (they meet the current clip).
+  bool onScreen(const SDL_Rect& r) const;
   // True when a node listed this frame covers all of the area with pixels copied whole.
   bool coveredWhole(const SDL_Rect& area) const;
   // For each listed node, the largest opaque rect of a later node over it.

@@ -27,6 +27,8 @@ constexpr std::uint64_t kSizeKeepFrames = 90;
 // scales: each needs its texture, or the frame never settles and every change of the
 // scene (a chest's frame) is drawn twice more.
 constexpr std::size_t kMaxSizes = 3;
+// Over the budget, an image that nodes hold goes after this many frames undrawn.
+constexpr std::uint64_t kHeldKeepFrames = 30;
 constexpr std::size_t kMaxDrawnSizes = 16;
 // Textures are made in the layout of a window's pixels, so drawing copies without
 // reordering the channels.
@@ -117,8 +119,8 @@ void Resources::release(Entry& e) {
 }
 
 // The file's pixels in the texture layout: decoded already (this frame, or by a batch),
-// or null and asked for.
-SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
+// or null and asked for. Without `wait`, null too while its decoding goes on.
+SDL_Surface* Resources::filePixels(std::string_view name, Entry& e, bool wait) {
   if (e.file) return e.file;
   if (!decoder_->started(name)) {
     if (!e.asked) {
@@ -127,6 +129,7 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
     }
     return nullptr;
   }
+  if (!wait && !decoder_->ready(name)) return nullptr;
   e.asked = false;
   e.file = decoder_->take(name);  // decoded in the texture layout
   if (!e.file) {
@@ -157,12 +160,12 @@ bool sameAlong(SDL_Surface* s, bool rows) {
 
 }  // namespace
 
-const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint) {
+const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint, bool wait) {
   auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
                                  [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
   const bool evict = e.sizes.size() >= kMaxSizes && oldest->lastUsed + 1 < frame_;
   if (e.sizes.size() >= kMaxDrawnSizes && !evict) return nullptr;
-  SDL_Surface* file = filePixels(name, e);
+  SDL_Surface* file = filePixels(name, e, wait);
   if (!file) return nullptr;
   SDL_Surface* scaled = file;
   if (file->w != w || file->h != h || tint != Color3{}) {
@@ -210,7 +213,7 @@ bool Resources::steadyWant(Entry& e, int w, int h, Color3 tint) {
   return false;
 }
 
-const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint) {
+const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint, bool wait) {
   Entry& e = entry(name);
   if (e.failed || w <= 0 || h <= 0) return nullptr;
   e.lastUsed = frame_;
@@ -221,7 +224,7 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
     if ((wide && e.rowsSame < 0) || (tall && e.columnsSame < 0)) {
       // Far larger than the art in one direction: whether its pixels are the same all
       // along that way (each row one colour: a gradient across) is read once from its file.
-      SDL_Surface* file = filePixels(name, e);
+      SDL_Surface* file = filePixels(name, e, wait);
       if (!file) return nullptr;
       if (e.rowsSame < 0) e.rowsSame = sameAlong(file, true) ? 1 : 0;
       if (e.columnsSame < 0) e.columnsSame = sameAlong(file, false) ? 1 : 0;
@@ -239,7 +242,7 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
           return &sized.image;
         }
       }
-      if (!makeSized(name, e, cw, ch, Color3{})) return nullptr;
+      if (!makeSized(name, e, cw, ch, Color3{}, wait)) return nullptr;
       Image& made = e.sizes.back().image;
       made.stretches = true;
       made.uniform = true;
@@ -257,8 +260,8 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
     // A steady size gets its texture; so does the first one, which the image is drawn from
     // meanwhile (a first frame is drawn one to one). Untinted unless steady: a tint may
     // last a frame only.
-    if (const Image* made = makeSized(name, e, w, h, steady ? tint : Color3{})) return made;
-    if (e.failed) return nullptr;
+    if (const Image* made = makeSized(name, e, w, h, steady ? tint : Color3{}, wait)) return made;
+    if (e.failed || !wait) return nullptr;
   }
   // Stretched from the smallest untinted texture at least as large: a scaled copy drawn
   // larger than it was made would show its missing detail as blur.
@@ -282,8 +285,8 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
     }
     if (!best && fw > 0 && fh > 0 &&
         (!largest || static_cast<long>(fw) * fh > static_cast<long>(largest->image.width) * largest->image.height)) {
-      if (const Image* made = makeSized(name, e, fw, fh, Color3{})) return made;
-      if (e.failed) return nullptr;
+      if (const Image* made = makeSized(name, e, fw, fh, Color3{}, wait)) return made;
+      if (e.failed || !wait) return nullptr;
     }
   }
   if (!best) best = largest;
@@ -292,7 +295,7 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
   return &best->image;
 }
 
-const Image* Resources::image(std::string_view name) {
+const Image* Resources::image(std::string_view name, bool wait) {
   const auto size = display::imageSize(name);
   if (!size) {
     Entry& e = entry(name);
@@ -304,7 +307,7 @@ const Image* Resources::image(std::string_view name) {
   }
   const int w = static_cast<int>(std::lround(size->width * display::kPixelsPerPoint));
   const int h = static_cast<int>(std::lround(size->height * display::kPixelsPerPoint));
-  return imageAt(name, w, h);
+  return imageAt(name, w, h, Color3{}, wait);
 }
 
 bool Resources::decodeAsked() {
@@ -314,10 +317,20 @@ bool Resources::decodeAsked() {
   return true;
 }
 
+std::size_t Resources::bytesOf(const Entry& e) {
+  std::size_t bytes = 0;
+  for (const auto& sized : e.sizes) bytes += static_cast<std::size_t>(sized.image.width) * sized.image.height * 4;
+  return bytes;
+}
+
+std::size_t Resources::residentImages() const {
+  return static_cast<std::size_t>(
+      std::count_if(images_.begin(), images_.end(), [](const auto& named) { return !named.second.sizes.empty(); }));
+}
+
 std::size_t Resources::residentBytes() const {
   std::size_t bytes = 0;
-  for (const auto& [name, e] : images_)
-    for (const auto& sized : e.sizes) bytes += static_cast<std::size_t>(sized.image.width) * sized.image.height * 4;
+  for (const auto& [name, e] : images_) bytes += bytesOf(e);
   return bytes;
 }
 
@@ -451,6 +464,11 @@ void Resources::endFrame() {
       e.file = nullptr;
     }
     const bool idle = frame_ - e.lastUsed > kSizeKeepFrames;
+    if (idle && e.asked && decoder_->ready(it->first)) {
+      // Decoded for a node that came near the screen and went away again: not kept.
+      SDL_FreeSurface(decoder_->take(it->first));
+      e.asked = false;
+    }
     if (idle && !e.asked && !display::imageHeld(it->first)) {
       release(e);
       it = images_.erase(it);
@@ -468,6 +486,21 @@ void Resources::endFrame() {
     }
     ++it;
   }
+  // Over the budget, the images not drawn for a while go although nodes hold them, the
+  // least recently drawn first.
+  if (std::size_t bytes = residentBytes(); bytes > budget_) {
+    std::vector<std::pair<std::uint64_t, std::string_view>> undrawn;
+    for (const auto& [name, e] : images_)
+      if (!e.sizes.empty() && frame_ - e.lastUsed > kHeldKeepFrames) undrawn.emplace_back(e.lastUsed, name);
+    std::sort(undrawn.begin(), undrawn.end());
+    for (const auto& [last, name] : undrawn) {
+      if (bytes <= budget_) break;
+      Entry& e = images_.find(name)->second;
+      bytes -= bytesOf(e);
+      release(e);
+    }
+  }
+
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {
