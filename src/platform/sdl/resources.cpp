@@ -22,14 +22,16 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 // image that no node holds goes after as many frames undrawn.
 constexpr std::uint64_t kSizeKeepFrames = 90;
 // Sizes kept of one image (the least recently drawn goes first), unless each of them was
-// drawn in this frame or the previous one; then up to kMaxDrawnSizes, and further sizes
-// are stretched from the nearest larger one. A map in sight draws its trees at a dozen
-// scales: each needs its texture, or the frame never settles and every change of the
-// scene (a chest's frame) is drawn twice more.
+// drawn in the last kRecurFrames frames drawn; then up to kMaxDrawnSizes, and further
+// sizes are stretched from the nearest larger one. A map in sight draws its trees at a
+// dozen scales in every frame, and a breathing button comes back to each of its sizes
+// every pass: each needs its texture, or the frame never settles and every change of the
+// scene (a chest's frame, a step of the breath) is drawn twice more.
 constexpr std::size_t kMaxSizes = 3;
+constexpr std::size_t kMaxDrawnSizes = 16;
+constexpr std::uint64_t kRecurFrames = 30;
 // Over the budget, an image that nodes hold goes after this many frames undrawn.
 constexpr std::uint64_t kHeldKeepFrames = 30;
-constexpr std::size_t kMaxDrawnSizes = 16;
 // Textures are made in the layout of a window's pixels, so drawing copies without
 // reordering the channels.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -163,7 +165,7 @@ bool sameAlong(SDL_Surface* s, bool rows) {
 const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint, bool wait) {
   auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
                                  [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
-  const bool evict = e.sizes.size() >= kMaxSizes && oldest->lastUsed + 1 < frame_;
+  const bool evict = e.sizes.size() >= kMaxSizes && oldest->lastUsed + kRecurFrames < frame_;
   if (e.sizes.size() >= kMaxDrawnSizes && !evict) return nullptr;
   SDL_Surface* file = filePixels(name, e, wait);
   if (!file) return nullptr;
