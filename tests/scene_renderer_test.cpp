@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "host/scroll_view.h"
 #include "host/sprite.h"
 #include "host/stage.h"
+#include "platform/sdl/image_decoder.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/screenshot.h"
@@ -495,6 +497,31 @@ TEST_F(SceneRendererTest, APanelPoppingInRestsOnATextureMadeForItsSizeAtRest) {
       }
     }
     SDL_DestroyRenderer(software);
+  }
+}
+
+// Files are decoded straight into the textures' layout (red and blue swapped by hand, not
+// by SDL's conversion): the same pixels as SDL's conversion gives, every channel in place.
+TEST_F(SceneRendererTest, DecodedImagesHoldTheFilesPixelsInTheTexturesLayout) {
+  for (const char* name : {"intro_bg.png", "cards/card_1_1.png", "btn_start.png"}) {
+    SurfacePtr decoded(ImageDecoder::decode(name, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(decoded) << name;
+    ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_ARGB8888) << name;
+    SurfacePtr rgba(ImageDecoder::decode(name, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(rgba) << name;
+    SurfacePtr reference(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_TRUE(reference) << name;
+    ASSERT_EQ(decoded->w, reference->w);
+    ASSERT_EQ(decoded->h, reference->h);
+    long differing = 0;
+    for (int y = 0; y < decoded->h; ++y)
+      differing += std::memcmp(static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch,
+                               static_cast<const Uint8*>(reference->pixels) + y * reference->pitch,
+                               static_cast<std::size_t>(decoded->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << name << ": rows that differ";
+    SDL_BlendMode mode{};
+    SDL_GetSurfaceBlendMode(decoded.get(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << name;
   }
 }
 

@@ -19,6 +19,23 @@ namespace {
 // without crowding a machine that runs other things.
 constexpr std::size_t kMaxThreads = 4;
 
+// The PNG loader's RGBA bytes (ABGR8888) reordered to ARGB8888, a pixel at a time: SDL's
+// own conversion takes each pixel apart and builds it again, four times as long (5 ms for
+// the title's background).
+SDL_Surface* swapRedAndBlue(const SDL_Surface* from) {
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!to) return nullptr;
+  for (int y = 0; y < from->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
+    for (int x = 0; x < from->w; ++x) {
+      const Uint32 p = in[x];
+      out[x] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+  }
+  return to;
+}
+
 std::optional<std::filesystem::path> fileOf(std::string_view name) {
   if (name.rfind("fonts/", 0) == 0) return assets::find(std::string(name));
   return assets::imagePath(name);
@@ -42,7 +59,9 @@ SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
   SDL_Surface* loaded = IMG_Load(path->string().c_str());
   if (!loaded) return nullptr;
   if (loaded->format->format == format) return loaded;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
+  const bool swap = loaded->format->format == SDL_PIXELFORMAT_ABGR8888 && format == SDL_PIXELFORMAT_ARGB8888 &&
+                    !SDL_MUSTLOCK(loaded);
+  SDL_Surface* converted = swap ? swapRedAndBlue(loaded) : SDL_ConvertSurfaceFormat(loaded, format, 0);
   SDL_FreeSurface(loaded);
   return converted;
 }

@@ -155,6 +155,7 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     items_.clear();
     scrollers_.clear();
     clipContent_.clear();
+    hollowClips_.clear();
     settled_ = true;
     walk(root, output);
   };
@@ -830,6 +831,13 @@ void SceneRenderer::beginClip(const Node& clipper, const Rect& unplacedArea, con
     open_.push_back(std::move(open));
     return;
   }
+  if (hollowClips_.count(&node)) {
+    // None of its children shows (a shut panel slid out of its mask): no composite, and
+    // its stencil's pixels are not even loaded.
+    pushClip({0, 0, 0, 0});
+    open_.push_back(std::move(open));
+    return;
+  }
   const auto cached = clipCache_.find(&node);
   const auto made = clipContent_.find(&node);
   if (cached != clipCache_.end() && made != clipContent_.end() && cached->second.content == made->second &&
@@ -883,6 +891,7 @@ void SceneRenderer::endClip(const Node& clipper) {
     item.bounds = intersect(item.bounds, shown);
     if (item.bounds.w <= 0 || item.bounds.h <= 0) {
       items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(open.item));
+      hollowClips_.insert(&clipper);
     } else {
       item.digest = Digest{}.add(item.look).add(item.raw).add(item.bounds).value;
     }

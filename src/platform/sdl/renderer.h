@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -221,6 +222,7 @@ class SceneRenderer : private SceneVisitor {
     std::uint64_t content = 0;
   };
   std::map<const Node*, std::uint64_t> clipContent_;  // this frame's, from the list
+  std::set<const Node*> hollowClips_;  // clipping nodes none of whose children shows, from the list
   std::map<const Node*, CachedClip> clipCache_;
 };
 
