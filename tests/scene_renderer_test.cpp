@@ -525,6 +525,26 @@ TEST_F(SceneRendererTest, DecodedImagesHoldTheFilesPixelsInTheTexturesLayout) {
   }
 }
 
+// The first screen's images are scaled on the decoding threads to the size the window
+// draws them at: the same pixels as a scale of the file made when drawing.
+TEST_F(SceneRendererTest, AnImageScaledWhileDecodedIsTheFileScaledAsWhenDrawn) {
+  ImageDecoder decoder;
+  decoder.start({"intro_bg.png", "btn_start.png"}, 0.5);
+  for (const char* name : {"intro_bg.png", "btn_start.png"}) {
+    SDL_Surface* scaledRaw = nullptr;
+    SurfacePtr file(decoder.take(name, &scaledRaw));
+    SurfacePtr scaled(scaledRaw);
+    ASSERT_TRUE(file) << name;
+    ASSERT_TRUE(scaled) << name;
+    EXPECT_EQ(scaled->w, static_cast<int>(std::lround(file->w * 0.5))) << name;
+    EXPECT_EQ(scaled->h, static_cast<int>(std::lround(file->h * 0.5))) << name;
+    SurfacePtr reference(SDL_CreateRGBSurfaceWithFormat(0, scaled->w, scaled->h, 32, file->format->format));
+    ASSERT_EQ(SDL_SoftStretchLinear(file.get(), nullptr, reference.get(), nullptr), 0);
+    EXPECT_EQ(differenceOf(scaled.get(), reference.get(), 0).largest, 0) << name;
+  }
+  EXPECT_EQ(decoder.take("intro_bg.png"), nullptr) << "taken once";
+}
+
 TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeHoldsThem) {
   auto stage = std::make_shared<Stage>();
   auto a = Sprite::create("cards/card_1_1.png");

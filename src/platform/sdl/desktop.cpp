@@ -23,6 +23,7 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "host/assets.h"
+#include "host/image_info.h"
 #include "host/back_key.h"
 #include "host/key_input.h"
 #include "host/quit.h"
@@ -719,9 +720,12 @@ int Desktop::run() {
     ++logicFrames_;
   }
   // The first screen's images are decoded on other threads while the window and its
-  // renderer open.
+  // renderer open, and scaled there to the size a window of the size asked for draws them.
   auto firstImages = std::make_unique<ImageDecoder>();
-  firstImages->start(SceneRenderer::imagesShown(stage_));
+  const double drawnScale = settings_.fullscreen ? 1.0
+                                                 : Viewport::fit(settings_.windowWidth, settings_.windowHeight).scale /
+                                                       display::kPixelsPerPoint;
+  firstImages->start(SceneRenderer::imagesShown(stage_), drawnScale);
   fontsLoading_ = std::thread(fonts::load);
   if (!open(std::move(firstImages))) return 1;
   static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;

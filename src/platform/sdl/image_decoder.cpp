@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -36,6 +37,19 @@ SDL_Surface* swapRedAndBlue(const SDL_Surface* from) {
   return to;
 }
 
+// The file's pixels scaled by `scale` (to whole pixels, rounded) with SDL's linear filter,
+// as Resources scales a file to the size it is drawn at.
+SDL_Surface* scaledCopy(SDL_Surface* file, double scale) {
+  const int w = static_cast<int>(std::lround(file->w * scale)), h = static_cast<int>(std::lround(file->h * scale));
+  if (w <= 0 || h <= 0 || (w == file->w && h == file->h)) return nullptr;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, file->format->format);
+  if (scaled && SDL_SoftStretchLinear(file, nullptr, scaled, nullptr) != 0) {
+    SDL_FreeSurface(scaled);
+    return nullptr;
+  }
+  return scaled;
+}
+
 std::optional<std::filesystem::path> fileOf(std::string_view name) {
   if (name.rfind("fonts/", 0) == 0) return assets::find(std::string(name));
   return assets::imagePath(name);
@@ -50,7 +64,10 @@ ImageDecoder::ImageDecoder() {
 
 ImageDecoder::~ImageDecoder() {
   for (auto& worker : workers_) worker.wait();
-  for (auto& [name, pixels] : pending_) SDL_FreeSurface(pixels.get());
+  for (auto& [name, pixels] : pending_) {
+    SDL_FreeSurface(pixels.get().file);
+    SDL_FreeSurface(pixels.get().scaled);
+  }
 }
 
 SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
@@ -66,11 +83,11 @@ SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
   return converted;
 }
 
-void ImageDecoder::start(const std::vector<std::string>& names) {
+void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
   struct Job {
     std::string name;
     std::uintmax_t bytes = 0;
-    std::promise<SDL_Surface*> pixels;
+    std::promise<Decoded> pixels;
   };
   auto jobs = std::make_shared<std::vector<Job>>();
   for (const auto& name : names) {
@@ -90,8 +107,12 @@ void ImageDecoder::start(const std::vector<std::string>& names) {
                                         static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()))});
   auto next = std::make_shared<std::atomic<std::size_t>>(0);
   for (std::size_t t = 0; t < threads; ++t) {
-    workers_.push_back(std::async(std::launch::async, [jobs, next] {
-      for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) (*jobs)[i].pixels.set_value(decode((*jobs)[i].name));
+    workers_.push_back(std::async(std::launch::async, [jobs, next, scale] {
+      for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) {
+        Decoded decoded{decode((*jobs)[i].name), nullptr};
+        if (decoded.file && scale > 0 && scale != 1) decoded.scaled = scaledCopy(decoded.file, scale);
+        (*jobs)[i].pixels.set_value(decoded);
+      }
       SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     }));
   }
@@ -108,12 +129,18 @@ bool ImageDecoder::ready(std::string_view name) const {
   return it != pending_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-SDL_Surface* ImageDecoder::take(std::string_view name) {
+SDL_Surface* ImageDecoder::take(std::string_view name, SDL_Surface** scaled) {
+  if (scaled) *scaled = nullptr;
   const auto it = pending_.find(name);
   if (it == pending_.end()) return nullptr;
-  SDL_Surface* pixels = it->second.get();
+  const Decoded decoded = it->second.get();
   pending_.erase(it);
-  return pixels;
+  if (scaled) {
+    *scaled = decoded.scaled;
+  } else {
+    SDL_FreeSurface(decoded.scaled);
+  }
+  return decoded.file;
 }
 
 }  // namespace bw::sdl

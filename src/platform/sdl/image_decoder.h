@@ -23,12 +23,13 @@ class ImageDecoder {
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
   // Starts decoding the images not already started, on a few threads of their own, the
-  // largest files first.
-  void start(const std::vector<std::string>& names);
-  // The pixels (in `format`, ARGB8888 by default) of a started image, waiting for that
-  // image if it is still being decoded; the caller owns them. Null when it was not started
-  // or cannot be read.
-  SDL_Surface* take(std::string_view name);
+  // largest files first. With a `scale` other than 1 each is also scaled by it there (the
+  // first screen's images, to the size the window will draw them at).
+  void start(const std::vector<std::string>& names, double scale = 1);
+  // The pixels (ARGB8888) of a started image, waiting for that image if it is still being
+  // decoded; the caller owns them, and the copy scaled by start()'s scale when `scaled` is
+  // given (null when there is none). Null when it was not started or cannot be read.
+  SDL_Surface* take(std::string_view name, SDL_Surface** scaled = nullptr);
   bool started(std::string_view name) const { return pending_.count(name) != 0; }
   // A started image whose decoding is over: take() would not wait.
   bool ready(std::string_view name) const;
@@ -38,7 +39,11 @@ class ImageDecoder {
   static SDL_Surface* decode(std::string_view name, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
 
  private:
-  std::map<std::string, std::shared_future<SDL_Surface*>, std::less<>> pending_;
+  struct Decoded {
+    SDL_Surface* file = nullptr;
+    SDL_Surface* scaled = nullptr;
+  };
+  std::map<std::string, std::shared_future<Decoded>, std::less<>> pending_;
   std::vector<std::future<void>> workers_;
 };
 

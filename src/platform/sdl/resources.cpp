@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "core/console.h"
 #include "host/assets.h"
@@ -117,7 +118,8 @@ void Resources::release(Entry& e) {
   for (auto& sized : e.sizes) SDL_DestroyTexture(sized.image.texture);
   e.sizes.clear();
   if (e.file) SDL_FreeSurface(e.file);
-  e.file = nullptr;
+  if (e.prescaled) SDL_FreeSurface(e.prescaled);
+  e.file = e.prescaled = nullptr;
 }
 
 // The file's pixels in the texture layout: decoded already (this frame, or by a batch),
@@ -133,7 +135,7 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e, bool wait) {
   }
   if (!wait && !decoder_->ready(name)) return nullptr;
   e.asked = false;
-  e.file = decoder_->take(name);  // decoded in the texture layout
+  e.file = decoder_->take(name, &e.prescaled);  // decoded in the texture layout
   if (!e.file) {
     e.failed = true;
     reportOnce("image not found: " + std::string(name));
@@ -170,7 +172,10 @@ const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h,
   SDL_Surface* file = filePixels(name, e, wait);
   if (!file) return nullptr;
   SDL_Surface* scaled = file;
-  if (file->w != w || file->h != h || tint != Color3{}) {
+  if (e.prescaled && e.prescaled->w == w && e.prescaled->h == h && tint == Color3{}) {
+    // Scaled to this size already, on the decoding thread.
+    scaled = std::exchange(e.prescaled, nullptr);
+  } else if (file->w != w || file->h != h || tint != Color3{}) {
     // Scaled once with SDL's own linear filter, the one it would apply when drawing.
     scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
     const bool copied = scaled && (file->w == w && file->h == h ? SDL_BlitSurface(file, nullptr, scaled, nullptr) == 0
@@ -464,6 +469,10 @@ void Resources::endFrame() {
     if (e.file) {
       SDL_FreeSurface(e.file);
       e.file = nullptr;
+    }
+    if (e.prescaled) {
+      SDL_FreeSurface(e.prescaled);
+      e.prescaled = nullptr;
     }
     const bool idle = frame_ - e.lastUsed > kSizeKeepFrames;
     if (idle && e.asked && decoder_->ready(it->first)) {

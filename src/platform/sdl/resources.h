@@ -138,6 +138,7 @@ class Resources {
   struct Entry {
     std::vector<Sized> sizes;           // textures of the image, each at a size it is drawn
     SDL_Surface* file = nullptr;        // its file's pixels, kept to the end of the frame
+    SDL_Surface* prescaled = nullptr;   // the same scaled on a decoding thread (ImageDecoder::start)
     bool failed = false;
     bool asked = false;                 // waiting to be decoded
     std::vector<Want> wants;            // the sizes drawn this frame or the previous one
