@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "host/assets.h"
+#include "services/assets.h"
 #include "platform/sdl/mixer_audio.h"
 
 namespace bw {

@@ -5,13 +5,13 @@
 
 #include "core/frame_update.h"
 #include "core/state_machine.h"
-#include "host/scheduler.h"
-#include "host/actions.h"
-#include "host/button.h"
-#include "host/label.h"
-#include "host/sprite.h"
-#include "host/stage.h"
-#include "view/screen.h"
+#include "display/scheduler.h"
+#include "display/actions.h"
+#include "display/button.h"
+#include "display/label.h"
+#include "display/sprite.h"
+#include "display/stage.h"
+#include "kit/screen.h"
 
 namespace bw {
 namespace {

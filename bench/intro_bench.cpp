@@ -10,17 +10,17 @@
 #include "app/core_load.h"
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "host/display.h"
-#include "host/image_info.h"
-#include "host/label.h"
-#include "host/layout_loader.h"
-#include "host/sprite.h"
+#include "display/display.h"
+#include "display/image_info.h"
+#include "display/label.h"
+#include "display/layout_loader.h"
+#include "display/sprite.h"
 #include "locales/strings.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
 #include "screens/intro.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 
 namespace bw {
 namespace {

@@ -2,9 +2,9 @@
 // and every label jumped to.
 #include "core/frame_update.h"
 #include "fuzz_support.h"
-#include "host/display.h"
-#include "host/sprite_object.h"
-#include "host/stage.h"
+#include "display/display.h"
+#include "display/sprite_object.h"
+#include "display/stage.h"
 
 namespace {
 bw::fuzz::ScratchAssets* scratch = nullptr;

@@ -4,9 +4,9 @@
 
 #include "core/frame_update.h"
 #include "fuzz_support.h"
-#include "host/animation.h"
-#include "host/display.h"
-#include "host/stage.h"
+#include "display/animation.h"
+#include "display/display.h"
+#include "display/stage.h"
 #include "platform/sdl/screenshot.h"
 
 namespace {

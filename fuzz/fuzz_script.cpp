@@ -10,10 +10,10 @@
 #include "app/scene_loaded.h"
 #include "core/frame_update.h"
 #include "fuzz_support.h"
-#include "host/bridges.h"
-#include "host/display.h"
-#include "host/stage.h"
-#include "host/store.h"
+#include "services/bridges.h"
+#include "display/display.h"
+#include "display/stage.h"
+#include "services/store.h"
 #include "platform/headless/automation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "fuzz_support.h"
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 #include "sound/sound_master.h"
 #include "wallet/wallet.h"
 

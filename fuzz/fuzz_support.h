@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "host/assets.h"
-#include "host/image_info.h"
-#include "host/layout_loader.h"
+#include "services/assets.h"
+#include "display/image_info.h"
+#include "display/layout_loader.h"
 
 namespace bw::fuzz {
 

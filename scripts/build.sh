@@ -5,6 +5,7 @@
 #   scripts/build.sh bench     -> build/bench     (optimised, with the benchmarks)
 #   scripts/build.sh clang     -> build/clang     (clang 16, tests and benchmarks: its warnings)
 #   scripts/build.sh fuzz      -> build/fuzz      (clang 16, the libFuzzer harnesses of fuzz/)
+#   scripts/build.sh tsan      -> build/tsan      (ThreadSanitizer; the tests that start threads)
 #   scripts/build.sh deb       -> build/release/packages/brindlewick_VERSION_ARCH.deb
 #                                 (the release build, packaged; docs/packaging.md)
 # The clang flavours need scripts/setup.sh --clang.
@@ -18,9 +19,10 @@ case "$flavour" in
   asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DBW_SANITIZE=ON) ;;
   bench)   args=(-DCMAKE_BUILD_TYPE=Release -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=ON) ;;
   clang)   args=(-DCMAKE_BUILD_TYPE=Debug); compilers=(clang-16 clang++-16) ;;
+  tsan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_TSAN=ON -DBW_BUILD_BENCH=OFF) ;;
   fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_FUZZ=ON -DBW_BUILD_TESTS=OFF -DBW_BUILD_BENCH=OFF)
            compilers=(clang-16 clang++-16) ;;
-  *) echo "usage: scripts/build.sh [release|asan|bench|clang|fuzz|deb]" >&2; exit 2 ;;
+  *) echo "usage: scripts/build.sh [release|asan|bench|clang|fuzz|tsan|deb]" >&2; exit 2 ;;
 esac
 if [ ${#compilers[@]} -gt 0 ]; then
   if ! command -v "${compilers[1]}" >/dev/null; then

@@ -11,7 +11,7 @@
 #include "core/state_machine.h"
 #include "core/support.h"
 #include "messaging/msg_types.h"
-#include "host/scheduler.h"
+#include "display/scheduler.h"
 #include "messaging/message.h"
 #include "program_run.h"
 #include "tween/timeline.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/state.h"
 #include "data/level_list.h"
 
 namespace bw {

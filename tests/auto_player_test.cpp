@@ -9,7 +9,7 @@
 
 #include "data/card_layout.h"
 #include "game/find_permutation.h"
-#include "host/random.h"
+#include "services/random.h"
 #include "reference_auto_player.h"
 
 namespace bw {

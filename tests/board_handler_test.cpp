@@ -7,7 +7,6 @@
 
 #include "cards/card_ids.h"
 #include "core/console.h"
-#include "core/state.h"
 #include "rules_fixtures.h"
 
 namespace bw {

@@ -3,9 +3,9 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "host/actions.h"
-#include "host/sprite_object.h"
-#include "host/stage.h"
+#include "display/actions.h"
+#include "display/sprite_object.h"
+#include "display/stage.h"
 
 namespace bw {
 namespace {

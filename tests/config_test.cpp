@@ -5,7 +5,8 @@
 
 #include "core/config.h"
 #include "core/game_config.h"
-#include "core/state.h"
+#include "data/state.h"
+#include "wallet/wallet.h"
 
 namespace bw {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 #include "program_run.h"
 
 namespace bw {
@@ -54,6 +54,10 @@ class DesktopWindowTest : public ::testing::Test {
 // end of the process, which the leak checker would blame on the program; the program's
 // own drawing code is leak-checked in-process by the renderer tests.
 const std::string kForeignLeaksAllowed = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" ";
+// When the display goes away the X library ends the process from inside an SDL call: a
+// helper thread that has just finished (the sound's opening, a batch of images) has not
+// been joined yet, which the thread sanitizer would report as a leaked thread.
+const std::string kEndedFromInsideX = "TSAN_OPTIONS=\"${TSAN_OPTIONS}:report_thread_leaks=0\" ";
 
 // xvfb-run -a picks a free display number, but two started at the same moment (tests run
 // in parallel) can pick the same one: the window tests take turns.
@@ -161,7 +165,7 @@ TEST_F(DesktopWindowTest, ADisplayThatGoesAwayEndsTheGameWithALine) {
   // The server says its display number once it is ready; the program is started on it, and
   // the server is ended once the program says its first frame is up.
   const auto run = test_support::runShell(
-      kForeignLeaksAllowed + "sh -c 'Xvfb -displayfd 3 -screen 0 1024x768x24 3>" + display +
+      kForeignLeaksAllowed + kEndedFromInsideX + "sh -c 'Xvfb -displayfd 3 -screen 0 1024x768x24 3>" + display +
       " >/dev/null 2>&1 & x=$!; until [ -s " + display + " ] || ! kill -0 $x 2>/dev/null; do sleep 0.05; done; DISPLAY=:$(cat " +
       display + ") " + BW_BINARY + " --store " + store + " > " + log + " 2>&1 & pid=$!; until grep -q \"first frame presented\" " +
       log + " || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill $x; wait $pid; status=$?; cat " + log +

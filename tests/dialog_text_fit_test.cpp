@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/game_config.h"
-#include "host/assets.h"
-#include "host/display.h"
-#include "host/image_info.h"
-#include "host/label.h"
-#include "host/layout_loader.h"
+#include "services/assets.h"
+#include "display/display.h"
+#include "display/image_info.h"
+#include "display/label.h"
+#include "display/layout_loader.h"
 #include "locales/strings.h"
 #include "platform/sdl/resources.h"
 

@@ -1,19 +1,19 @@
 // The shared dialogs on the real title screen, in the process: the settings panel's slide
 // and switches, the help dialog's cover and its one onClose, the toast's 1.3 seconds, the
 // coin shop's tiers, purchases and closing, and what happens when the screen goes first.
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "front_screen_world.h"
-#include "host/button.h"
-#include "host/payments.h"
-#include "host/total_cover.h"
-#include "view/timing.h"
+#include "display/button.h"
+#include "services/payments.h"
+#include "display/total_cover.h"
+#include "kit/timing.h"
 
 namespace bw {
 namespace {

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "host/random.h"
+#include "services/random.h"
 #include "ordered_groups.h"
 #include "ordered_search.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 #include "program_run.h"
 
 namespace bw {

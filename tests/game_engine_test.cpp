@@ -11,7 +11,7 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "game/headless_session.h"
-#include "host/audio.h"
+#include "services/audio.h"
 #include "rules_fixtures.h"
 
 namespace bw {

@@ -430,12 +430,21 @@ TEST(LeavingALevel, ClosingTheWindowDuringTheLevelCostsTheHeartTheMapButtonWould
     EXPECT_EQ(folder.saved("userheart", -1), c.hearts) << c.what << "\n" << run.output;
     EXPECT_EQ(run.output.find("the window closed during level") != std::string::npos, c.charged) << c.what;
   }
-  // Level 1 won by its two cards, the window closed before the result comes.
+  // Level 1 won by its two cards, the window closed before the result comes: no heart, and
+  // the win's records are written as the result popup would have written them.
   MapRunFolder won;
   won.save({{"tipshow", 1}});
   const auto run = runGame(won, 1, "wait 20\ntap card1/hit\nwait 1\ntap card2/hit\nwait 5\nexpect-game decided true\nclose\n");
   EXPECT_TRUE(scriptPassed(run));
   EXPECT_EQ(won.saved("userheart", -1), -1) << run.output;
+  EXPECT_NE(run.output.find("the window closed after level 1 was won, before its result; its records are written"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("ResultPopup:"), std::string::npos) << "the popup never came";
+  EXPECT_GT(won.saved("h1", 0), 0) << run.output;
+  EXPECT_EQ(won.saved("s1", 0), 1);
+  EXPECT_EQ(won.saved("o2", 0), 1);
+  EXPECT_EQ(won.saved("last_unlock_level", 0), 2);
 }
 
 // The pause panel's third button deals the level again with a fresh deal (the seed after

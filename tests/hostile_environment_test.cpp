@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/console.h"
-#include "host/assets.h"
-#include "host/label.h"
-#include "host/stage.h"
+#include "services/assets.h"
+#include "display/label.h"
+#include "display/stage.h"
 #include "platform/sdl/screenshot.h"
 #include "program_run.h"
 
@@ -137,9 +137,17 @@ TEST(HostileEnvironment, AnInputEventFileThatIsNoTextFileIsRefused) {
   const Case cases[] = {{"/dev/zero", "it is longer than 1048576 bytes"}, {"/tmp", "it is a folder, not a file"}};
   for (const Case& c : cases) {
     const auto run = test_support::runProgram("--frames 1 --input-events " + c.file);
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_TRUE(has(run, "brindlewick: cannot read the input script " + c.file + ": " + c.why)) << run.output;
   }
+  // A file that reads but does not parse (a resize past what a window can be) is bad input
+  // like any other: status 2, before any window opens.
+  const std::string script = ::testing::TempDir() + "/bw_huge_resize_" + std::to_string(::getpid()) + ".txt";
+  std::ofstream(script) << "wait 1\nresize 99999999 480\n";
+  const auto run = test_support::runProgram("--frames 1 --input-events " + script);
+  std::remove(script.c_str());
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_TRUE(has(run, "line 2: resize needs a width and a height from 1 to")) << run.output;
 }
 
 // Labels in fonts that are not there (a missing file, a missing bitmap font): reported,

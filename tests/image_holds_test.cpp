@@ -1,10 +1,10 @@
 // Images held by live nodes: what a renderer may let go of is what no node names.
-#include "host/image_holds.h"
+#include "display/image_holds.h"
 
 #include <gtest/gtest.h>
 
-#include "host/button.h"
-#include "host/sprite.h"
+#include "display/button.h"
+#include "display/sprite.h"
 
 namespace bw {
 namespace {

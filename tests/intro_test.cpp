@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "front_screen_world.h"
-#include "host/button.h"
-#include "host/sprite.h"
+#include "display/button.h"
+#include "display/sprite.h"
 #include "screen_footprint.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "wallet/wallet.h"
 
 namespace bw {

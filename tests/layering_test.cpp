@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Rules {
-  // For each folder, the folders ("host") and single files ("host/store.h") it may include.
+  // For each folder, the folders ("host") and single files ("services/store.h") it may include.
   std::map<std::string, std::set<std::string>> allowed;
 };
 
@@ -53,7 +53,7 @@ Rules readRules(const fs::path& doc, std::string* error) {
 
 struct Edge {
   std::string file;      // src/game/game.cpp
-  std::string included;  // host/stage.h
+  std::string included;  // display/stage.h
 };
 
 std::vector<Edge> projectIncludes(const fs::path& src) {
@@ -105,12 +105,12 @@ TEST(Layering, TheTableIsReadAndRefusesAnEdgeItLacks) {
   // The check itself: a table that lacks an edge makes that edge an error.
   const fs::path doc = fs::temp_directory_path() / "bw_layering_table.md";
   std::ofstream(doc) << "<!-- layers: begin -->\n| folder | may include |\n|---|---|\n| core | core |\n"
-                        "| game | core, host/store.h |\n<!-- layers: end -->\n";
+                        "| game | core, services/store.h |\n<!-- layers: end -->\n";
   std::string error;
   const Rules rules = readRules(doc, &error);
   fs::remove(doc);
   ASSERT_TRUE(error.empty()) << error;
-  EXPECT_EQ(rules.allowed.at("game"), (std::set<std::string>{"core", "host/store.h"}));
+  EXPECT_EQ(rules.allowed.at("game"), (std::set<std::string>{"core", "services/store.h"}));
   EXPECT_FALSE(rules.allowed.at("core").count("host"));
 }
 

@@ -9,14 +9,14 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "host/assets.h"
-#include "host/animation.h"
-#include "host/button.h"
-#include "host/color_layer.h"
-#include "host/display.h"
-#include "host/label.h"
-#include "host/scroll_view.h"
-#include "host/sprite_object.h"
+#include "services/assets.h"
+#include "display/animation.h"
+#include "display/button.h"
+#include "display/color_layer.h"
+#include "display/display.h"
+#include "display/label.h"
+#include "display/scroll_view.h"
+#include "display/sprite_object.h"
 #include "temp_assets.h"
 
 namespace bw {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 #include "program_run.h"
 
 namespace bw::test_support {

@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
 #include "platform/sdl/master_limiter.h"
 #include "platform/sdl/mixer_audio.h"
 #include "sound/sound_master.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 
 namespace bw {
 namespace {

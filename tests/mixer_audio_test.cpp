@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "core/console.h"
-#include "host/assets.h"
+#include "services/assets.h"
 
 namespace bw {
 namespace {

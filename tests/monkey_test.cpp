@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/console.h"
-#include "core/state.h"
-#include "host/display.h"
-#include "host/store.h"
-#include "host/total_cover.h"
+#include "wallet/wallet.h"
+#include "display/display.h"
+#include "services/store.h"
+#include "display/total_cover.h"
 #include "program_run.h"
 
 namespace bw {
@@ -25,6 +27,30 @@ TEST(MonkeyProgram, TwentyThousandRandomEventsBreakNothing) {
   for (const char* screen : {"Intro ", "WorldMap ", "GameView "}) {
     EXPECT_NE(line.find(screen), std::string::npos) << screen << "was never reached: " << line;
   }
+}
+
+// Aimed at a level, the monkey starts there and goes back into a random level whenever
+// its input leaves the game screen, so most of its events (keys and focus loss among
+// them) land in play; aimed at the map, it starts there instead of on the title screen.
+TEST(MonkeyProgram, AimedAtALevelMostEventsLandInPlayAndEveryCheckHolds) {
+  const auto run = test_support::runProgram("--headless --monkey 4000 --seed 7 --level 3");
+  EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 6000 ? run.output.size() - 6000 : 0);
+  EXPECT_NE(run.output.find("quick game from level 3"), std::string::npos);
+  const auto share = run.output.find(" events on the game screen (");
+  ASSERT_NE(share, std::string::npos) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+  const auto lineStart = run.output.rfind("monkey: ", share) + 8;
+  const long long inPlay = std::stoll(run.output.substr(lineStart, run.output.find(' ', lineStart) - lineStart));
+  EXPECT_GE(inPlay, 2000) << run.output.substr(lineStart, 80);
+  // More than the one level it started in.
+  const auto entered = run.output.find(" levels entered by the monkey");
+  ASSERT_NE(entered, std::string::npos);
+  const auto count = run.output.rfind(' ', entered - 1) + 1;
+  EXPECT_GT(std::stoll(run.output.substr(count, entered - count)), 1) << run.output.substr(count, 80);
+
+  const auto onMap = test_support::runProgram("--headless --monkey 0 --map");
+  EXPECT_EQ(onMap.status, 0) << onMap.output;
+  EXPECT_NE(onMap.output.find("WorldMap Start, begin"), std::string::npos);
+  EXPECT_EQ(onMap.output.find("Intro Start, begin"), std::string::npos) << "the title screen never started";
 }
 
 TEST(MonkeyProgram, RefusesToRunWithAWindow) {

@@ -69,6 +69,30 @@ TEST(Options, BadCommandLinesGiveClearErrors) {
   for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error);
 }
 
+// Options that would be ignored without a word, or would fight over the game, are refused
+// together; those that do combine still do.
+TEST(Options, OptionsThatDoNotCombineAreRefusedSayingWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // "" when the line is fine
+  };
+  const Case cases[] = {
+      {{"--monkey", "5"}, "--monkey runs with --headless"},
+      {{"--headless", "--monkey", "5", "--script", "s.txt"}, "--monkey and --script do not combine: each drives the game itself"},
+      {{"--headless", "--monkey", "5", "--demo"}, "--monkey and --demo do not combine: the automatic player and the monkey would both play"},
+      {{"--headless", "--monkey", "5", "--frames", "9"}, "--monkey runs its events and stops: --frames, --screenshot and --screenshot-frame do not apply to it"},
+      {{"--headless", "--monkey", "5", "--screenshot", "a.png"}, "--monkey runs its events and stops: --frames, --screenshot and --screenshot-frame do not apply to it"},
+      {{"--headless", "--input-events", "e.txt"}, "--input-events feeds the window: it does not combine with --headless"},
+      {{"--level", "3", "--map"}, "--level and --map do not combine: one starts in a level, the other on the map"},
+      {{"--demo", "--map"}, "--demo and --map do not combine: the demonstration plays levels"},
+      {{"--headless", "--monkey", "5", "--level", "3"}, ""},
+      {{"--headless", "--monkey", "5", "--map"}, ""},
+      {{"--headless", "--monkey", "5", "--store", "s.db"}, ""},
+      {{"--demo", "--store", "s.db", "--level", "2", "--headless", "--script", "s.txt"}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseOptions(c.args).error, c.error) << c.args.size();
+}
+
 // Every option of the table meets hostile values here: negative, NaN, overflowing, empty,
 // a value for a switch. A new option adds its lines; the check below fails while one of
 // the options --help lists has none.
@@ -163,6 +187,10 @@ TEST(Program, HelpVersionAndBadOptions) {
   ProgramRun badNumber = runProgram("--headless --frames many");
   EXPECT_EQ(badNumber.status, kUsageExitCode);
   EXPECT_NE(badNumber.output.find("--frames needs a whole number"), std::string::npos);
+
+  ProgramRun clash = runProgram("--headless --monkey 5 --script /nonexistent");
+  EXPECT_EQ(clash.status, kUsageExitCode);
+  EXPECT_NE(clash.output.find("brindlewick: --monkey and --script do not combine"), std::string::npos) << clash.output;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -13,30 +15,30 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
 #include "data/results_vo.h"
 #include "game/game.h"
-#include "host/assets.h"
+#include "services/assets.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
-#include "host/audio.h"
-#include "host/bridges.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/image_info.h"
-#include "host/layout_loader.h"
-#include "host/payments.h"
-#include "host/scheduler.h"
-#include "host/stage.h"
-#include "host/store.h"
+#include "services/audio.h"
+#include "services/bridges.h"
+#include "services/clock.h"
+#include "display/display.h"
+#include "display/image_info.h"
+#include "display/layout_loader.h"
+#include "services/payments.h"
+#include "display/scheduler.h"
+#include "display/stage.h"
+#include "services/store.h"
 #include "map_test_support.h"
 #include "platform/headless/automation.h"
 #include "screen_footprint.h"
 #include "view/charms.h"
 #include "view/game_view.h"
 #include "view/game_view_state.h"
+#include "kit/text_child.h"
 #include "wallet/wallet.h"
 #include "screen_stage.h"
 
@@ -155,6 +157,45 @@ TEST_F(ResultPopupScreen, ANewBestTheStoreCannotKeepIsSaidOnTheConsoleAndNotRepo
   tap(node("nextlevelBtn"));
   frames(2);
   EXPECT_NE(dynamic_cast<test_support::EmptyScreen*>(stateMachine().current().get()), nullptr);
+}
+
+// Bests and stars are read as 64-bit values within their ranges: a stored best beyond an
+// int is shown as it is and beaten by no lower score, and no result lowers the stars.
+TEST_F(ResultPopupScreen, StoredBestsAndStarsAreReadWholeAndNeverLoweredByAWorseResult) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::int64_t best, stars;
+    int score;
+    std::int64_t shownBefore, bestAfter, starsAfter;
+  };
+  const Case cases[] = {
+      // Beyond an int (read wrapped, it was a negative best that every result beat): read
+      // as the highest best kept, and the stored value is left alone.
+      {2147483648, 3, 100, 9'999'999, 2147483648, 3},
+      {kMax, 2, 21000, 9'999'999, kMax, 2},
+      {50, 3, 100, 50, 100, 3},  // a new best with one star keeps the three stored
+      {-9, 0, 100, 0, 100, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.best) + "/" + std::to_string(c.stars));
+    MemoryStore store;
+    useStore(store, 0);
+    store.setInt("h3", c.best);
+    store.setInt("s3", c.stars);
+    auto view = startGame();
+    ResultsVO results;
+    results.wonGame = true;
+    results.score = c.score;
+    ASSERT_EQ(finishGame(*view, results), "");
+    ASSERT_NE(view->resultPopup(), nullptr);
+    EXPECT_EQ(view->resultPopup()->bestBefore(), c.shownBefore);
+    EXPECT_EQ(textChild(*view->resultPopup()->panel(), "scorePanel/highscoreTxt")->text(), std::to_string(c.shownBefore));
+    EXPECT_EQ(store.getInt("h3", 0), c.bestAfter);
+    EXPECT_EQ(store.getInt("s3", 0), c.starsAfter);
+    view.reset();
+    stateMachine().changeState(GameState::WORLDMAP);
+    frames(2);
+  }
 }
 
 TEST_F(ResultPopupScreen, AKeptBestIsReportedAndHandedToTheMap) {

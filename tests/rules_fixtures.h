@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/random.h"
+#include "services/random.h"
 
 namespace bw::testing_rules {
 

@@ -9,10 +9,10 @@
 
 #include "app/scene_loaded.h"
 #include "core/console.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
-#include "host/sqlite_store.h"
-#include "host/store.h"
+#include "services/sqlite_store.h"
+#include "services/store.h"
 #include "program_run.h"
 #include "sound/sound_master.h"
 
@@ -101,6 +101,39 @@ TEST_F(SavedGameTest, ANamedFileThatIsNoSavedGameIsLeftAsItIs) {
   std::ifstream in(path_, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), notes);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// The demonstration plays on a copy in memory of the saved game it is given: the file is
+// read as it stands and never written (not even a journal beside it), so the automatic
+// player's hearts, bests, stars and openings never become the player's. A file that is
+// not there is not made.
+TEST_F(SavedGameTest, TheDemonstrationReadsTheSavedGameItIsGivenAndNeverWritesIt) {
+  {
+    auto opened = SqliteStore::open(path_);
+    ASSERT_TRUE(opened.store) << opened.error;
+    opened.store->setInt("usercoins", 1234);
+    opened.store->setInt("userheart", 5);
+  }
+  const auto readAll = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = readAll(path_);
+  // Long enough for the automatic player to end level 1 and start level 2.
+  auto r = test_support::runProgram("--headless --demo --level 1 --seed 1 --frames 1500 --store " + path_.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(hasLine(r, "store: playing on a copy of " + path_.string() + " in memory; nothing is written to it"))
+      << r.output;
+  EXPECT_TRUE(hasLine(r, "heart: 5")) << r.output;
+  EXPECT_NE(r.output.find("ResultPopup: level 1"), std::string::npos) << "the demonstration finished a level";
+  EXPECT_EQ(readAll(path_), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no journal beside it";
+
+  const fs::path missing = dir_ / "none.db";
+  r = test_support::runProgram("--headless --demo --frames 2 --store " + missing.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_NE(test_support::runProgram("--help").output.find("it never writes a saved game"), std::string::npos);
 }
 
 TEST(StartupLevels, StoredSoundLevelsAndTheWalletAreRestored) {

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "core/console.h"
-#include "host/label.h"
-#include "host/node.h"
-#include "host/render_walk.h"
-#include "host/scene_revision.h"
-#include "host/sprite_object.h"
-#include "host/stage.h"
+#include "display/label.h"
+#include "display/node.h"
+#include "display/render_walk.h"
+#include "display/scene_revision.h"
+#include "display/sprite_object.h"
+#include "display/stage.h"
 
 namespace bw {
 namespace {

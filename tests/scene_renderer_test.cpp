@@ -16,14 +16,15 @@
 #include <functional>
 #include <string>
 
-#include "host/assets.h"
-#include "host/button.h"
-#include "host/clipping_node.h"
-#include "host/color_layer.h"
-#include "host/label.h"
-#include "host/scroll_view.h"
-#include "host/sprite.h"
-#include "host/stage.h"
+#include "core/console.h"
+#include "services/assets.h"
+#include "display/button.h"
+#include "display/clipping_node.h"
+#include "display/color_layer.h"
+#include "display/label.h"
+#include "display/scroll_view.h"
+#include "display/sprite.h"
+#include "display/stage.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/resources.h"
@@ -31,6 +32,7 @@
 #include "platform/sdl/viewport.h"
 #include "program_run.h"
 #include "surface_pixels.h"
+#include "temp_assets.h"
 
 namespace bw::sdl {
 namespace {
@@ -799,6 +801,43 @@ TEST_F(SceneRendererTest, AMissingImageIsReportedAndTheRestIsDrawn) {
   const SurfacePtr shot = scene.render();
   ASSERT_TRUE(shot);
   EXPECT_GT(std::min({at(shot, 370, 280).r, at(shot, 370, 280).g}), 215);
+}
+
+// An image file's header is read before anything is decoded: a small file that claims a
+// size whose pixels would take gigabytes, or a file that is no PNG, is refused with a line
+// naming it, and the rest of the screen is drawn.
+TEST_F(SceneRendererTest, AnImageBeyondTheSizeBoundOrNoPngIsRefusedBeforeItIsDecoded) {
+  testing::TempAssets files;
+  files.image("huge.png", 10000, 10000);  // 20000 x 20000 pixels in a header of 33 bytes
+  files.image("wide.png", 4097, 1);       // 8194 pixels wide
+  files.image("edge.png", 4096, 1);       // 8192: just within
+  files.write("images/fake.png", "GIF89a not a PNG at all, though named as one");
+  struct Case {
+    const char* name;
+    std::string line;  // "" when it is not refused
+  };
+  const Case cases[] = {
+      {"huge.png", " is 20000x20000 pixels, beyond 8192 on a side; it is not loaded"},
+      {"wide.png", " is 8194x2 pixels, beyond 8192 on a side; it is not loaded"},
+      {"fake.png", " is not a PNG file; it is not loaded"},
+      {"edge.png", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string file = (files.root() / "images" / c.name).string();
+    EXPECT_EQ(ImageDecoder::refusal(c.name), c.line.empty() ? "" : "image " + file + c.line) << c.name;
+    if (!c.line.empty()) {
+      EXPECT_EQ(ImageDecoder::decode(c.name), nullptr) << c.name;
+    }
+  }
+  auto stage = std::make_shared<Stage>();
+  auto backdrop = ColorLayer::create(Color3{200, 40, 40}, 255, 800, 480);
+  stage->addChild(backdrop);
+  stage->addChild(Sprite::create("huge.png"));
+  console::Capture capture;
+  const SurfacePtr shot = renderToSurface(*stage);
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(capture.containsSubstring("huge.png is 20000x20000 pixels, beyond 8192 on a side; it is not loaded"));
+  EXPECT_EQ(at(shot, 400, 240).r, 200) << "the rest is drawn";
 }
 
 // Nodes placed, sized or scaled far beyond the screen (a tween or a layout can put them

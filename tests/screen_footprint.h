@@ -12,8 +12,8 @@
 
 #include "core/frame_update.h"
 #include "core/task_manager.h"
-#include "host/display.h"
-#include "host/scheduler.h"
+#include "display/display.h"
+#include "display/scheduler.h"
 #include "messaging/msg_dispatcher.h"
 #include "tween/timeline.h"
 #include "tween/tween_lite.h"

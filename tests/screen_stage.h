@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "host/assets.h"
-#include "host/display.h"
-#include "view/screen.h"
+#include "services/assets.h"
+#include "display/display.h"
+#include "kit/screen.h"
 
 namespace bw::test_support {
 

@@ -1,7 +1,7 @@
 // The screen base and its cover stack: what a screen builds goes again when it is left,
 // with tweens, tasks, actions and dialogs still running; the back key goes to the newest
 // dialog, then to the screen, then to the program's default.
-#include "view/screen.h"
+#include "kit/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/state_machine.h"
-#include "host/actions.h"
-#include "host/back_key.h"
-#include "host/color_layer.h"
-#include "host/display.h"
-#include "host/label.h"
-#include "host/scene_revision.h"
+#include "display/actions.h"
+#include "display/back_key.h"
+#include "display/color_layer.h"
+#include "display/display.h"
+#include "display/label.h"
+#include "display/scene_revision.h"
 #include "screen_footprint.h"
 #include "temp_assets.h"
 #include "tween/tween_lite.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/audio.h"
+#include "services/audio.h"
 #include "sound/sound_master.h"
 
 namespace bw {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/audio.h"
-#include "host/store.h"
+#include "services/audio.h"
+#include "services/store.h"
 
 namespace bw {
 namespace {

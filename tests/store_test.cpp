@@ -1,4 +1,4 @@
-#include "host/store.h"
+#include "services/store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 #include "program_run.h"
 
 namespace bw {
@@ -294,6 +294,74 @@ TEST_F(StoreFileTest, ANamedFileThatIsNoSavedGameIsRefusedAndLeftUntouched) {
   }
   ASSERT_EQ(filesStartingWith("damaged.db.corrupt-").size(), 1u);
   EXPECT_EQ(readFile(filesStartingWith("damaged.db.corrupt-")[0]), damaged);
+}
+
+// A saved game whose schema holds more than the game writes (a trigger that would rewrite
+// other keys at every save, a view, another index, the table of another shape) is damaged:
+// it is moved aside untouched, its triggers never ran, and a fresh store takes its place.
+// A file the user named that holds another program's tables besides is left alone.
+TEST_F(StoreFileTest, ASchemaBeyondTheGamesTableIsMovedAsideWithoutRunningAnyOfIt) {
+  const std::string table = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                            "INSERT INTO kv VALUES ('usercoins', 7);";
+  struct Case {
+    const char* what;
+    std::string sql;
+    StoreOrigin origin;
+    const char* line;
+    bool movedAside;
+  };
+  const Case cases[] = {
+      {"a trigger", table + "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 999 WHERE key = 'userheart'; END;",
+       StoreOrigin::DataFolder, "it holds a trigger \"t\", which the game never writes", true},
+      {"a trigger, named", table + "CREATE TRIGGER t BEFORE INSERT ON kv BEGIN SELECT 1; END;", StoreOrigin::Named,
+       "it holds a trigger \"t\"", true},
+      {"a view", table + "CREATE VIEW v AS SELECT * FROM kv;", StoreOrigin::DataFolder, "it holds a view \"v\"", true},
+      {"an index", table + "CREATE INDEX i ON kv(value);", StoreOrigin::DataFolder, "it holds an index \"i\"", true},
+      {"another shape",
+       "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL CHECK (length(randomblob(value)) > 0));",
+       StoreOrigin::DataFolder, "it holds a table \"kv\" of another shape", true},
+      {"another table", table + "CREATE TABLE notes (body TEXT);", StoreOrigin::DataFolder, "it holds a table \"notes\"",
+       true},
+      {"another table, named", table + "CREATE TABLE notes (body TEXT);", StoreOrigin::Named,
+       "is a database of something else (it has tables the game never writes); it is left untouched", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const fs::path path = dir_ / "store.db";
+    runSql(path, c.sql);
+    const std::string before = readFile(path);
+    console::Capture capture;
+    auto s = openStoreFile(path, c.origin);
+    EXPECT_TRUE(capture.containsSubstring(c.line));
+    const auto aside = filesStartingWith("store.db.corrupt-");
+    ASSERT_EQ(aside.size(), c.movedAside ? 1u : 0u);
+    if (!c.movedAside) {
+      EXPECT_NE(dynamic_cast<MemoryStore*>(s.get()), nullptr);
+      EXPECT_EQ(readFile(path), before);
+      continue;
+    }
+    EXPECT_EQ(readFile(aside[0]), before) << "moved, not rewritten";
+    ASSERT_NE(dynamic_cast<SqliteStore*>(s.get()), nullptr);
+    s->setInt("usercoins", 40);
+    s->setInt("usercoins", 41);
+    EXPECT_EQ(s->getInt("usercoins", 0), 41);
+    EXPECT_EQ(s->getInt("userheart", -1), -1);
+  }
+}
+
+// Triggers and views of a file stay off even where the schema check would let them by (a
+// file changed by another program while the game holds it open).
+TEST_F(StoreFileTest, TriggersAddedWhileTheStoreIsOpenDoNotRun) {
+  fs::create_directories(dir_);
+  const fs::path path = dir_ / "store.db";
+  auto opened = SqliteStore::open(path);
+  ASSERT_TRUE(opened.store) << opened.error;
+  opened.store->setInt("usercoins", 1);
+  runSql(path, "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN UPDATE kv SET value = 999 WHERE key = 'usercoins'; END;");
+  opened.store->setInt("usercoins", 2);
+  EXPECT_EQ(opened.store->getInt("usercoins", 0), 2);
 }
 
 // The store's file deleted while the game runs (alone, with its journal, or with its

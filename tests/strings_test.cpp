@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/console.h"
-#include "host/assets.h"
+#include "services/assets.h"
 #include "temp_assets.h"
 
 namespace bw {
@@ -62,6 +62,16 @@ TEST_F(Strings, FillKeepsPlaceholdersPastTheLastArgumentAndFormatsNumbersShortes
   EXPECT_EQ(strings::fill("{1}-{2}-{1}-{3}", {1500, 0.5}), "1500-0.5-1500-{3}");
   EXPECT_EQ(strings::fill("{10} {1}", {9}), "{10} 9");
   EXPECT_EQ(strings::fill("a{1}b", {"{1}"}), "a{1}b") << "a value that holds a placeholder is not filled again";
+  for (const char* kept : {"{01}", "{0}", "{11}", "{1", "{", "}{1x}", "{-1}", "{ 1}"}) {
+    EXPECT_EQ(strings::fill(kept, {7}), kept);
+  }
+  // A text of many placeholders (the fill's time is measured in bench/text_bench.cpp).
+  std::string many, filled;
+  for (int i = 0; i < 100'000; ++i) {
+    many += "{1}";
+    filled += "ab";
+  }
+  EXPECT_EQ(strings::fill(many, {"ab"}), filled);
 }
 
 TEST_F(Strings, TheTablesHoldTheSameFourteenKeysAndTheHelpAsNumberedPoints) {
@@ -96,6 +106,26 @@ TEST_F(Strings, AMissingKeyWarnsAndShowsItself) {
   EXPECT_EQ(strings::replace(""), "");
   EXPECT_TRUE(capture.contains("WARING::cant find then language with NO_SUCH_KEY"));
   EXPECT_TRUE(capture.contains("WARING::cant find then language with nil"));
+}
+
+// A table beyond its bound is not read (the other language's stands in) and a text beyond
+// its bound is cut at a whole character, each said with the file (and the key).
+TEST(StringsLoading, ATableOrATextBeyondItsBoundIsRefusedOrCutWithALineNamingFileAndKey) {
+  console::Capture capture;
+  testing::TempAssets assets;
+  std::string huge(strings::kMaxTableBytes, 'x');
+  assets.write("locales/en/language.json", R"({"PRICE": ")" + huge + R"("})");
+  assets.write("locales/zh-CN/language.json", R"({"PRICE": "¥{1}"})");
+  // A long text whose bound falls inside a three-byte character.
+  const std::string longText = std::string(strings::kMaxTextBytes - 1, 'a') + "星" + "tail";
+  assets.write("locales/en/ui.json", R"({"SCORE": ")" + longText + R"(", "LEVEL": "L"})");
+  strings::load("en");
+  EXPECT_TRUE(capture.containsSubstring("strings: the table locales/en/language.json cannot be read: it is longer than"));
+  EXPECT_EQ(strings::replace("PRICE", {6}), "¥6");
+  EXPECT_TRUE(capture.containsSubstring("strings: the text of \"SCORE\" in locales/en/ui.json is " +
+                                        std::to_string(longText.size()) + " bytes, beyond 8192; its first 8191 are used"));
+  EXPECT_EQ(strings::replace("SCORE"), std::string(strings::kMaxTextBytes - 1, 'a'));
+  EXPECT_EQ(strings::replace("LEVEL"), "L");
 }
 
 TEST(StringsLoading, AMissingOrBrokenTableFallsBackToTheOtherLanguageThenToTheKeys) {

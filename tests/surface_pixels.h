@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/geometry.h"
+#include "display/geometry.h"
 
 namespace bw::test_support {
 

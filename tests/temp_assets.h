@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "host/assets.h"
-#include "host/image_info.h"
-#include "host/layout_loader.h"
+#include "services/assets.h"
+#include "display/image_info.h"
+#include "display/layout_loader.h"
 
 namespace bw::testing {
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/frame_update.h"
-#include "host/button.h"
-#include "host/clipping_node.h"
-#include "host/color_layer.h"
-#include "host/scroll_view.h"
-#include "host/stage.h"
-#include "host/total_cover.h"
+#include "display/button.h"
+#include "display/clipping_node.h"
+#include "display/color_layer.h"
+#include "display/scroll_view.h"
+#include "display/stage.h"
+#include "display/total_cover.h"
 
 namespace bw {
 namespace {

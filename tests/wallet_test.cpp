@@ -11,11 +11,10 @@
 #include "core/console.h"
 #include "core/game_config.h"
 #include "wallet/host_entry.h"
-#include "core/state.h"
-#include "host/audio.h"
-#include "host/bridge.h"
-#include "host/clock.h"
-#include "host/store.h"
+#include "services/audio.h"
+#include "services/bridge.h"
+#include "services/clock.h"
+#include "services/store.h"
 #include "sound/sound_master.h"
 
 namespace bw {
@@ -121,11 +120,11 @@ TEST_F(WalletTest, StoredValuesOutOfRangeAreReportedAndBounded) {
   };
   const Case cases[] = {
       {"usercoins", std::numeric_limits<std::int64_t>::max(),
-       "wallet: stored \"usercoins\" is 9223372036854775807, outside 0..999999999; 999999999 is used"},
+       "store: \"usercoins\" is 9223372036854775807, outside 0..999999999; 999999999 is used"},
       {"userheart", std::numeric_limits<std::int64_t>::max(), "outside 0..999; 999 is used"},
       {"last_heart_time", std::numeric_limits<std::int64_t>::min(), "outside -1..253402300799; -1 is used"},
-      {"music", 1'000'000'000'000'000'000, "sound: stored \"music\" is 1000000000000000000, outside 0..100; 100 is used"},
-      {"fx", -5, "sound: stored \"fx\" is -5, outside 0..100; 0 is used"},
+      {"music", 1'000'000'000'000'000'000, "store: \"music\" is 1000000000000000000, outside 0..100; 100 is used"},
+      {"fx", -5, "store: \"fx\" is -5, outside 0..100; 0 is used"},
   };
   for (const Case& c : cases) {
     store_ = MemoryStore();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/random.h"
+#include "services/random.h"
 #include "map_test_support.h"
 
 namespace bw {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,30 +17,30 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"
-#include "host/assets.h"
-#include "host/audio.h"
-#include "host/bridges.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/image_info.h"
-#include "host/random.h"
-#include "host/layout_loader.h"
-#include "host/scene_revision.h"
-#include "host/scheduler.h"
-#include "host/sprite_object.h"
-#include "host/stage.h"
-#include "host/store.h"
+#include "services/assets.h"
+#include "services/audio.h"
+#include "services/bridges.h"
+#include "services/clock.h"
+#include "display/display.h"
+#include "display/image_info.h"
+#include "services/random.h"
+#include "display/layout_loader.h"
+#include "display/scene_revision.h"
+#include "display/scheduler.h"
+#include "display/sprite_object.h"
+#include "display/stage.h"
+#include "services/store.h"
 #include "map_test_support.h"
 #include "platform/headless/automation.h"
 #include "screen_footprint.h"
 #include "wallet/host_entry.h"
 #include "wallet/wallet.h"
 #include "screen_stage.h"
-#include "view/timing.h"
+#include "kit/text_child.h"
+#include "kit/timing.h"
 
 namespace bw {
 namespace {
@@ -295,6 +297,59 @@ TEST_F(WorldMapScreen, AVideoRewardOfAMapThatWasLeftCountsUpOnTheMapShownWhenItC
   frames(10);
   EXPECT_EQ(std::dynamic_pointer_cast<TextNode>(node("coinTxt"))->text(), "500");
   EXPECT_EQ(State::USER_DATA.coin, 500);
+}
+
+// Stored times no clock gives (a run whose clock stood after 9999 or before 1970 wrote
+// them, or an edited file) are read through the same bounded reading as the clock: no
+// arithmetic on them overflows (the sanitizer build would stop), a heart period that
+// starts after now restarts now, hearts come back a period later, and a chest collected
+// at a time out of range counts as collected long ago.
+TEST_F(WorldMapScreen, StoredTimesOutOfRangeReadAsBoundedMomentsSoHeartsAndChestsComeBack) {
+  struct Case {
+    const char* what;
+    long long periodStart, clockAt;
+  };
+  const Case cases[] = {
+      {"a period start after the year 9999", 300'000'000'000, kMorning},
+      {"the largest start, the clock at 1970", std::numeric_limits<std::int64_t>::max(), 0},
+      {"the smallest start", std::numeric_limits<std::int64_t>::min(), kMorning},
+      {"a start before 1970", -5, kMorning},
+      {"a start an hour ahead of the clock", kMorning + 3600, kMorning},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_ = MemoryStore();
+    store_.setInt("first_open", 1);
+    store_.setInt("userheart", 2);
+    store_.setInt("last_heart_time", c.periodStart);
+    store_.setInt("s1", 1);
+    store_.setInt("starreward_1", std::numeric_limits<std::int64_t>::min());
+    clock_.set(c.clockAt);
+    store_.setInt("login" + clock_.localDate(), 1);
+    State::USER_DATA = {};
+    readWallet();
+    updateHeartNumByCurrentTime();
+    auto map = openMap();
+    if (c.clockAt == 0) {
+      // A clock at 1970's first second cannot start a period (0 reads as none); one
+      // second on, the map starts it.
+      clock_.advance(1);
+      frames(1);
+    }
+    const long long start = clock_.nowSeconds();
+    EXPECT_EQ(State::USER_DATA.last_heart_time, start);
+    EXPECT_EQ(store_.getInt("last_heart_time", 0), start);
+    EXPECT_EQ(textChild(*node("buyHeartBtn"), "timerTxt")->text(), "15:00");
+    // At 1970 itself no chest is two hours past even the earliest collection.
+    EXPECT_EQ(automation::findByPath(*display::currentStage(), "yidongbaoxiang") != nullptr, c.clockAt > 0)
+        << "the chest of episode 1";
+    clock_.advance(GameConfig::heartrecoversecs);
+    frames(1);
+    EXPECT_EQ(State::USER_DATA.heart, 3);
+    EXPECT_EQ(textChild(*node("buyHeartBtn"), "timerTxt")->text(), "15:00");
+    map.reset();
+    leaveMap();
+  }
 }
 
 TEST_F(WorldMapScreen, LeavingTheMapInTheMiddleOfEverythingLeavesNothingBehind) {

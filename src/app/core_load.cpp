@@ -4,10 +4,10 @@
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
-#include "host/back_key.h"
-#include "host/key_input.h"
-#include "host/quit.h"
-#include "view/screen.h"
+#include "display/back_key.h"
+#include "display/key_input.h"
+#include "services/quit.h"
+#include "kit/screen.h"
 
 namespace bw {
 

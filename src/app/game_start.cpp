@@ -2,7 +2,7 @@
 
 #include "core/console.h"
 #include "core/state_machine.h"
-#include "game/game.h"
+#include "progress/hand_over.h"
 #include "sound/sound_master.h"
 
 namespace bw {
@@ -20,7 +20,7 @@ bool demoMode() { return demo(); }
 
 void startGameAt(int level) {
   console::log(std::string(demoMode() ? "demonstration" : "quick game") + " from level " + std::to_string(level));
-  Game::curLevelIndex = level;
+  progress::chooseLevel(level);
   SoundMaster::playGameMusic();
   changeState(GameState::GAME);
 }

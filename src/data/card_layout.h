@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "cards/card.h"
+#include "data/layout_text.h"
 
 namespace bw {
 
 class LevelList;
-
-// The slot map of a level: a cell is a slot when its number is exactly 1.
-using LayoutTemplate = std::vector<std::vector<double>>;
 
 struct GridCell {
   int row = -1;
@@ -37,17 +35,10 @@ class CardLayout {
   explicit CardLayout(LayoutTemplate layoutTemplate);
 
   // --- level layouts -------------------------------------------------------------------
-  // Layout text: a leading number, "::", then 7 rows separated by ":", each row 13 cells
-  // separated by ",", every cell a number ("1" slot, "0" no slot). The leading number has
-  // no effect and may be left out together with "::". A text of another shape, or with a
-  // cell that is not a number, is refused: nothing is returned and `error` (when given)
-  // says what is wrong.
+  // The slot map of a layout text (data/layout_text.h), or nothing and why.
   static std::optional<LayoutTemplate> makeFormation(std::string_view text, std::string* error = nullptr);
   // One slot at row 1, column 7: played by a level record without a layout.
-  static constexpr std::string_view FALLBACK_LAYOUT =
-      "3::0,0,0,0,0,0,1,0,0,0,0,0,0:0,0,0,0,0,0,0,0,0,0,0,0,0:0,0,0,0,0,0,0,0,0,0,0,0,0:"
-      "0,0,0,0,0,0,0,0,0,0,0,0,0:0,0,0,0,0,0,0,0,0,0,0,0,0:0,0,0,0,0,0,0,0,0,0,0,0,0:"
-      "0,0,0,0,0,0,0,0,0,0,0,0,0";
+  static constexpr std::string_view FALLBACK_LAYOUT = layoutText::kFallback;
   // A new formation for a level of the list. A level beyond the list, or a layout that does
   // not parse, prints an error with a stack trace and gives the fallback layout.
   static CardLayoutPtr GetFormation(const LevelList& levels, int level);

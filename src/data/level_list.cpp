@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/console.h"
-#include "data/card_layout.h"
+#include "data/layout_text.h"
 
 namespace bw {
 
@@ -56,7 +56,7 @@ LevelList LevelList::fromJson(std::string_view text, std::string_view source) {
     }
     std::string layout = it->get<std::string>();
     std::string error;
-    if (!CardLayout::makeFormation(layout, &error)) {
+    if (!layoutText::parse(layout, &error)) {
       console::log("LevelList: " + where + ": " + error + "; it plays the fallback layout");
     }
     layouts.emplace_back(std::move(layout));

@@ -6,7 +6,7 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "core/list_helpers.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "data/card_layout.h"
 
 namespace bw {

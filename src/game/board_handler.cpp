@@ -3,9 +3,8 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "core/list_helpers.h"
-#include "core/state.h"
 #include "game/find_permutation.h"
-#include "host/random.h"
+#include "services/random.h"
 
 namespace bw {
 

@@ -17,6 +17,11 @@
 
 namespace bw {
 
+namespace State {
+// Set by the board handler for every game: true on level 1, which uses the fixed deck.
+inline bool USE_HARDCODED_DECK = false;
+}  // namespace State
+
 // What the re-roll needs from the board view: which cards have a card view, and what to
 // show once a card has new face values (the puff clip, the new symbol).
 class RerollView {

@@ -44,9 +44,7 @@ class Game : public ScreenState {
   static inline int curLevelIndex = 1;          // the level being played, from 1
   static inline int justUnlockedLevelIdx = -1;  // the level whose opening the map shows next
   static inline int justnewHighscore = 0;       // the level whose new stars the map shows next
-  // A level given up with no heart left to play it again: the map opens on the buy-heart
-  // question (once).
-  static inline bool offerHeartOnMap = false;
+  // The three above are set and read through the progress module (progress/hand_over.h).
 
   // Becomes the current game instance at once.
   explicit Game(std::shared_ptr<const GameData> gamedata, GameSetup setup = {});

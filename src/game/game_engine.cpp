@@ -3,7 +3,8 @@
 #include <limits>
 
 #include "core/console.h"
-#include "host/random.h"
+#include "services/random.h"
+#include "services/saved_keys.h"
 
 namespace bw {
 
@@ -11,7 +12,6 @@ namespace {
 constexpr int kTarget = 11;
 constexpr int kDealWait = 4;
 constexpr int kMatchWait = 1;
-constexpr const char* kTipShowKey = "tipshow";
 constexpr const char* kNegativeSound = "fx/negative.mp3";
 
 TablePtr openIdsPayload(const BoardHandler* board) {
@@ -125,12 +125,12 @@ void GameEngine::stepStartRound() {
                                                         {"layoutSize", boardHandler->getNumberOfCardsInFormation()},
                                                         {"round", round}})));
   KeyValueStore& store = host.keyValueStore();
-  if (level == 1 && store.getInt(kTipShowKey, 0) == 0) {
+  if (level == 1 && saved::read(store, saved::kTipShown) == 0) {
     setMode(State::MODE_WAIT);
     host.showHelpDialog([token = std::weak_ptr<int>(alive), this](const Value&) {
       if (!token.expired()) doStartRound();
     });
-    store.setInt(kTipShowKey, 1);
+    saved::write(store, saved::kTipShown, 1);
   } else {
     doStartRound();
   }

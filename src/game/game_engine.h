@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
+#include "data/state.h"
 #include "core/task_manager.h"
 #include "data/card_layout.h"
 #include "data/game_data.h"

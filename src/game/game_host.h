@@ -20,7 +20,7 @@
 #include "core/handler.h"
 #include "data/level_list.h"
 #include "data/results_vo.h"
-#include "host/store.h"
+#include "services/store.h"
 #include "messaging/message.h"
 
 namespace bw {
@@ -40,7 +40,8 @@ class GameHost {
   virtual void playEffect(const std::string& name) = 0;
   // Opens the help dialog of the first level; the engine's round starts when onClose runs.
   virtual void showHelpDialog(Handler onClose) = 0;
-  // The saved-state store; the engine reads and writes "tipshow" there.
+  // The saved-state store; the engine reads and writes whether the help was shown there
+  // (saved::kTipShown).
   virtual KeyValueStore& keyValueStore() = 0;
   // The results of the finished game. Called exactly once per game, 101 ticks after the
   // end; the controller charges a heart for a lost game and shows the result.

@@ -1,6 +1,7 @@
 #include "game/headless_session.h"
 
 #include "game/game_view_interface.h"
+#include "services/saved_keys.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
 
@@ -42,7 +43,7 @@ HeadlessSession::HeadlessSession(const LevelList& levels, int level, std::uint64
     : view_(std::make_unique<View>()),
       game_(std::make_unique<Game>(std::make_shared<const GameData>(gamedata),
                                    GameSetup{.levels = &levels, .store = &store_, .seed = seed, .level = level})) {
-  if (!showHelp) store_.setInt("tipshow", 1);
+  if (!showHelp) saved::write(store_, saved::kTipShown, 1);
   // The program numbers the message types once at start-up; a game played without the
   // program's start-up (a tool, a test) does that step itself.
   if (Message::idFromType(MsgTypes::gameStarted) < 0) Message::setTemplates(MsgTypes::all);

@@ -20,7 +20,7 @@
 #include "data/results_vo.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/store.h"
+#include "services/store.h"
 
 namespace bw {
 

@@ -5,7 +5,8 @@
 
 #include "core/console.h"
 #include "core/support.h"
-#include "host/assets.h"
+#include "services/assets.h"
+#include "services/text_file.h"
 
 namespace bw::strings {
 namespace {
@@ -29,20 +30,43 @@ std::string tableFile(std::string_view language, std::string_view file) {
   return "locales/" + std::string(language) + "/" + std::string(file);
 }
 
-// Reads one table file into `into`; false (reported) when it is missing or malformed.
+// The longest prefix of at most `bytes` bytes that ends on a whole UTF-8 character.
+std::size_t utf8Prefix(const std::string& text, std::size_t bytes) {
+  std::size_t cut = std::min(bytes, text.size());
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+// Reads one table file into `into`; false (reported) when it is missing, too large or
+// malformed. A text beyond kMaxTextBytes is cut there, with a line naming the file and
+// the key, so no one text can make every look-up and fill slow.
 bool readTable(const std::string& file, Table& into) {
-  const auto text = assets::readText(file);
-  if (!text) {
+  const auto path = assets::find(file);
+  if (!path) {
     console::log("strings: the table " + file + " is missing from " + assets::root().string());
     return false;
   }
   std::string why;
+  const auto text = readTextFile(*path, kMaxTableBytes, &why);
+  if (!text) {
+    console::log("strings: the table " + file + " cannot be read: " + why);
+    return false;
+  }
   Table table;
   if (!parseTable(*text, table, &why)) {
     console::log("strings: the table " + file + " cannot be read: " + why);
     return false;
   }
-  for (auto& [key, value] : table) into.insert_or_assign(key, std::move(value));
+  for (auto& [key, value] : table) {
+    if (value.size() > kMaxTextBytes) {
+      const std::size_t was = value.size();
+      value.resize(utf8Prefix(value, kMaxTextBytes));
+      console::log("strings: the text of \"" + key + "\" in " + file + " is " + std::to_string(was) +
+                   " bytes, beyond " + std::to_string(kMaxTextBytes) + "; its first " + std::to_string(value.size()) +
+                   " are used");
+    }
+    into.insert_or_assign(key, std::move(value));
+  }
   return true;
 }
 
@@ -106,13 +130,21 @@ bool has(std::string_view key) { return loaded().texts.find(key) != loaded().tex
 std::string fill(std::string text, const std::vector<Value>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string placeholder = "{" + std::to_string(i + 1) + "}";
+    std::size_t at = text.find(placeholder);
+    if (at == std::string::npos) continue;
     const std::string value = printed(args[i]);
-    // Literal replacement, scanning on after each inserted value so an argument that
-    // itself holds "{2}" is not replaced again.
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
-      text.replace(at, placeholder.size(), value);
-      at += value.size();
+    // One pass per argument, copying into a new text: replacing in place would move the
+    // rest of the text at every placeholder. What was inserted is not scanned again in
+    // this pass, so a value holding its own placeholder is not replaced again.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (; at != std::string::npos; at = text.find(placeholder, from)) {
+      out.append(text, from, at - from).append(value);
+      from = at + placeholder.size();
     }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
   }
   return text;
 }

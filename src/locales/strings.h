@@ -13,6 +13,7 @@
 // shortest printed form (1500, 0.99, 6). Replacement is literal; a placeholder past the
 // last argument stays as it is. A key without an entry prints
 // "WARING::cant find then language with KEY" and gives the key itself.
+#include <cstddef>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -28,9 +29,15 @@ inline constexpr std::string_view kChinese = "zh-CN";
 // The languages that have tables, in the order --help lists them.
 inline constexpr std::string_view kLanguages[] = {kEnglish, kChinese};
 
-// Loads the tables of the language (once per run, at start-up). A table that is missing or
-// malformed is reported with its file name; its keys are then taken from the other
-// language's table, and a key found in neither shows as itself.
+// Bounds on what a table may hold: a file of more than kMaxTableBytes is not read (as
+// one that is malformed), and a text of more than kMaxTextBytes is cut there (at a whole
+// character), each with a console line naming the file (and the key).
+inline constexpr std::size_t kMaxTableBytes = 256u << 10;
+inline constexpr std::size_t kMaxTextBytes = 8u << 10;
+
+// Loads the tables of the language (once per run, at start-up). A table that is missing,
+// too large or malformed is reported with its file name; its keys are then taken from the
+// other language's table, and a key found in neither shows as itself.
 void load(std::string_view language);
 // The language whose tables are loaded ("" before load()).
 const std::string& language();
@@ -41,7 +48,9 @@ std::string replace(std::string_view key, const std::vector<Value>& args);
 // Whether the key has an entry (no warning either way).
 bool has(std::string_view key);
 
-// Placeholder filling on its own: "{1}" ... replaced by the arguments.
+// Placeholder filling on its own: "{1}" ... replaced by the arguments, each argument in
+// one pass over the text as the earlier ones left it (so the time grows with the text
+// and what is inserted, not with their product).
 std::string fill(std::string text, const std::vector<Value>& args);
 
 // Parses one table file's text into key -> text; false (with the reason) when it is not a

@@ -16,21 +16,22 @@
 #include "core/console.h"
 #include "core/game_config.h"
 #include "core/state_machine.h"
-#include "host/assets.h"
-#include "host/bridges.h"
-#include "host/display.h"
-#include "host/sqlite_store.h"
+#include "services/assets.h"
+#include "services/bridges.h"
+#include "display/display.h"
+#include "services/saved_keys.h"
+#include "services/sqlite_store.h"
 #include "locales/system_language.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
-#include "host/clock.h"
+#include "services/clock.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/monkey.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
-#include "view/reward_video.h"
+#include "kit/reward_video.h"
 #include "wallet/wallet.h"
 #include "wallet/host_entry.h"
 
@@ -160,16 +161,19 @@ int main(int argc, char** argv) {
   }
   // Saved data: the file named by --store, else the user's data folder. A file that
   // cannot be used leaves the game playable on a store in memory.
-  // The monkey never touches the player's saved game unless told to with --store; the
-  // demonstration never does.
+  // The monkey never touches the player's saved game unless told to with --store. The
+  // demonstration never writes one: it plays on a store in memory, a copy of the file
+  // named by --store when there is one (the automatic player's bests and openings are not
+  // the player's).
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      options.store                    ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
-      : options.demo || options.monkey ? std::make_unique<bw::MemoryStore>()
-                                       : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
+      options.demo    ? (options.store ? bw::copyOfStoreFile(*options.store) : std::make_unique<bw::MemoryStore>())
+      : options.store ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
+      : options.monkey ? std::make_unique<bw::MemoryStore>()
+                       : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
   if (options.demo) {
     // The first level's help is for players; the demonstration plays straight on.
-    savedData->setInt("tipshow", 1);
+    bw::saved::write(*savedData, bw::saved::kTipShown, 1);
     bw::setDemoMode(true);
   }
   // Sound on the desktop, its device opened once the window shows its first frame (until
@@ -181,10 +185,6 @@ int main(int argc, char** argv) {
     bw::setAudio(sound.get());
   }
   if (options.seed) bw::Game::setDefaultSeed(static_cast<std::uint64_t>(*options.seed));
-  if (options.monkey && !options.headless) {
-    std::fprintf(stderr, "brindlewick: --monkey runs with --headless\n");
-    return bw::kUsageExitCode;
-  }
   if (runner && !runner->runBeforeStart()) return runner->run();
   if (options.monkey) {
     // The monkey's clock starts at a fixed time, so a seed replays the same run.
@@ -192,7 +192,10 @@ int main(int argc, char** argv) {
     bw::setClock(&startClock);
     bw::sceneLoaded();
     const std::uint64_t seed = static_cast<std::uint64_t>(options.seed.value_or(1));
-    const bw::monkey::Result result = bw::monkey::run(*options.monkey, seed, startClock.nowSeconds());
+    bw::monkey::Aim aim;
+    if (options.level) aim.level = static_cast<int>(*options.level);
+    aim.map = options.map;
+    const bw::monkey::Result result = bw::monkey::run(*options.monkey, seed, startClock.nowSeconds(), aim);
     return result.failure.empty() ? 0 : 1;
   }
   bw::sceneLoaded();

@@ -154,12 +154,40 @@ const std::vector<OptionEntry>& optionTable() {
        setCount(&Options::seed, "--seed", 0)},
       {"--level", "N", "start straight into level N (1 to the number of levels)",
        setCount(&Options::level, "--level", 1)},
-      {"--demo", "", "the automatic player plays the game screen, level after level (from --level N); nothing is saved",
+      {"--demo", "",
+       "the automatic player plays the game screen, level after level (from --level N); it never writes a saved "
+       "game: with --store FILE it plays on a copy of FILE in memory",
        setFlag(&Options::demo)},
-      {"--monkey", "N", "with --headless: send N random touches, keys and host calls, checking the game after each",
+      {"--monkey", "N",
+       "with --headless: send N random touches, keys and host calls, checking the game after each; with "
+       "--level L it starts in level L and enters a random level whenever it leaves the game screen, with --map "
+       "it starts on the map",
        setCount(&Options::monkey, "--monkey", 0)},
   };
   return table;
+}
+
+// Options that do not combine, each with why: the later one would be ignored without a
+// word, or the two would fight over the game.
+std::string conflict(const Options& o) {
+  struct Rule {
+    bool applies;
+    const char* why;
+  };
+  const Rule rules[] = {
+      {o.monkey && !o.headless, "--monkey runs with --headless"},
+      {o.monkey && o.script, "--monkey and --script do not combine: each drives the game itself"},
+      {o.monkey && o.demo, "--monkey and --demo do not combine: the automatic player and the monkey would both play"},
+      {o.monkey && (o.frames || o.screenshot || o.screenshotFrame),
+       "--monkey runs its events and stops: --frames, --screenshot and --screenshot-frame do not apply to it"},
+      {o.headless && o.inputEvents.has_value(), "--input-events feeds the window: it does not combine with --headless"},
+      {o.level && o.map, "--level and --map do not combine: one starts in a level, the other on the map"},
+      {o.demo && o.map, "--demo and --map do not combine: the demonstration plays levels"},
+  };
+  for (const Rule& rule : rules) {
+    if (rule.applies) return rule.why;
+  }
+  return "";
 }
 
 }  // namespace
@@ -200,9 +228,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       return result;
     }
   }
+  const Options& o = result.options;
+  if (std::string why = conflict(o); !why.empty()) {
+    result.error = why;
+    return result;
+  }
   // A channel with a coin shop needs someone to take the payments, or its buy buttons
   // would start purchases that never complete.
-  const Options& o = result.options;
   if (o.channel && !GameConfig::productCodes(*o.channel).empty() && effectiveBridge(o) == "none") {
     result.error = "--channel " + *o.channel + " sells coins, which needs a payment host: add --bridge log or " +
                    "--bridge sandbox (or use --channel free)";

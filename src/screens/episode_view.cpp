@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/display.h"
-#include "host/sprite.h"
+#include "display/display.h"
+#include "display/sprite.h"
 #include "locales/strings.h"
 #include "screens/map_nodes.h"
 #include "screens/world_map.h"

@@ -6,8 +6,8 @@
 // however many episodes it has.
 #include <string>
 
-#include "host/geometry.h"
-#include "host/node.h"
+#include "display/geometry.h"
+#include "display/node.h"
 
 namespace bw {
 

@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "data/game_data.h"
-#include "host/node.h"
-#include "host/sprite.h"
+#include "display/node.h"
+#include "display/sprite.h"
 #include "core/frame_update.h"
-#include "view/focus_ring.h"
-#include "view/screen.h"
+#include "kit/focus_ring.h"
+#include "kit/screen.h"
 
 namespace bw {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "host/label.h"
-#include "host/node.h"
+#include "display/label.h"
+#include "display/node.h"
 
 namespace bw {
 

@@ -3,18 +3,18 @@
 #include <string>
 
 #include "core/console.h"
-#include "core/state.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/random.h"
-#include "host/sprite_object.h"
-#include "host/store.h"
+#include "services/clock.h"
+#include "display/display.h"
+#include "services/random.h"
+#include "services/saved_keys.h"
+#include "display/sprite_object.h"
+#include "services/store.h"
 #include "locales/strings.h"
 #include "screens/map_nodes.h"
 #include "screens/world_map.h"
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {
@@ -26,15 +26,14 @@ constexpr int kDailyMost = 1000;
 constexpr int kDailyChance = 30;   // a draw from 1 to 100 above this offers the reward
 constexpr double kChestTouchSize = 60;
 
-std::string loginKey() { return "login" + clock().localDate(); }
 
 }  // namespace
 
 void WorldMap::checkDailyReward() {
-  const long long now = clock().nowSeconds();
+  const long long now = saved::now();
   random().seed(static_cast<std::uint64_t>(now));
   const std::string today = clock().localDate();
-  const long long collected = store().getInt("login" + today, 0);
+  const long long collected = saved::read(saved::kDailyReward, today);
   console::log("today: " + today + " " + std::to_string(collected));
   if (collected == 0 && random().integer(1, 100) > kDailyChance) openDailyReward(kDailyLeast, kDailyMost);
 }
@@ -68,7 +67,7 @@ void WorldMap::openDailyReward(int least, int most, const std::string& tip) {
     changeCoinNum(amount);
     // The day of the touch, not of the opening: a panel opened before midnight and taken
     // after it counts for the new day.
-    store().setInt(loginKey(), 1);
+    saved::write(saved::kDailyReward, clock().localDate(), 1);
     updateNumbers();
     countCoinsUp(before, Timing::COUNT_UP_FRAMES);
   });
@@ -99,7 +98,7 @@ void WorldMap::randomReward(int episode, long long amount) {
         changeCoinNum(amount);
         updateNumbers();
         countCoinsUp(before, Timing::COUNT_UP_FRAMES);
-        store().setInt("starreward_" + std::to_string(episode), clock().nowSeconds());
+        saved::write(saved::kStarReward, episode, saved::now());
       },
       true);
 }

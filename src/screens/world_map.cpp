@@ -7,23 +7,23 @@
 #include "core/console.h"
 #include "core/frame_update.h"
 #include "core/game_config.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/sprite_object.h"
-#include "host/stage.h"
-#include "host/store.h"
+#include "progress/hand_over.h"
+#include "progress/level_record.h"
+#include "display/display.h"
+#include "services/saved_keys.h"
+#include "display/sprite_object.h"
+#include "display/stage.h"
 #include "locales/strings.h"
 #include "screens/episode_view.h"
 #include "screens/map_nodes.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
-#include "view/dialogs.h"
-#include "view/timing.h"
+#include "kit/dialogs.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {
@@ -59,10 +59,9 @@ const LevelList& WorldMap::levels() const { return levels_ ? *levels_ : Game::sh
 void WorldMap::build() {
   console::log("WorldMap Start, begin");
   updateHeartNumByCurrentTime();
-  if (store().getInt("first_open", 0) == 0) {
-    store().setInt("first_open", 1);
-    Game::justUnlockedLevelIdx = 1;
-  }
+  // What the end of a level left to show, taken now so that it plays once, even when it
+  // names no button on this map (a level past the last episode).
+  handOver_ = progress::takeHandOver(store());
   worldmap_ = root();
 
   const int records = std::max(0, levels().size());
@@ -74,10 +73,6 @@ void WorldMap::build() {
   episodes_.clear();
   starTotal_ = 0;
   for (int e = 1; e <= episodeCount_; ++e) buildEpisode(e);
-  // A hand-over that named no button on this map (a level past the last episode) is
-  // spent all the same, so it cannot play on some later visit.
-  Game::justnewHighscore = 0;
-  Game::justUnlockedLevelIdx = -1;
 
   scrollView_ = ScrollView::create({Stage::kWidth, VIEW_HEIGHT}, contentLayer_);
   scrollView_->setName("scrollView");
@@ -87,8 +82,8 @@ void WorldMap::build() {
   scrollView_->setScrollContentSize({EPISODE_WIDTH * episodeCount_, VIEW_HEIGHT});
   worldmap_->getChildByName("map")->addChild(scrollView_);
 
-  const long long cofX = store().getInt("cof_x", 0);
-  const long long cofY = store().getInt("cof_y", 0);
+  const long long cofX = saved::read(saved::kMapOffsetX);
+  const long long cofY = saved::read(saved::kMapOffsetY);
   // The scroll view keeps the offset inside the content, however far off the stored one is.
   if (cofX != 0 || cofY != 0) scrollView_->setContentOffset({static_cast<double>(cofX), static_cast<double>(cofY)});
 
@@ -104,7 +99,7 @@ void WorldMap::build() {
   checkDailyReward();
   checkShowAds(AdPlacement::SCREEN_START);
   // A level given up with no heart left to play it again: a heart is offered at once.
-  if (std::exchange(Game::offerHeartOnMap, false)) {
+  if (handOver_.offerHeart) {
     doBuyHeart(strings::replace("BUY_HEART_NO_LIVES", {GameConfig::heartPrice}));
   }
   console::log("WorldMap Start, end");
@@ -118,12 +113,10 @@ void WorldMap::buildEpisode(int episode) {
   for (int i = 1; i <= LEVELS_PER_EPISODE; ++i) {
     const int level = LEVELS_PER_EPISODE * (episode - 1) + i;
     auto button = ep->child<Button>("btn" + std::to_string(i));
-    // Out-of-range stars read as the nearest sensible count: none or three.
-    const int stars = static_cast<int>(std::clamp<long long>(store().getInt("s" + std::to_string(level), 0), 0, 3));
-    const long long opened = store().getInt("o" + std::to_string(level), 0);
-    const bool locked = opened == 0 && level > 1 && stars <= 0;
+    const progress::LevelState state = progress::levelState(store(), level);
+    const int stars = state.stars;
     auto txt = textChild(button, "txt");
-    if (locked) {
+    if (!state.open) {
       txt->setVisible(false);
       button->setEnabled(false);
     } else {
@@ -141,36 +134,30 @@ void WorldMap::buildEpisode(int episode) {
     auto star = button->child<SpriteObject>("star");
     if (stars == 0) {
       star->setVisible(false);
-    } else if (Game::justnewHighscore == level) {
+    } else if (handOver_.newStars == level) {
       star->stopAtLastFrame = true;
       star->play("show" + std::to_string(stars));
-      Game::justnewHighscore = 0;
     } else {
       star->play("play" + std::to_string(stars));
     }
 
-    if (Game::justUnlockedLevelIdx == level) {
+    if (handOver_.opened == level) {
       auto unlock = display::newSpriteAs<SpriteObject>("levelunlock");
       unlock->setPosition(20, 56);
       unlock->destroyWhileFinished = true;
       button->addChild(unlock);
       unlock->play("play");
       SoundMaster::playInFxChannel(SoundMaster::FX_UNLOCK);
-      Game::justUnlockedLevelIdx = -1;
     }
   }
 
   if (const int total = episodeStars; total > 0) {
-    const std::string key = "starreward_" + std::to_string(episode);
-    const long long now = clock().nowSeconds();
-    long long collected = store().getInt(key, 0);
-    if (collected > now) {
-      // Collected "in the future" (the clock went back): counted as collected now, so the
-      // chest returns one period from now instead of never.
-      collected = now;
-      store().setInt(key, now);
-    }
-    if (now - collected >= GameConfig::episodeRewardsecs) randomReward(episode, total * 10LL);
+    // A time out of range reads as collected long ago; one "in the future" (the clock went
+    // back) as collected now, so the chest returns one period from now instead of never.
+    const long long now = saved::now();
+    const saved::Moment collected = saved::readMoment(saved::kStarReward, episode, now);
+    if (collected.future) saved::write(saved::kStarReward, episode, now);
+    if (now - collected.seconds >= GameConfig::episodeRewardsecs) randomReward(episode, total * 10LL);
   }
 
   view.root->setPosition((episode - 1) * EPISODE_WIDTH, 0);
@@ -184,7 +171,7 @@ void WorldMap::onLevelButton(int level) {
   if (State::USER_DATA.heart > 0) {
     SoundMaster::playGameMusic();
     console::log("Tag: " + std::to_string(level));
-    Game::curLevelIndex = level;
+    progress::chooseLevel(level);
     changeState(GameState::GAME);
   } else {
     doBuyHeart(strings::replace("BUY_HEART_NO_LIVES", {GameConfig::heartPrice}));
@@ -204,10 +191,8 @@ void WorldMap::buildControls() {
     if (fullTxt_) fullTxt_->setVisible(true);
     wallet.last_heart_time = -1;
   } else {
-    wallet.last_heart_time = store().getInt("last_heart_time", 0);
-    // Hearts below 5 with no period running (a saved game from before periods were kept
-    // with the count) would never come back: the period starts now.
-    if (wallet.last_heart_time <= 0) changeHeartNum(0);
+    // The start was read, bounded, by updateHeartNumByCurrentTime at the map's start.
+    startHeartPeriodIfNoneRuns();
   }
   showCountdown();
 
@@ -335,15 +320,18 @@ void WorldMap::showCountdown() {
   const long long start = State::USER_DATA.last_heart_time;
   if (!timerTxt_ || start <= 0) return;
   const long long period = GameConfig::heartrecoversecs;
-  const long long left = std::clamp<long long>(period - (clock().nowSeconds() - start), 0, period);
+  // The start and the clock both lie within the times the game keeps: no overflow.
+  const long long left = std::clamp<long long>(period - (saved::now() - start), 0, period);
   auto twoDigits = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
   timerTxt_->setString(twoDigits(left / 60) + ":" + twoDigits(left % 60));
 }
 
 void WorldMap::onTick(long long /*frameIndex*/) {
   const auto& wallet = State::USER_DATA;
+  // A clock that stood at 1970 while the period would have started has moved on.
+  if (startHeartPeriodIfNoneRuns()) updateNumbers();
   if (wallet.last_heart_time > 0) {
-    const long long elapsed = clock().nowSeconds() - wallet.last_heart_time;
+    const long long elapsed = saved::now() - wallet.last_heart_time;
     // A period that ended (also more than one, after the program was suspended) adds its
     // hearts and keeps the part of a period already passed; a clock set back before the
     // period start restarts the period now. Either way no heart is lost.
@@ -420,8 +408,8 @@ void WorldMap::onStop() {
   // end) and rounded to the nearest whole point.
   const Point lo = scrollView_->minContentOffset(), hi = scrollView_->maxContentOffset();
   const Point o = scrollView_->contentOffset();
-  store().setInt("cof_x", std::llround(std::clamp(o.x, lo.x, hi.x)));
-  store().setInt("cof_y", std::llround(std::clamp(o.y, lo.y, hi.y)));
+  saved::write(saved::kMapOffsetX, std::llround(std::clamp(o.x, lo.x, hi.x)));
+  saved::write(saved::kMapOffsetY, std::llround(std::clamp(o.y, lo.y, hi.y)));
 }
 
 void WorldMap::countCoinsUp(double from, int frames) {

@@ -6,9 +6,10 @@
 // reward and the episodes' star chests (rewards.cpp). The buy-heart dialog and the coin
 // button live in world_map_shop.cpp.
 //
-// Everything shown is rebuilt from the store at every start; the scroll offset survives
-// in "cof_x" / "cof_y". The animations handed over by the result popup (Game's
-// justnewHighscore and justUnlockedLevelIdx) play once and are reset.
+// Everything shown is rebuilt from the store at every start (each level's stars and
+// whether it is open come from the progress module); the scroll offset survives in
+// saved::kMapOffsetX / kMapOffsetY. What the end of a level handed over (a new best's
+// stars, a level opened, a heart to offer) is taken at the start and plays once.
 //
 // For desktop players: the mouse wheel, Page Up/Down and Home/End scroll the map; the
 // arrows and Tab move the focus ring over the open level buttons and the top buttons (the
@@ -19,14 +20,15 @@
 #include <vector>
 
 #include "core/support.h"
-#include "host/button.h"
-#include "host/label.h"
-#include "host/node.h"
-#include "host/scroll_view.h"
-#include "host/sprite_object.h"
+#include "display/button.h"
+#include "display/label.h"
+#include "display/node.h"
+#include "display/scroll_view.h"
+#include "display/sprite_object.h"
 #include "screens/episode_view.h"
-#include "view/focus_ring.h"
-#include "view/screen.h"
+#include "kit/focus_ring.h"
+#include "kit/screen.h"
+#include "progress/hand_over.h"
 
 namespace bw {
 
@@ -117,6 +119,7 @@ class WorldMap : public Screen {
   void scrollIntoView(const ButtonPtr& button);
 
   const LevelList* levels_;
+  progress::HandOver handOver_;  // taken at the start
   int episodeCount_ = 0;
   std::shared_ptr<NumericFields> coins_;  // "runningCoin", the tween target of the count-ups
   NodePtr worldmap_;                      // the WorldMap layout (the screen's root)

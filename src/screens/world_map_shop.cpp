@@ -2,16 +2,15 @@
 #include <memory>
 
 #include "core/game_config.h"
-#include "core/state.h"
-#include "host/bridge.h"
-#include "host/button.h"
-#include "host/display.h"
+#include "services/bridge.h"
+#include "display/button.h"
+#include "display/display.h"
 #include "locales/strings.h"
 #include "screens/map_nodes.h"
 #include "screens/world_map.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
-#include "view/timing.h"
+#include "kit/dialogs.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {

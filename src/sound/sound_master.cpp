@@ -6,8 +6,8 @@
 #include <map>
 
 #include "core/console.h"
-#include "host/audio.h"
-#include "host/store.h"
+#include "services/audio.h"
+#include "services/saved_keys.h"
 
 namespace bw::SoundMaster {
 namespace {
@@ -100,33 +100,20 @@ void setMusicVolume(int level) {
   } else if (levels().track) {
     audio().playMusic(*levels().track, true);
   }
-  store().setInt("music", level);
+  saved::write(saved::kMusicLevel, level);
 }
 
 void setEffectVolume(int level) {
   level = std::clamp(level, 0, 100);
   levels().effects = level;
   audio().setEffectsVolume(level / 100.0);
-  store().setInt("fx", level);
+  saved::write(saved::kEffectsLevel, level);
 }
-
-namespace {
-
-// A stored level (-1 when none was stored), brought into 0..100 with a line when outside.
-std::int64_t storedLevel(const char* key) {
-  const std::int64_t stored = store().getInt(key, -1);
-  if (stored == -1 || (stored >= 0 && stored <= 100)) return stored;
-  const std::int64_t used = std::clamp<std::int64_t>(stored, 0, 100);
-  console::log("sound: stored \"" + std::string(key) + "\" is " + std::to_string(stored) + ", outside 0..100; " +
-               std::to_string(used) + " is used");
-  return used;
-}
-
-}  // namespace
 
 void initSoundLevels() {
-  const auto music = storedLevel("music");
-  const auto fx = storedLevel("fx");
+  // -1 while never stored; else within 0..100 (a line says when it was not).
+  const auto music = saved::read(saved::kMusicLevel);
+  const auto fx = saved::read(saved::kEffectsLevel);
   if (music != -1) setMusicVolume(static_cast<int>(music));
   if (fx != -1) setEffectVolume(static_cast<int>(fx));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game goes through SoundMaster: one music channel with three looping
 // tracks and one effects channel for short effects named by the constants below. The
-// music and effects levels (0 or 100 in use) persist under "music" and "fx".
+// music and effects levels (0 or 100 in use) persist (saved::kMusicLevel, kEffectsLevel).
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -83,7 +83,7 @@ void preloadEffect(const std::vector<std::string>& names);
 
 void setMusicVolume(int level);
 void setEffectVolume(int level);
-// Applies the levels stored under "music" and "fx", when they were ever set.
+// Applies the stored levels, when they were ever set.
 void initSoundLevels();
 
 // Back to the state of a fresh run (levels 100, no track): tests.

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "core/state.h"
-#include "host/random.h"
-#include "view/text_child.h"
-#include "view/timing.h"
+#include "services/random.h"
+#include "kit/text_child.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {

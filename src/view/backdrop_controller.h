@@ -13,9 +13,9 @@
 
 #include "core/support.h"
 #include "data/game_data.h"
-#include "host/label.h"
-#include "host/node.h"
-#include "host/sprite_object.h"
+#include "display/label.h"
+#include "display/node.h"
+#include "display/sprite_object.h"
 #include "tween/timeline.h"
 
 namespace bw {

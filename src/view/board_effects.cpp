@@ -2,12 +2,12 @@
 // its burst or its jewel), and the clearance-bonus label flying to the score.
 #include "cards/card_ids.h"
 #include "core/list_helpers.h"
-#include "host/display.h"
-#include "host/label.h"
-#include "host/sprite_object.h"
+#include "display/display.h"
+#include "display/label.h"
+#include "display/sprite_object.h"
 #include "tween/easing/circ.h"
 #include "view/board_view.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 
 namespace bw {
 

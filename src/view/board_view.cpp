@@ -5,15 +5,15 @@
 
 #include "cards/card_ids.h"
 #include "core/console.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/display.h"
-#include "host/random.h"
+#include "display/display.h"
+#include "services/random.h"
 #include "messaging/msg_types.h"
 #include "sound/sound_master.h"
 #include "tween/easing/bounce.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 
 namespace bw {
 

@@ -5,10 +5,10 @@
 #include "cards/card.h"
 #include "core/console.h"
 #include "data/game_data.h"
-#include "host/display.h"
-#include "host/random.h"
+#include "display/display.h"
+#include "services/random.h"
 #include "tween/easing/linear.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 
 namespace bw {
 namespace {

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "host/sprite.h"
-#include "host/sprite_object.h"
+#include "display/sprite.h"
+#include "display/sprite_object.h"
 #include "tween/timeline.h"
 
 namespace bw {

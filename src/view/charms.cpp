@@ -4,19 +4,19 @@
 
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/label.h"
+#include "services/saved_keys.h"
+#include "display/display.h"
+#include "display/label.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/game_view.h"
 #include "view/game_view_state.h"
-#include "view/text_child.h"
-#include "view/timing.h"
+#include "kit/text_child.h"
+#include "kit/timing.h"
 #include "wallet/wallet.h"
 
 namespace bw {
@@ -157,7 +157,7 @@ void Charms::press(int index) {
     view_.backdrop()->incCoinNum(-price);
     apply(index);
     freeze(index);
-    view_.game().keyValueStore().setInt("charm_use_" + charm, clock().nowSeconds());
+    saved::write(view_.game().keyValueStore(), saved::kCharmUse, charm, saved::now());
     console::log("Charms: " + charm + " used for " + std::to_string(price) + " coins, " +
                  std::to_string(State::USER_DATA.coin) + " left");
     return;

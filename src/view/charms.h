@@ -22,9 +22,9 @@
 #include <optional>
 #include <string>
 
-#include "host/button.h"
-#include "host/geometry.h"
-#include "view/cover_stack.h"
+#include "display/button.h"
+#include "display/geometry.h"
+#include "kit/cover_stack.h"
 
 namespace bw {
 

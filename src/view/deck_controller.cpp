@@ -1,6 +1,6 @@
 #include "view/deck_controller.h"
 
-#include "host/random.h"
+#include "services/random.h"
 
 namespace bw {
 

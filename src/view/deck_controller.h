@@ -11,8 +11,8 @@
 
 #include "cards/card.h"
 #include "data/game_data.h"
-#include "host/geometry.h"
-#include "host/sprite.h"
+#include "display/geometry.h"
+#include "display/sprite.h"
 #include "view/card_view.h"
 
 namespace bw {

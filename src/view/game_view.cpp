@@ -6,22 +6,22 @@
 #include "cards/card_ids.h"
 #include "core/console.h"
 #include "core/list_helpers.h"
-#include "core/state.h"
 #include "core/state_machine.h"
 #include "game/game_engine.h"
-#include "host/display.h"
-#include "host/stage.h"
-#include "host/total_cover.h"
+#include "progress/hand_over.h"
+#include "display/display.h"
+#include "display/stage.h"
+#include "display/total_cover.h"
 #include "locales/strings.h"
 #include "messaging/msg_types.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
 #include "view/demo_player.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/keyboard_focus.h"
 #include "view/charms.h"
 #include "view/result_popup.h"
-#include "view/timing.h"
+#include "kit/timing.h"
 
 namespace bw {
 
@@ -444,7 +444,7 @@ void GameView::removeCover() {
 void GameView::triggerPopup(const ResultsVO& results) {
   if (!built() || popup_) return;
   if (paused()) covers().close(pauseDialog_);
-  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore());
+  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore(), recordedOnQuit_);
   if (options_.demo) {
     std::weak_ptr<int> token = alive_;
     tasks().add(Timing::DEMO_RESULT_TICKS, [this, token] {
@@ -459,7 +459,7 @@ void GameView::demoNextLevel() {
   const int levels = game_->levelList().size();
   const int next = game_->level() >= levels ? 1 : game_->level() + 1;
   console::log("GameView: demonstration, level " + std::to_string(next) + " next");
-  Game::curLevelIndex = next;
+  progress::chooseLevel(next);
   changeState(GameState::GAME);
 }
 

@@ -19,6 +19,7 @@
 // As the demonstration (`demo`), the automatic player plays it through the same taps, and
 // the next level follows a short look at the result.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/handler.h"
@@ -26,11 +27,12 @@
 #include "data/results_vo.h"
 #include "game/game.h"
 #include "game/game_view_interface.h"
-#include "host/button.h"
-#include "host/label.h"
+#include "display/button.h"
+#include "display/label.h"
 #include "view/backdrop_controller.h"
 #include "view/board_view.h"
-#include "view/screen.h"
+#include "kit/screen.h"
+#include "progress/level_record.h"
 
 namespace bw {
 
@@ -160,6 +162,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   std::unique_ptr<DemoPlayer> demo_;
   std::unique_ptr<Charms> charms_;
   std::unique_ptr<ResultPopup> popup_;
+  // The records of a won level written when the window closed before its popup came.
+  std::optional<progress::Outcome> recordedOnQuit_;
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
   int refusedFlashes_ = 0;

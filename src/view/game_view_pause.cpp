@@ -3,14 +3,17 @@
 // with a fresh deal, or leaves for the world map; restarting and leaving each cost one
 // heart. Closing the window during the level leaves it the same way (onQuit).
 #include "core/console.h"
-#include "core/state.h"
+#include "data/state.h"
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/display.h"
-#include "host/store.h"
+#include "progress/hand_over.h"
+#include "progress/level_record.h"
+#include "services/saved_keys.h"
+#include "display/display.h"
+#include "services/store.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/game_view.h"
 #include "wallet/wallet.h"
 
@@ -77,20 +80,20 @@ void GameView::restartLevel() {
                  std::to_string(State::USER_DATA.heart));
     // A fresh deal: the seed after this game's.
     Game::setNextSeed(game_->seed() + 1);
-    Game::curLevelIndex = game_->level();
+    progress::chooseLevel(game_->level());
     changeState(GameState::GAME);
     return;
   }
   // No heart to play it again with: to the map, which offers one.
   console::log("GameView: no heart left to restart level " + std::to_string(game_->level()) + "; to the world map");
-  Game::offerHeartOnMap = true;
+  progress::handOverHeartOffer();
   changeState(GameState::WORLDMAP);
 }
 
 void GameView::takeHeartForLeaving() {
   changeHeartNum(-1);
-  // The store keeps the hearts under "userheart"; a write it could not make is said.
-  if (!store().saved("userheart")) {
+  // A write of the hearts the store could not make is said.
+  if (!store().saved(std::string(saved::kHearts.name))) {
     console::log("GameView: the heart taken for leaving the level could not be saved; it counts until the game closes");
   }
 }
@@ -98,10 +101,18 @@ void GameView::takeHeartForLeaving() {
 void GameView::onQuit() {
   // The window closed (or SIGTERM) in the middle of a level: it is left, as the pause
   // panel's map button leaves it, and the heart is written before the program ends. Before
-  // the deal, after the result (a loss is charged with it) or after leaving, nothing; a
-  // level already won takes none either.
+  // the deal, after the result (a loss is charged with it) or after leaving, nothing. A
+  // level already won takes none either; when its result has not come yet, its records
+  // are written now, as the result popup would write them.
   const bool dealt = game_->gameEngine && game_->gameEngine->hasRoundStarted();
-  if (!dealt || leaving_ || resultShown() || won_ || options_.demo) return;
+  if (!dealt || leaving_ || resultShown() || options_.demo) return;
+  if (won_) {
+    if (recordedOnQuit_) return;
+    recordedOnQuit_ = progress::recordResult(game_->keyValueStore(), game_->level(), game_->gameEngine->getResults());
+    console::log("GameView: the window closed after level " + std::to_string(game_->level()) +
+                 " was won, before its result; its records are written");
+    return;
+  }
   leaving_ = true;
   takeHeartForLeaving();
   console::log("GameView: the window closed during level " + std::to_string(game_->level()) + "; left it, hearts " +

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "core/state.h"
+#include "data/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
 #include "data/results_vo.h"
 #include "game/game_engine.h"

@@ -9,10 +9,10 @@
 // nearest target left.
 #include <optional>
 
-#include "host/geometry.h"
-#include "host/key_input.h"
-#include "host/sprite.h"
-#include "view/focus_ring.h"
+#include "display/geometry.h"
+#include "display/key_input.h"
+#include "display/sprite.h"
+#include "kit/focus_ring.h"
 
 namespace bw {
 

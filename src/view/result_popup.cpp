@@ -2,18 +2,16 @@
 
 #include "core/console.h"
 #include "core/state_machine.h"
-#include "data/game_data.h"
 #include "game/game.h"
-#include "host/button.h"
-#include "host/display.h"
-#include "host/sprite.h"
-#include "host/store.h"
+#include "display/button.h"
+#include "display/display.h"
+#include "display/sprite.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
-#include "view/dialogs.h"
+#include "kit/dialogs.h"
 #include "view/game_view.h"
-#include "view/text_child.h"
-#include "view/timing.h"
+#include "kit/text_child.h"
+#include "kit/timing.h"
 
 namespace bw {
 
@@ -22,14 +20,8 @@ constexpr const char* kFailedHeadline = "levelfailed.png";
 constexpr const char* kStarEffects[3] = {SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3};
 }  // namespace
 
-int ResultPopup::starsFor(const ResultsVO& results) {
-  if (!results.wonGame) return 0;
-  if (results.score >= GameData::STAR_3) return 3;
-  if (results.score >= GameData::STAR_2) return 2;
-  return 1;
-}
-
-ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store)
+ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store,
+                         std::optional<progress::Outcome> recorded)
     : view_(view), level_(view.game().level()) {
   view_.playEffect(SoundMaster::SIGN_SWOOSH);
   panel_ = display::newSprite("PopupResult");
@@ -48,7 +40,7 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
     star_[i] = panel_->child<SpriteObject>("star" + std::to_string(i + 1));
     star_[i]->setVisible(false);
   }
-  stars_ = starsFor(results);
+  outcome_.stars = progress::starsFor(results);
   std::weak_ptr<int> token = alive_;
   if (results.wonGame) {
     SoundMaster::preloadEffect({SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3});
@@ -60,15 +52,19 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   }
   textChild(*panel_, "result/title")
       ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
-  record(results, store);
-  textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(bestBefore_));
+  if (recorded) {
+    outcome_ = *recorded;
+  } else {
+    record(results, store);
+  }
+  textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(outcome_.bestBefore));
   auto button = panel_->child<Button>("nextlevelBtn");
   // The demonstration moves on to its next level by itself.
   button->setVisible(!view_.isDemo());
   button->onTouchUpInside([this] { proceed(); });
   console::log("ResultPopup: level " + std::to_string(level_) + (results.wonGame ? " won" : " lost") + ", score " +
-               std::to_string(results.score) + ", stars " + std::to_string(stars_) + ", best before " +
-               std::to_string(bestBefore_));
+               std::to_string(results.score) + ", stars " + std::to_string(outcome_.stars) + ", best before " +
+               std::to_string(outcome_.bestBefore));
   popIn(panel_, view_.timeline());
 }
 
@@ -79,36 +75,21 @@ ResultPopup::~ResultPopup() {
 }
 
 void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
-  const std::string best = "h" + std::to_string(level_);
-  const std::string starsKey = "s" + std::to_string(level_);
-  bestBefore_ = static_cast<int>(store.getInt(best, 0));
-  if (!results.wonGame) return;
-  if (results.score > bestBefore_) {
-    store.setInt(best, results.score);
-    store.setInt(starsKey, stars_);
-    if (store.saved(best) && store.saved(starsKey)) {
-      newBestSaved_ = true;
-      Game::justnewHighscore = level_;
-      console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
-    } else {
-      // The run goes on with the value in memory; the map is not told of a record that
-      // was not kept.
-      console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
-                   " could not be saved; it lasts until the game is closed");
-    }
+  outcome_ = progress::recordBest(store, level_, results);
+  if (outcome_.newBestSaved) {
+    console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
+  } else if (outcome_.newBest) {
+    // The run goes on with the value in memory; the map is not told of a record that was
+    // not kept.
+    console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
+                 " could not be saved; it lasts until the game is closed");
   }
-  const int next = level_ + 1;
-  const std::string open = "o" + std::to_string(next);
-  if (store.getInt(open, 0) != 1) {
-    store.setInt(open, 1);
-    Game::justUnlockedLevelIdx = next;
-    store.setInt("last_unlock_level", next);
-    console::log("ResultPopup: level " + std::to_string(next) + " opened");
-  }
+  outcome_.opened = progress::openNext(store, level_, results);
+  if (outcome_.opened) console::log("ResultPopup: level " + std::to_string(outcome_.opened) + " opened");
 }
 
 void ResultPopup::startStarShow() {
-  if (stars_ >= 1) showStar(0);
+  if (outcome_.stars >= 1) showStar(0);
 }
 
 void ResultPopup::showStar(int index) {
@@ -121,7 +102,7 @@ void ResultPopup::showStar(int index) {
     // Listening stops before "play" starts, whose own passes are nobody's business.
     star_[index]->removeEventListener("sprite");
     star_[index]->play("play");
-    if (index + 1 < stars_) showStar(index + 1);
+    if (index + 1 < outcome_.stars) showStar(index + 1);
   });
   star->play("shine");
   view_.playEffect(kStarEffects[index]);

@@ -2,10 +2,11 @@
 // The end of a level: the result popup (layout PopupResult) over the game view's cover.
 // It shows the final score, how the score was made (the cards, the time bonus, the
 // clearance bonus), the level's best score before this game, the stars earned and, for a
-// lost game, the "levelfailed.png" headline. While it is built it records the outcome:
-// a new best score with its stars ("h"N, "s"N), the opening of the next level after a win
-// ("o"N+1, "last_unlock_level"), and what the world map is to celebrate once
-// (Game::justnewHighscore, Game::justUnlockedLevelIdx). The stars come one after the other
+// lost game, the "levelfailed.png" headline. While it is built it has the progress module
+// record the outcome (progress/level_record.h: a new best with its stars, the next level
+// opened, what the world map celebrates once) and says each step on the console; an
+// outcome recorded already (the window closed before the popup came) is shown as it
+// stands. The stars come one after the other
 // from STAR_SHOW_DELAY_TICKS on, each playing "shine" and then "play". Its button, or the
 // back key, leads to the world map.
 //
@@ -13,34 +14,36 @@
 // the sequences "shine" and "play"), result (the headline sprite, with its text in
 // result/title), nextlevelBtn; and, beyond that, scorePanel/breakdownTxt (how the score
 // was made).
+#include <cstdint>
 #include <memory>
 
+#include <optional>
+
 #include "data/results_vo.h"
-#include "host/node.h"
-#include "host/sprite_object.h"
-#include "view/cover_stack.h"
+#include "display/node.h"
+#include "display/sprite_object.h"
+#include "kit/cover_stack.h"
+#include "progress/level_record.h"
 
 namespace bw {
 
 class GameView;
-class KeyValueStore;
 
 class ResultPopup {
  public:
-  // Records the outcome in the store and opens the popup on the view.
-  ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store);
+  // Records the outcome in the store (unless `recorded` holds it already) and opens the
+  // popup on the view.
+  ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store,
+              std::optional<progress::Outcome> recorded = std::nullopt);
   ~ResultPopup();
   ResultPopup(const ResultPopup&) = delete;
   ResultPopup& operator=(const ResultPopup&) = delete;
 
-  // 0 for a lost game; else 3 from STAR_3 points on, 2 from STAR_2 on, 1 below.
-  static int starsFor(const ResultsVO& results);
-
   const NodePtr& panel() const { return panel_; }
-  int stars() const { return stars_; }
-  int bestBefore() const { return bestBefore_; }
+  int stars() const { return outcome_.stars; }
+  std::int64_t bestBefore() const { return outcome_.bestBefore; }
   // This game set a new best score, and the store kept it.
-  bool newBestSaved() const { return newBestSaved_; }
+  bool newBestSaved() const { return outcome_.newBestSaved; }
   // The stars whose show has begun (0 until the show starts).
   int starsShown() const { return starsShown_; }
 
@@ -55,10 +58,8 @@ class ResultPopup {
   SpriteObjectPtr star_[3];
   CoverStack::Id dialog_ = 0;
   int level_ = 1;
-  int stars_ = 0;
-  int bestBefore_ = 0;
+  progress::Outcome outcome_;
   int starsShown_ = 0;
-  bool newBestSaved_ = false;
   bool leaving_ = false;
   // Tasks and clip listeners hold a weak reference: a popup that is gone hears nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -5,7 +5,7 @@
 
 #include "core/handler.h"
 #include "core/value.h"
-#include "host/payments.h"  // the payment completion, the third entry point
+#include "services/payments.h"  // the payment completion, the third entry point
 
 namespace bw {
 

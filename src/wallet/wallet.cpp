@@ -5,10 +5,9 @@
 
 #include "core/console.h"
 #include "core/game_config.h"
-#include "core/state.h"
-#include "host/bridge.h"
-#include "host/clock.h"
-#include "host/store.h"
+#include "services/bridge.h"
+#include "services/saved_keys.h"
+#include "services/store.h"
 #include "sound/sound_master.h"
 
 namespace bw {
@@ -21,7 +20,7 @@ Handler& pendingVideoReward() {
 
 void setPeriodStart(long long t) {
   State::USER_DATA.last_heart_time = t;
-  store().setInt("last_heart_time", t);
+  saved::write(saved::kHeartPeriodStart, t);
 }
 
 // The heart count and its recovery period are saved together: a crash between two
@@ -29,28 +28,18 @@ void setPeriodStart(long long t) {
 // never come back.
 void setHeartsAndPeriodStart(long long t) {
   State::USER_DATA.last_heart_time = t;
-  const KeyValueStore::Entry entries[] = {{"last_heart_time", t}, {"userheart", State::USER_DATA.heart}};
+  const KeyValueStore::Entry entries[] = {{std::string(saved::kHeartPeriodStart.name), t},
+                                          {std::string(saved::kHearts.name), State::USER_DATA.heart}};
   store().setInts(entries);
-}
-
-// A stored number brought into its range, with a line when it was outside.
-long long readBounded(const char* key, long long defaultValue, long long lo, long long hi) {
-  const long long stored = store().getInt(key, defaultValue);
-  const long long used = std::clamp(stored, lo, hi);
-  if (used != stored) {
-    console::log("wallet: stored \"" + std::string(key) + "\" is " + std::to_string(stored) + ", outside " +
-                 std::to_string(lo) + ".." + std::to_string(hi) + "; " + std::to_string(used) + " is used");
-  }
-  return used;
 }
 
 }  // namespace
 
 void readWallet() {
   auto& wallet = State::USER_DATA;
-  wallet.coin = readBounded("usercoins", 0, 0, MAX_COINS);
-  wallet.heart = readBounded("userheart", MAX_RECOVERED_HEARTS, 0, MAX_HEARTS);
-  wallet.last_heart_time = readBounded("last_heart_time", 0, -1, kLatestSeconds);
+  wallet.coin = saved::read(saved::kCoins);
+  wallet.heart = saved::read(saved::kHearts);
+  wallet.last_heart_time = saved::read(saved::kHeartPeriodStart);
   console::log("heart: " + std::to_string(wallet.heart));
   console::log("last heart recover time: " + std::to_string(wallet.last_heart_time));
 }
@@ -58,14 +47,14 @@ void readWallet() {
 void changeHeartNum(long long delta) {
   auto& wallet = State::USER_DATA;
   wallet.heart = std::clamp(wallet.heart + std::clamp(delta, -MAX_HEARTS, MAX_HEARTS), 0LL, MAX_HEARTS);
-  setHeartsAndPeriodStart(wallet.heart < MAX_RECOVERED_HEARTS ? clock().nowSeconds() : -1);
+  setHeartsAndPeriodStart(wallet.heart < MAX_RECOVERED_HEARTS ? saved::now() : -1);
 }
 
 void changeCoinNum(long long delta) {
   // Both terms are bounded first, so the sum cannot overflow whatever the caller passes.
   auto& coin = State::USER_DATA.coin;
   coin = std::clamp(std::clamp(coin, 0LL, MAX_COINS) + std::clamp(delta, -MAX_COINS, MAX_COINS), 0LL, MAX_COINS);
-  store().setInt("usercoins", State::USER_DATA.coin);
+  saved::write(saved::kCoins, State::USER_DATA.coin);
   SoundMaster::playInFxChannel(SoundMaster::FX_ADD_COINS);
 }
 
@@ -75,16 +64,21 @@ void updateHeartNumByCurrentTime() {
     setPeriodStart(-1);
     return;
   }
-  const long long start = store().getInt("last_heart_time", 0);
-  if (start <= 0 || start > kLatestSeconds) return;  // no recovery running
-
-  const long long now = clock().nowSeconds();
+  // Both within the times the game keeps, so their difference cannot overflow.
+  const long long start = saved::read(saved::kHeartPeriodStart);
+  if (start <= 0) {
+    // No recovery running: the memory copy says so too, and the world map starts one.
+    wallet.last_heart_time = start;
+    return;
+  }
+  const long long now = saved::now();
   if (now < start) {
-    // The wall clock went back: nothing has passed that could be counted, and a period
+    // The wall clock went back, or the stored start lies beyond any clock (a run whose
+    // clock was far off wrote it): nothing has passed that could be counted, and a period
     // that started in the future would keep the countdown stuck.
     console::log("elapse time recover: 0");
     console::log("the wall clock is before the heart period start; the period restarts now");
-    setPeriodStart(now);
+    setPeriodStart(saved::now());
     return;
   }
   const long long period = GameConfig::heartrecoversecs;
@@ -99,8 +93,16 @@ void updateHeartNumByCurrentTime() {
   setHeartsAndPeriodStart(start + n * period);
 }
 
+bool startHeartPeriodIfNoneRuns() {
+  const auto& wallet = State::USER_DATA;
+  // A clock at 1970's first second would store 0, which reads as "none recorded".
+  if (wallet.heart >= MAX_RECOVERED_HEARTS || wallet.last_heart_time > 0 || saved::now() <= 0) return false;
+  changeHeartNum(0);
+  return true;
+}
+
 void checkShowAds(int placement) {
-  if (store().getInt("ADS_REMOVE", 0) == 1) return;
+  if (saved::read(saved::kAdsRemoved) == 1) return;
   if (HostBridge* host = bridge()) host->showAds(placement);
 }
 

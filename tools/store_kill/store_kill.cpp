@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sqlite_store.h"
+#include "services/sqlite_store.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/console.h"
-#include "host/audio.h"
-#include "host/clock.h"
-#include "host/geometry.h"
+#include "services/audio.h"
+#include "services/clock.h"
+#include "display/geometry.h"
 
 namespace bw {
 class Node;

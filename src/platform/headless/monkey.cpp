@@ -9,21 +9,24 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game_start.h"
 #include "core/console.h"
-#include "view/screen.h"
 #include "core/game_config.h"
-#include "core/state.h"
+#include "wallet/wallet.h"
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "game/game_engine.h"
-#include "host/back_key.h"
-#include "host/bridges.h"
-#include "host/clock.h"
-#include "host/display.h"
-#include "host/store.h"
-#include "host/total_cover.h"
+#include "display/back_key.h"
+#include "services/bridges.h"
+#include "services/clock.h"
+#include "display/display.h"
+#include "display/key_input.h"
+#include "services/saved_keys.h"
+#include "services/store.h"
+#include "display/total_cover.h"
 #include "platform/headless/headless_loop.h"
-#include "view/screen.h"
+#include "view/game_view.h"
+#include "kit/screen.h"
 #include "wallet/host_entry.h"
 
 namespace bw::monkey {
@@ -82,40 +85,34 @@ std::string checkInvariants(bool storedKeys) {
   if (screen && screen->covers().detached() > 0) return "an open dialog whose cover or panel left the stage";
 
   if (!storedKeys) return clockCheck();
-  KeyValueStore& saved = store();
-  constexpr long long kMax = 1'000'000'000'000LL;
+  // Every stored key within the range its table entry gives (families over every level
+  // and episode the map can show).
+  KeyValueStore& kept = store();
   constexpr long long kAbsent = std::numeric_limits<long long>::min();
-  for (const auto& [key, low, high] : std::vector<std::tuple<std::string, long long, long long>>{
-           {"usercoins", 0, kMax},
-           {"userheart", 0, 1'000'000},
-           {"last_heart_time", -1, kMax},
-           {"ADS_REMOVE", 0, 1},
-           {"music", -1, 100},
-           {"fx", -1, 100},
-           {"first_open", 0, 1},
-           {"tipshow", 0, 1},
-           {"cof_y", -1'000'000, 1'000'000},
-           {"cof_x", -1'000'000, 1'000'000},
-       }) {
-    const long long value = saved.getInt(key, kAbsent);
-    if (value == kAbsent) continue;
-    if (std::string bad = checkKey(key, value, low, high); !bad.empty()) return bad;
+  auto check = [&](const saved::Key& key, const std::string& name) {
+    const long long value = kept.getInt(name, kAbsent);
+    if (value == kAbsent || value == key.fallback) return std::string();
+    return checkKey(name, value, key.lo, key.hi);
+  };
+  for (const saved::Key& key : saved::allKeys()) {
+    if (!key.family) {
+      if (std::string bad = check(key, std::string(key.name)); !bad.empty()) return bad;
+    }
   }
-  for (const auto& [key, def] : {std::pair<const char*, long long>{"music", -1}, {"fx", -1}}) {
-    const long long v = saved.getInt(key, def);
-    if (v != -1 && v != 0 && v != 100) return "stored \"" + std::string(key) + "\" is " + std::to_string(v);
+  for (const saved::Key* key : {&saved::kMusicLevel, &saved::kEffectsLevel}) {
+    const long long v = saved::read(kept, *key);
+    if (v != -1 && v != 0 && v != 100) return "stored \"" + std::string(key->name) + "\" is " + std::to_string(v);
   }
-  for (int level = 1; level <= 240; ++level) {
-    const std::string n = std::to_string(level);
-    if (std::string bad = checkKey("s" + n, saved.getInt("s" + n, 0), 0, 3); !bad.empty()) return bad;
-    if (std::string bad = checkKey("o" + n, saved.getInt("o" + n, 0), 0, 1); !bad.empty()) return bad;
-    if (std::string bad = checkKey("h" + n, saved.getInt("h" + n, 0), 0, kMax); !bad.empty()) return bad;
+  for (int n = 1; n <= 240; ++n) {
+    for (const saved::Key* family : {&saved::kStars, &saved::kOpened, &saved::kBest, &saved::kStarReward}) {
+      if (std::string bad = check(*family, saved::member(*family, n)); !bad.empty()) return bad;
+    }
   }
 
   return clockCheck();
 }
 
-Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
+Result run(long long events, std::uint64_t seed, std::int64_t startSeconds, const Aim& aim) {
   Result result;
   ManualClock wallClock(startSeconds);
   setClock(&wallClock);
@@ -123,6 +120,20 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
   LoggingBridge host;
   HostBridge* previousBridge = bridge();
   setBridge(&host);
+  // The start the run is aimed at, with its console lines printed as usual.
+  const int levelCount = Game::shippedLevels().size();
+  auto enterLevel = [&](int level) {
+    startGameAt(level);
+    headless::runFrames(1);
+    ++result.levelsEntered;
+  };
+  if (aim.level) {
+    enterLevel(*aim.level);
+  } else if (aim.map) {
+    changeState(GameState::WORLDMAP);
+    headless::runFrames(1);
+  }
+
   std::deque<std::string> recent;
   console::Sink previousSink = console::setSink([&recent](std::string_view line) {
     recent.emplace_back(line);
@@ -138,11 +149,14 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
   const StagePtr& stage = display::currentStage();
   const std::vector<std::string_view> channels = {"paypal", "cy", "xiaomi", "mm", "yz", "free"};
 
+  constexpr GameKey kKeys[] = {GameKey::Left,     GameKey::Right, GameKey::Up,   GameKey::Down,
+                               GameKey::Activate, GameKey::Deal,  GameKey::Pause};
+
   for (long long e = 1; e <= events; ++e) {
     const long long kind = between(0, 99);
-    if (kind < 35) {
+    if (kind < 30) {
       stage->tap(point());
-    } else if (kind < 70) {
+    } else if (kind < 60) {
       std::vector<NodePtr> touchable;
       collectTouchable(stage, touchable);
       if (!touchable.empty()) {
@@ -150,7 +164,7 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
         const Rect box = target->worldBoundingBox();
         stage->tap({box.x + box.width / 2, box.y + box.height / 2});
       }
-    } else if (kind < 76) {
+    } else if (kind < 66) {
       const Point from = point(), to = point();
       const long long steps = between(1, 12);
       stage->touchBegan(from);
@@ -160,8 +174,12 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
         headless::runFrames(1);
       }
       if (chance(0.9)) stage->touchEnded(to); else stage->touchCancelled();
-    } else if (kind < 80) {
+    } else if (kind < 70) {
       handleBackKey();  // unused, the desktop would close the game: the monkey plays on
+    } else if (kind < 79) {
+      handleKey(kKeys[static_cast<std::size_t>(between(0, static_cast<long long>(std::size(kKeys)) - 1))]);
+    } else if (kind < 80) {
+      handleFocusLost();
     } else if (kind < 83) {
       const auto& waiting = host.pendingPayments();
       if (!waiting.empty() && chance(0.8)) {
@@ -181,7 +199,12 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
     }
     headless::runFrames(1);
     result.events = e;
-    if (const Screen* on = Screen::current()) ++result.eventsOnScreen[on->name()];
+    const Screen* on = Screen::current();
+    if (on) ++result.eventsOnScreen[on->name()];
+    // Aimed at play: once the input has left the game screen, back into a random level.
+    if (aim.level && levelCount > 0 && !stateMachine().pending() && !dynamic_cast<const GameView*>(on)) {
+      enterLevel(static_cast<int>(between(1, levelCount)));
+    }
     // The stored keys are many reads: every 25 events and at the last one.
     if (std::string broken = checkInvariants(e % 25 == 0 || e == events); !broken.empty()) {
       result.failure = "monkey: seed " + std::to_string(seed) + ", event " + std::to_string(e) + ": " + broken;
@@ -202,6 +225,11 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds) {
       where += (where.empty() ? "" : ", ") + name + " " + std::to_string(count);
     }
     console::log("monkey: events per screen: " + (where.empty() ? std::string("none") : where));
+    const long long inPlay = result.eventsOnScreen.count("GameView") ? result.eventsOnScreen.at("GameView") : 0;
+    console::log("monkey: " + std::to_string(inPlay) + " of " + std::to_string(result.events) +
+                 " events on the game screen (" +
+                 std::to_string(result.events > 0 ? inPlay * 100 / result.events : 0) + " %), " +
+                 std::to_string(result.levelsEntered) + " levels entered by the monkey");
   }
   setBridge(previousBridge);
   setClock(nullptr);

@@ -22,14 +22,15 @@
 
 #include "core/console.h"
 #include "core/frame_update.h"
-#include "host/assets.h"
-#include "host/image_info.h"
-#include "host/back_key.h"
-#include "host/key_input.h"
-#include "host/quit.h"
-#include "host/scene_revision.h"
-#include "host/stage.h"
-#include "host/text_file.h"
+#include "services/assets.h"
+#include "display/back_key.h"
+#include "display/image_info.h"
+#include "display/key_input.h"
+#include "services/quit.h"
+#include "display/scene_revision.h"
+#include "display/stage.h"
+#include "services/text_file.h"
+#include "platform/options.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
@@ -125,7 +126,7 @@ class NoComposeTable {
 
 void setWindowIcon(SDL_Window* window) {
   if (const auto icon = assets::find("icon/brindlewick.png")) {
-    if (SDL_Surface* image = IMG_Load(icon->string().c_str())) {
+    if (SDL_Surface* image = ImageDecoder::decodeFile(*icon)) {
       SDL_SetWindowIcon(window, image);
       SDL_FreeSurface(image);
     }
@@ -710,7 +711,8 @@ SurfacePtr Desktop::picture(std::string* error) {
 int Desktop::run() {
   started_ = SDL_GetPerformanceCounter();  // the window's opening counts too
   const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-  if (!readScript()) return 1;
+  // An input-events file that cannot be read or parsed is bad input, as on the command line.
+  if (!readScript()) return kUsageExitCode;
   // The first logic frame runs at once, so the first screen is built before the window
   // opens and the first frame drawn shows it ("--frames 0" runs none). A driven window
   // runs only the frames its driver asks for.

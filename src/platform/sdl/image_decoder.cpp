@@ -7,10 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
-#include "host/assets.h"
+#include "services/assets.h"
 
 namespace bw::sdl {
 
@@ -60,6 +61,15 @@ std::optional<std::filesystem::path> fileOf(std::string_view name) {
 ImageDecoder::ImageDecoder() {
   // The PNG loader is set up here, on this thread, before any batch runs.
   IMG_Init(IMG_INIT_PNG);
+  // SDL shares one description per pixel format among all surfaces, made by the first
+  // surface that needs it. Made here, before any worker starts, the descriptions the
+  // decoders read are made once, by this thread, and not by whichever worker gets there
+  // first (behind a lock the thread sanitizer cannot see into).
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24,
+                              SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_RGBA8888,
+                              SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGRA8888}) {
+    if (SDL_PixelFormat* described = SDL_AllocFormat(format)) formats_.push_back(described);
+  }
 }
 
 ImageDecoder::~ImageDecoder() {
@@ -68,12 +78,46 @@ ImageDecoder::~ImageDecoder() {
     SDL_FreeSurface(pixels.get().file);
     SDL_FreeSurface(pixels.get().scaled);
   }
+  for (SDL_PixelFormat* described : formats_) SDL_FreeFormat(described);
+}
+
+std::string ImageDecoder::refusalOfFile(const std::filesystem::path& file) {
+  // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width, height.
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in) return "";  // missing: said as such by the caller
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
+      !std::equal(head + 12, head + 16, "IHDR")) {
+    return "image " + file.string() + " is not a PNG file; it is not loaded";
+  }
+  auto bigEndian = [](const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  };
+  const std::uint32_t width = bigEndian(head + 16), height = bigEndian(head + 20);
+  if (width > kMaxSide || height > kMaxSide) {
+    return "image " + file.string() + " is " + std::to_string(width) + "x" + std::to_string(height) +
+           " pixels, beyond " + std::to_string(kMaxSide) + " on a side; it is not loaded";
+  }
+  return "";
+}
+
+std::string ImageDecoder::refusal(std::string_view name) {
+  const auto path = fileOf(name);
+  return path ? refusalOfFile(*path) : "";
 }
 
 SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
   const auto path = fileOf(name);
-  if (!path) return nullptr;
-  SDL_Surface* loaded = IMG_Load(path->string().c_str());
+  return path ? decodeFile(*path, format) : nullptr;
+}
+
+SDL_Surface* ImageDecoder::decodeFile(const std::filesystem::path& file, Uint32 format) {
+  if (!refusalOfFile(file).empty()) return nullptr;
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) return nullptr;
+  SDL_Surface* loaded = IMG_LoadTyped_RW(in, 1, "PNG");
   if (!loaded) return nullptr;
   if (loaded->format->format == format) return loaded;
   const bool swap = loaded->format->format == SDL_PIXELFORMAT_ABGR8888 && format == SDL_PIXELFORMAT_ARGB8888 &&
@@ -84,8 +128,11 @@ SDL_Surface* ImageDecoder::decode(std::string_view name, Uint32 format) {
 }
 
 void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
+  // The files are found here, on this thread: a worker touches nothing but its job and
+  // SDL (not the asset root, which the process may be tearing down while it decodes).
   struct Job {
     std::string name;
+    std::optional<std::filesystem::path> file;
     std::uintmax_t bytes = 0;
     std::promise<Decoded> pixels;
   };
@@ -96,7 +143,8 @@ void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
     Job job;
     job.name = name;
     std::error_code ec;
-    if (const auto path = fileOf(name)) job.bytes = std::filesystem::file_size(*path, ec);
+    job.file = fileOf(name);
+    if (job.file) job.bytes = std::filesystem::file_size(*job.file, ec);
     jobs->push_back(std::move(job));
   }
   if (jobs->empty()) return;
@@ -109,14 +157,18 @@ void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
   for (std::size_t t = 0; t < threads; ++t) {
     workers_.push_back(std::async(std::launch::async, [jobs, next, scale] {
       for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) {
-        Decoded decoded{decode((*jobs)[i].name), nullptr};
+        Job& job = (*jobs)[i];
+        Decoded decoded{job.file ? decodeFile(*job.file) : nullptr, nullptr};
         if (decoded.file && scale > 0 && scale != 1) decoded.scaled = scaledCopy(decoded.file, scale);
-        (*jobs)[i].pixels.set_value(decoded);
+        job.pixels.set_value(decoded);
       }
       SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     }));
   }
-  // Workers that have finished are let go.
+  letGoOfFinishedWorkers();
+}
+
+void ImageDecoder::letGoOfFinishedWorkers() {
   workers_.erase(std::remove_if(workers_.begin(), workers_.end(),
                                 [](const std::future<void>& w) {
                                   return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

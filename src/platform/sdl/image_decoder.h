@@ -6,6 +6,8 @@
 // asset paths under fonts/ ("fonts/bigfont.png", a bitmap font's atlas).
 #include <SDL.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
@@ -33,10 +35,23 @@ class ImageDecoder {
   bool started(std::string_view name) const { return pending_.count(name) != 0; }
   // A started image whose decoding is over: take() would not wait.
   bool ready(std::string_view name) const;
+  // Joins the workers that have ended (cheap: called once a frame), so none is left
+  // unjoined for long; the X library may end the process from inside SDL when the
+  // display goes away, before the decoder is destroyed.
+  void letGoOfFinishedWorkers();
 
   // The file of an image decoded to pixels in `format` on this thread; null when it
-  // cannot be.
+  // cannot be (missing, or refused: see refusal()).
   static SDL_Surface* decode(std::string_view name, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+  static SDL_Surface* decodeFile(const std::filesystem::path& file, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+
+  // Images are read only as PNG files of at most kMaxSide pixels on a side, as their
+  // header says before anything is decoded: a small file may claim a size whose pixels
+  // would take gigabytes. Why an image's file is refused (a line naming it), or "" when
+  // it is fine or missing.
+  static constexpr std::uint32_t kMaxSide = 8192;
+  static std::string refusal(std::string_view name);
+  static std::string refusalOfFile(const std::filesystem::path& file);
 
  private:
   struct Decoded {
@@ -45,6 +60,7 @@ class ImageDecoder {
   };
   std::map<std::string, std::shared_future<Decoded>, std::less<>> pending_;
   std::vector<std::future<void>> workers_;
+  std::vector<SDL_PixelFormat*> formats_;  // held from before the first worker on
 };
 
 }  // namespace bw::sdl

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/audio.h"
+#include "services/audio.h"
 #include "platform/sdl/mixer_audio.h"
 
 namespace bw {

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "core/console.h"
-#include "host/assets.h"
+#include "services/assets.h"
 #include "platform/sdl/master_limiter.h"
 #include "platform/sdl/mixer_library.h"
 

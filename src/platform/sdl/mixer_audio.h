@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "host/audio.h"
+#include "services/audio.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "host/assets.h"
-#include "host/button.h"
-#include "host/clipping_node.h"
-#include "host/color_layer.h"
-#include "host/image_info.h"
-#include "host/label.h"
-#include "host/node.h"
-#include "host/scroll_view.h"
-#include "host/sprite.h"
+#include "services/assets.h"
+#include "display/button.h"
+#include "display/clipping_node.h"
+#include "display/color_layer.h"
+#include "display/image_info.h"
+#include "display/label.h"
+#include "display/node.h"
+#include "display/scroll_view.h"
+#include "display/sprite.h"
 
 namespace bw::sdl {
 

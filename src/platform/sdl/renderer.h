@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/geometry.h"
-#include "host/render_walk.h"
+#include "display/geometry.h"
+#include "display/render_walk.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
 

@@ -9,13 +9,24 @@
 #include <utility>
 
 #include "core/console.h"
-#include "host/assets.h"
-#include "host/image_holds.h"
-#include "host/image_info.h"
+#include "services/assets.h"
+#include "display/image_holds.h"
+#include "display/image_info.h"
+#include "platform/sdl/text_wrap.h"
 
 namespace bw::sdl {
 
 namespace {
+
+// The bytes of the first `count` UTF-8 characters of `text` (all of it when shorter).
+std::size_t bytesOfCodePoints(std::string_view text, std::size_t count) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < text.size() && n < count; ++n) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
 
 // Text is cached this many frames after it was last drawn.
 constexpr std::uint64_t kTextKeepFrames = 120;
@@ -99,11 +110,16 @@ void Resources::reportOnce(const std::string& what) {
   if (reported_.insert(what).second) console::log(what);
 }
 
+void Resources::reportNotDecoded(std::string_view name) {
+  const std::string refused = ImageDecoder::refusal(name);
+  reportOnce(refused.empty() ? "image not found: " + std::string(name) : refused);
+}
+
 // Kept only for the images that serve as stencils; textures do not keep their pixels.
 SDL_Surface* Resources::pixels(std::string_view name) {
   if (auto it = pixels_.find(name); it != pixels_.end()) return it->second;
   SDL_Surface* rgba = ImageDecoder::decode(name, SDL_PIXELFORMAT_RGBA32);
-  if (!rgba) reportOnce("image not found: " + std::string(name));
+  if (!rgba) reportNotDecoded(name);
   pixels_.emplace(std::string(name), rgba);
   return rgba;
 }
@@ -138,7 +154,7 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e, bool wait) {
   e.file = decoder_->take(name, &e.prescaled);  // decoded in the texture layout
   if (!e.file) {
     e.failed = true;
-    reportOnce("image not found: " + std::string(name));
+    reportNotDecoded(name);
   }
   return e.file;
 }
@@ -308,7 +324,7 @@ const Image* Resources::image(std::string_view name, bool wait) {
     Entry& e = entry(name);
     if (!e.failed) {
       e.failed = true;
-      reportOnce("image not found: " + std::string(name));
+      reportNotDecoded(name);
     }
     return nullptr;
   }
@@ -363,7 +379,9 @@ const LoadedBitmapFont* Resources::bitmapFont(std::string_view name) {
         SDL_SetTextureScaleMode(candidate->atlas.texture, SDL_ScaleModeLinear);
         loaded = std::move(candidate);
       } else {
-        reportOnce("bitmap font " + std::string(name) + ": cannot load its image " + candidate->font.page);
+        const std::string refused = ImageDecoder::refusal(page);
+        reportOnce("bitmap font " + std::string(name) + ": cannot load its image " + candidate->font.page +
+                   (refused.empty() ? "" : " (" + refused + ")"));
       }
     } else {
       reportOnce("bitmap font " + std::string(name) + " is malformed: " + why);
@@ -431,8 +449,17 @@ fonts::FontFace Resources::fontFor(std::string_view style, std::string_view text
   return *face;
 }
 
-const TextImage* Resources::text(const TextRequest& r) {
-  if (r.text.empty() || r.pixelSize <= 0) return nullptr;
+const TextImage* Resources::text(const TextRequest& request) {
+  if (request.text.empty() || request.pixelSize <= 0) return nullptr;
+  TextRequest r = request;
+  // One label draws a bounded text: a toast or a help text of any length would otherwise
+  // make a texture as tall as the text is long.
+  if (const std::size_t cut = bytesOfCodePoints(r.text, kMaxLabelCodePoints); cut < r.text.size()) {
+    const std::string_view start = r.text.substr(0, bytesOfCodePoints(r.text, 40));
+    reportOnce("text: a label's text of " + std::to_string(r.text.size()) + " bytes (\"" + std::string(start) +
+               "...\") is longer than " + std::to_string(kMaxLabelCodePoints) + " characters; only they are drawn");
+    r.text = r.text.substr(0, cut);
+  }
   std::string key = std::string(r.style) + '\x1f' + std::to_string(r.pixelSize) + '\x1f' +
                     std::to_string(r.wrapWidth) + '\x1f' + std::to_string(r.align) + '\x1f' + std::string(r.text);
   if (auto it = texts_.find(key); it != texts_.end()) {
@@ -447,10 +474,7 @@ const TextImage* Resources::text(const TextRequest& r) {
     if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);
-    TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                  : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                 : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, std::max(0, r.wrapWidth));
+    SDL_Surface* surface = renderWrapped(font, text, white, std::max(0, r.wrapWidth), r.align);
     if (surface) {
       image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
       image.width = surface->w;
@@ -464,6 +488,7 @@ const TextImage* Resources::text(const TextRequest& r) {
 }
 
 void Resources::endFrame() {
+  decoder_->letGoOfFinishedWorkers();
   for (auto it = images_.begin(); it != images_.end();) {
     Entry& e = it->second;
     if (e.file) {

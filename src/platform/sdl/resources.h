@@ -3,7 +3,7 @@
 // asset root's images/ folder), their pixels for clipping stencils, bitmap fonts (fonts/),
 // TrueType fonts by style and pixel size (the system's found through fontconfig,
 // font_lookup.h), and textures of rendered text. Names are resolved inside the asset root
-// (host/assets.h); a file that cannot be loaded is reported once.
+// (services/assets.h); a file that cannot be loaded is reported once.
 //
 // Images are kept at the size they are drawn, not at the art's: an image drawn at one
 // size for two frames running gets a texture of exactly that size, scaled once from its
@@ -15,7 +15,7 @@
 // texture for the size the image rests at. Files are decoded on other threads, every
 // image a frame newly needs at once (image_decoder.h); an image near the screen but not on
 // it (in an episode of the map about to scroll in) is made ready without waiting for its
-// file. An image that no live node holds (host/image_holds.h) and that has not been drawn
+// file. An image that no live node holds (display/image_holds.h) and that has not been drawn
 // for a while is let go, and so is a size no longer drawn. While the textures take more
 // bytes than the budget (a screen of the output's pixels), images that nodes hold but that
 // were neither drawn nor made ready for kHeldKeepFrames go too, the least recently drawn
@@ -37,7 +37,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/geometry.h"
+#include "display/geometry.h"
 #include "platform/sdl/bitmap_font.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/image_decoder.h"
@@ -77,6 +77,10 @@ struct TextRequest {
   int wrapWidth = 0;       // pixels; 0 = one line per '\n'
   int align = 0;           // 0 left, 1 centre, 2 right (lines inside the text's box)
 };
+
+// The most characters one label draws; the rest of a longer text is left out (said once
+// on the console).
+inline constexpr std::size_t kMaxLabelCodePoints = 4096;
 
 class Resources {
  public:
@@ -120,6 +124,8 @@ class Resources {
 
  private:
   void reportOnce(const std::string& what);
+  // "image not found: NAME", or why its file was refused.
+  void reportNotDecoded(std::string_view name);
   enum class Face { Regular, Bold, Chinese };
   const fonts::FontFace& systemFace(Face which);
   TTF_Font* ttf(const fonts::FontFace& face, int pixelSize);

@@ -2,7 +2,7 @@
 // Letter-boxed scaling of the 800x480 design screen into an output of any size: the
 // largest uniform scale that fits, centred, with bars on the two spare sides. Maps design
 // points (origin bottom-left, y up) to output pixels (origin top-left, y down) and back.
-#include "host/geometry.h"
+#include "display/geometry.h"
 
 namespace bw::sdl {
 
