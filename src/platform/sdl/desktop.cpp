@@ -1,6 +1,9 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include "core/frame_update.h"
 #include "services/assets.h"
 #include "display/back_key.h"
+#include "display/image_info.h"
 #include "display/key_input.h"
 #include "services/preferences.h"
 #include "services/quit.h"
@@ -250,6 +254,12 @@ bool Desktop::readScript() {
 }
 
 bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
+#ifdef __GLIBC__
+  // Pixel buffers (textures, decoded files) get pages of their own, given back when they
+  // are freed. Left to itself glibc raises this bound after the first such buffer is freed
+  // and keeps later ones inside its heap, so the memory of textures let go stays taken.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
   nameTheWindowClass(BW_APP_ID);
@@ -727,9 +737,12 @@ int Desktop::run() {
     ++logicFrames_;
   }
   // The first screen's images are decoded on other threads while the window and its
-  // renderer open.
+  // renderer open, and scaled there to the size a window of the size asked for draws them.
   auto firstImages = std::make_unique<ImageDecoder>();
-  firstImages->start(SceneRenderer::imagesShown(stage_));
+  const double drawnScale = settings_.fullscreen ? 1.0
+                                                 : Viewport::fit(settings_.windowWidth, settings_.windowHeight).scale /
+                                                       display::kPixelsPerPoint;
+  firstImages->start(SceneRenderer::imagesShown(stage_), drawnScale);
   fontsLoading_ = std::thread(fonts::load);
   if (!open(std::move(firstImages))) return 1;
   fullscreenListener_ = prefs::listen([this](prefs::Switch which) {
