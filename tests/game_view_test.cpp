@@ -24,6 +24,7 @@
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "core/frame_update.h"
+#include "display/actions.h"
 #include "display/label.h"
 #include "display/scene_revision.h"
 #include "services/sqlite_store.h"
@@ -596,6 +597,29 @@ TEST_F(GameScreenTest, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
   EXPECT_EQ(engineUpdate().quietFrames(), 0);
   frames(1);
   EXPECT_TRUE(view.keyboardFocus()->settled());
+}
+
+TEST_F(GameScreenTest, TheKeyboardRingIsOnAMovingCardInEveryFrameDrawn) {
+  GameView& view = play(2);
+  frames(90);
+  CardViewPtr card;
+  for (const auto& [id, c] : view.boardView()->cardsOnBoard()) {
+    if (c->is_selectable && c->isEnabled() && !c->removing) card = c;
+  }
+  ASSERT_NE(card, nullptr) << "an open card";
+  view.keyboardFocus()->focusOn(card->id);
+  const SpritePtr& ring = view.keyboardFocus()->ring();
+  const Point offset{ring->position().x - card->x(), ring->position().y - card->y()};
+  // The card slides for half a second (display-scheduler work, stepped after the screens):
+  // after each frame, as the frame is drawn, the ring is where the card is now.
+  card->runAction(moveBy(0.5, 60, -20));
+  for (int f = 0; f < 12; ++f) {
+    const double x = card->x();
+    frames(1);
+    ASSERT_NE(card->x(), x) << "frame " << f << ": the card moves";
+    EXPECT_EQ(ring->position().x, card->x() + offset.x) << "frame " << f;
+    EXPECT_EQ(ring->position().y, card->y() + offset.y) << "frame " << f;
+  }
 }
 
 TEST_F(GameScreenTest, LeavingInTheMiddleOfEverythingLeavesNothingBehindAndTheNextGameStartsClean) {

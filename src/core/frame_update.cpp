@@ -4,9 +4,14 @@
 
 namespace bw {
 
-FrameUpdate::Id FrameUpdate::add(Callback callback, Quiet quiet) {
+namespace {
+constexpr FramePhase kPhases[] = {FramePhase::Screens, FramePhase::Timelines, FramePhase::Display, FramePhase::Host,
+                                  FramePhase::Follow};
+}  // namespace
+
+FrameUpdate::Id FrameUpdate::add(FramePhase phase, Callback callback, Quiet quiet) {
   Id id = nextId_++;
-  entries_.push_back({id, std::move(callback), std::move(quiet)});
+  entries_.push_back({id, phase, std::move(callback), std::move(quiet)});
   return id;
 }
 
@@ -39,13 +44,16 @@ void FrameUpdate::step(double elapsed) {
   lastElapsed_ = elapsed;
   bool outer = !stepping_;
   stepping_ = true;
-  // Only the callbacks present when the frame starts run in it.
+  // Only the callbacks present when the frame starts run in it; entries are only ever
+  // appended while a frame runs, so those are the first `count`.
   const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
-    if (entries_[i].removed) continue;
-    // Copy: the callback may add entries and so move the vector.
-    Callback cb = entries_[i].callback;
-    cb(elapsed);
+  for (const FramePhase phase : kPhases) {
+    for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+      if (entries_[i].removed || entries_[i].phase != phase) continue;
+      // Copy: the callback may add entries and so move the vector.
+      Callback cb = entries_[i].callback;
+      cb(elapsed);
+    }
   }
   if (outer) {
     stepping_ = false;

@@ -181,6 +181,9 @@ void GameView::init() {
 void GameView::onTick(long long frameIndex) {
   if (demo_) demo_->beforeTick();
   game_->tick(frameIndex);
+}
+
+void GameView::follow() {
   if (focus_) focus_->follow();
   if (charms_) charms_->follow();
 }

@@ -117,6 +117,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
  protected:
   void build() override;
   void onTick(long long frameIndex) override;
+  // The keyboard's ring and the charms' marks follow the cards and buttons that moved.
+  void follow() override;
   // The game's quiet ticks (its tasks, its engine), while the keyboard ring and the armed
   // mark stand where they should; none during the demonstration, which counts its ticks.
   std::int64_t idleTicks() const override;
