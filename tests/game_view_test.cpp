@@ -36,6 +36,7 @@
 #include "view/card_view.h"
 #include "view/deck_controller.h"
 #include "view/game_view.h"
+#include "view/result_popup.h"
 #include "view/keyboard_focus.h"
 #include "kit/timing.h"
 #include "core/support.h"
@@ -525,6 +526,33 @@ TEST_F(GameScreenTest, AWinWithNothingLeftFliesNothing) {
                                               {"bonus", 0}}));
   frames(150);
   for (const auto& file : effects()) EXPECT_EQ(file.rfind("fx/stackFx", 0), std::string::npos) << file;
+  leave();
+}
+
+// The win's records are written as the game is won, before the result comes (closing the
+// window in that wait loses none of them); the popup then says them as it always did.
+TEST_F(GameScreenTest, AWinsRecordsAreWrittenAsItIsWonAndSaidWhenTheResultShows) {
+  GameView& view = play(1);
+  frames(20);
+  const NodePtr first = named("card1"), second = named("card2");
+  ASSERT_TRUE(first && second);
+  tap(findBelow(first, "hit"));
+  frames(1);
+  tap(findBelow(second, "hit"));
+  frames(5);
+  ASSERT_TRUE(view.game().gameEngine->getResults().wonGame);
+  EXPECT_FALSE(view.resultShown());
+  EXPECT_GT(store_.getInt("h1", 0), 0);
+  EXPECT_EQ(store_.getInt("s1", 0), 1);
+  EXPECT_EQ(store_.getInt("o2", 0), 1);
+  EXPECT_EQ(store_.getInt("last_unlock_level", 0), 2);
+  EXPECT_FALSE(console_.contains("ResultPopup: new best score of level 1 saved"));
+  for (int f = 0; f < 300 && !view.resultShown(); ++f) frames(1);
+  ASSERT_TRUE(view.resultShown());
+  EXPECT_TRUE(console_.contains("ResultPopup: new best score of level 1 saved"));
+  EXPECT_TRUE(console_.contains("ResultPopup: level 2 opened"));
+  EXPECT_TRUE(view.resultPopup()->newBestSaved());
+  EXPECT_EQ(view.resultPopup()->stars(), 1);
   leave();
 }
 
