@@ -31,6 +31,7 @@
 // says so, the host may sleep through those frames and run them all when it wakes, before
 // the input that woke it: the frames still run, only later, so every count comes out as if
 // the host had been awake. A callback that gives no answer is busy every frame.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -38,7 +39,9 @@
 
 namespace bw {
 
+// The phases of a frame, in the order step() runs them.
 enum class FramePhase { Screens, Timelines, Display, Host, Follow };
+inline constexpr std::size_t kFramePhases = 5;
 
 class FrameUpdate {
  public:
@@ -68,12 +71,12 @@ class FrameUpdate {
  private:
   struct Entry {
     Id id;
-    FramePhase phase;
     Callback callback;
     Quiet quiet;
     bool removed = false;
   };
-  std::vector<Entry> entries_;
+  void dropRemoved();
+  std::array<std::vector<Entry>, kFramePhases> phases_;  // by FramePhase, each in the order of adding
   Id nextId_ = 1;
   std::uint64_t frames_ = 0;
   double lastElapsed_ = 0;
