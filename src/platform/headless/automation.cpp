@@ -237,6 +237,24 @@ std::string checkWait(const Args& a) {
   return wholeIn(a[0], 0, kMaxWaitFrames, n) ? "" : range("FRAMES", 0, kMaxWaitFrames);
 }
 
+// The checks `until` may wait on.
+bool waitableCheck(std::string_view verb) {
+  for (std::string_view v : {"expect", "expect-game", "expect-console", "expect-sound", "exists", "missing"}) {
+    if (verb == v) return true;
+  }
+  return false;
+}
+
+std::string checkUntil(const Args& a) {
+  long long n = 0;
+  if (!wholeIn(a[0], 1, kMaxWaitFrames, n)) return range("FRAMES", 1, kMaxWaitFrames);
+  const CommandDef* def = waitableCheck(a[1]) ? findCommand(a[1]) : nullptr;
+  if (!def) return "'" + a[1] + "' is not a check until can wait on (expect, expect-game, expect-console, expect-sound, exists, missing)";
+  const Args inner(a.begin() + 2, a.end());
+  if (inner.size() < def->minArgs || inner.size() > def->maxArgs) return "usage of the check: " + def->usage();
+  return def->check ? def->check(inner) : "";
+}
+
 std::string checkDrag(const Args& a) {
   long long n = 0;
   if (a.size() == 3 && !wholeIn(a[2], 1, kMaxDragFrames, n)) return range("FRAMES", 1, kMaxDragFrames);
@@ -398,6 +416,25 @@ const std::vector<CommandDef>& commandTable() {
   static const std::vector<CommandDef> table = {
       {"wait", "FRAMES", "runs FRAMES engine frames (0 is allowed)", 1, 1, checkWait,
        [](ScriptRunner& r, const Command& c) { return r.runFrames(c, whole(c.args[0])); }},
+      {"until", "FRAMES CHECK ARGS...",
+       "runs engine frames one at a time until the check (`expect`, `expect-game`, `expect-console`, `expect-sound`, "
+       "`exists` or `missing` with its arguments) passes, at most FRAMES; says how many it took, and fails as the "
+       "check would when it never passed",
+       2, 99, checkUntil,
+       [](ScriptRunner& r, const Command& c) {
+         const Command check{c.line, c.args[1], {c.args.begin() + 2, c.args.end()}};
+         const CommandDef* def = findCommand(check.verb);
+         const long long most = whole(c.args[0]);
+         for (long long frames = 0;; ++frames) {
+           if (r.probe(*def, check)) {
+             console::log("until: passed after " + std::to_string(frames) + " frames");
+             return true;
+           }
+           if (frames == most) break;
+           if (!r.runFrames(c, 1)) return false;
+         }
+         return def->run(r, check);  // once more, to fail as the check does
+       }},
       {"tap", "TARGET", "a touch that begins and ends at once on the target", 1, 1, nullptr,
        [](ScriptRunner& r, const Command& c) {
          if (auto p = r.target(c, c.args[0])) {
@@ -835,8 +872,24 @@ int ScriptRunner::run() {
 }
 
 void ScriptRunner::fail(const Command& c, const std::string& what) {
+  if (probing_) {
+    ++probeFailures_;
+    return;
+  }
   ++failures_;
   console::log(source_ + ":" + std::to_string(c.line) + ": " + what);
+}
+
+bool ScriptRunner::probe(const CommandDef& def, const Command& check) {
+  probing_ = true;
+  probeFailures_ = 0;
+  {
+    // A check that does not pass yet says nothing.
+    console::Capture quiet;
+    def.run(*this, check);
+  }
+  probing_ = false;
+  return probeFailures_ == 0;
 }
 
 Node* ScriptRunner::node(const Command& c, const std::string& path) {

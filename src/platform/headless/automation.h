@@ -51,6 +51,8 @@ struct CommandDef {
 
 // Every command the runner knows, in the order docs/automation.md lists them.
 const std::vector<CommandDef>& commandTable();
+// The command of that name in the table, or null.
+const CommandDef* findCommand(std::string_view name);
 // The command list of docs/automation.md as it must stand: a Markdown table made from
 // commandTable().
 std::string commandReference();
@@ -104,6 +106,9 @@ class ScriptRunner {
   Node* node(const Command& c, const std::string& path);
   // A TARGET: a point X,Y, or the centre of a node's touch area (null after a failure).
   std::optional<Point> target(const Command& c, const std::string& arg);
+  // Runs the check quietly: true when it passes (a failure it finds is neither said nor
+  // counted).
+  bool probe(const CommandDef& def, const Command& check);
   // Runs engine frames within the budget; false (after a failure) when it is spent.
   bool runFrames(const Command& c, long long frames);
   // Whether a console line with the text came after the last one found this way.
@@ -124,6 +129,8 @@ class ScriptRunner {
   std::size_t next_ = 0;  // the next command to run
   bool stopped_ = false;  // quit before the start
   int failures_ = 0;
+  bool probing_ = false;    // a check is being probed (until): failures are not counted
+  int probeFailures_ = 0;
   std::vector<std::string> seen_;  // console lines, for expect-console
   std::size_t seenFrom_ = 0;       // expect-console looks from here on
   long long frameBudget_ = LLONG_MAX;
