@@ -264,7 +264,7 @@ TEST(AutomationChecks, OutOfRangeNumbersAreRefusedWithTheUsage) {
       {"date 00000101", "the date is YYYYMMDD from 19700101 to 99991231"},
       {"show Board inf,0", "the position is X,Y"},
       {"tap", "usage: tap TARGET"},
-      {"wiat 3", "unknown command 'wiat' (the commands: wait, tap, drag,"},
+      {"wiat 3", "unknown command 'wiat' (the commands: wait, until, tap, drag,"},
   };
   for (const Case& c : cases) {
     automation::ScriptRunner runner;
