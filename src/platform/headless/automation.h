@@ -17,6 +17,7 @@
 #include "services/audio.h"
 #include "services/clock.h"
 #include "display/geometry.h"
+#include "platform/headless/node_paths.h"
 
 namespace bw {
 class Node;
@@ -139,14 +140,5 @@ class ScriptRunner {
   console::Sink previousSink_;
   Host host_;
 };
-
-// Finds a node below root by a path of names: "a/b/c" goes one name at a time, each found
-// anywhere below the previous one (drawing order, depth first); "name[2]" takes the second
-// such node. Empty path: root itself. Null when nothing matches.
-Node* findByPath(Node& root, std::string_view path);
-
-// The state of a node as "field=value" pairs: kind, name, x, y, alpha, scaleX, scaleY,
-// visible, shown, and what its kind adds (text, image, frame, enabled, offset...).
-std::vector<std::pair<std::string, std::string>> nodeState(const Node& node);
 
 }  // namespace bw::automation
