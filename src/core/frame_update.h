@@ -14,7 +14,7 @@
 //   3. Display     the display scheduler: timed actions, clips, scroll glides.
 //   4. Host        the host bridges' deferred calls (a purchase completed a frame later).
 //   5. Follow      what follows things that moved this frame, so it is where they are in
-//                  the picture drawn: the current screen's onFollow (the keyboard's focus
+//                  the picture drawn: the current screen's follow() (the keyboard's focus
 //                  ring on its card, the charms' marks).
 //   6. render      the host draws the scene, after step(), when it changed.
 // Within a phase, callbacks run in the order in which they were added. Callbacks may add
