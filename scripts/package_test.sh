@@ -34,11 +34,11 @@ no_dev_packages() { ! grep -E -- '-dev\b' <<<"$depends"; }
 check "depends on no -dev package: $depends" no_dev_packages
 names_needed() {
   local pkg
-  for pkg in libsdl2-mixer-2.0-0 fonts-dejavu-core fonts-wqy-microhei; do
+  for pkg in libsdl2-mixer-2.0-0 fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk; do
     grep -qw -- "$pkg" <<<"$depends" || { echo "missing $pkg"; return 1; }
   done
 }
-check "depends on the loaded-at-run-time sound library and both font packages" names_needed
+check "depends on the loaded-at-run-time sound library and the three font packages" names_needed
 
 dpkg -x "$deb" "$root"
 program="$root/usr/bin/brindlewick"

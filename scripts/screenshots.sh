@@ -5,10 +5,10 @@
 # play and its pause panel; the result popup of a level won with three stars and of a level
 # failed, and the game screen with charms in use (both languages); the pause panel with
 # its restart button, a charm's tooltip, the map's keyboard focus ring and the quit
-# question, in both languages. Each is the program's
-# window as a player sees it, taken from the window's own pixels after a script has played
-# the screen to that point on a fresh saved game, in an 800x480 window on a virtual display
-# (Xvfb, which scripts/setup.sh installs).
+# question, in both languages; and the title screen in the other six languages. Each is the
+# program's window as a player sees it, taken from the window's own pixels after a script
+# has played the screen to that point on a fresh saved game, in an 800x480 window on a
+# virtual display (Xvfb, which scripts/setup.sh installs).
 #   scripts/screenshots.sh [PROGRAM]   (default build/release/brindlewick)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,6 +55,10 @@ PY
 settle='wait 60\n'
 shot title-en en "$settle" --bridge none
 shot title-zh zh-CN "$settle" --bridge none
+# The other six languages' titles, for the README's strip.
+for lang in es de fr pt-BR ru ja; do
+  shot "title-$lang" "$lang" "$settle" --bridge none
+done
 shot settings-en en "${settle}tap settingBtn\nwait 8\ntap musicBtn\nwait 2\n" --bridge none
 shot help-en en "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n" --bridge none
 shot help-zh zh-CN "${settle}tap settingBtn\nwait 8\ntap infoBtn\nwait 8\n" --bridge none

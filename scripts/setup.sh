@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libwayland-dev
   libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei
+  fonts-dejavu-core fonts-wqy-microhei fonts-noto-cjk
   xvfb xauth dbus-x11
   weston libdecor-0-plugin-1-cairo
   dpkg-dev desktop-file-utils appstream man-db groff-base bsdextrautils binutils librsvg2-bin

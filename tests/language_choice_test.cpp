@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "locales/strings.h"
 #include "platform/options.h"
 #include "program_run.h"
 
@@ -32,12 +33,24 @@ TEST(SystemLanguage, TheFirstLocaleVariableThatIsSetDecides) {
       // LC_ALL before LC_MESSAGES before LANG; a locale with no table keeps the default.
       {{{"LC_ALL", "zh_CN.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "zh-CN"},
       {{{"LC_MESSAGES", "zh_SG.UTF-8"}, {"LANG", "en_US.UTF-8"}}, "zh-CN"},
-      {{{"LC_ALL", "fr_FR.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, std::nullopt},
+      {{{"LC_ALL", "it_IT.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, std::nullopt},
+      {{{"LC_ALL", "fr_FR.UTF-8"}, {"LANG", "zh_CN.UTF-8"}}, "fr"},
       {{{"LC_ALL", ""}, {"LANG", "zh_CN.UTF-8"}}, "zh-CN"},
       // LANGUAGE is a list of preferences: its first entry with a table wins.
       {{{"LANGUAGE", "zh_CN:en"}, {"LANG", "en_US.UTF-8"}}, "zh-CN"},
-      {{{"LANGUAGE", "fr:de:zh_CN"}, {"LANG", "en_US.UTF-8"}}, "zh-CN"},
-      {{{"LANGUAGE", "fr:de"}, {"LANG", "zh_CN.UTF-8"}}, "zh-CN"},
+      {{{"LANGUAGE", "it:nl:zh_CN"}, {"LANG", "en_US.UTF-8"}}, "zh-CN"},
+      {{{"LANGUAGE", "it:nl"}, {"LANG", "zh_CN.UTF-8"}}, "zh-CN"},
+      {{{"LANGUAGE", "it:de:zh_CN"}, {"LANG", "en_US.UTF-8"}}, "de"},
+      // Each table's language, whatever the country; every Portuguese reads the Brazilian one.
+      {{{"LANG", "es_MX.UTF-8"}}, "es"},
+      {{{"LANG", "de_AT.UTF-8"}}, "de"},
+      {{{"LANG", "fr_CA.UTF-8"}}, "fr"},
+      {{{"LANG", "pt_BR.UTF-8"}}, "pt-BR"},
+      {{{"LANG", "pt_PT.UTF-8"}}, "pt-BR"},
+      {{{"LANG", "ru_RU.UTF-8"}}, "ru"},
+      {{{"LANG", "ja_JP.UTF-8"}}, "ja"},
+      {{{"LANGUAGE", "ja"}}, "ja"},
+      {{{"LANG", "nl_NL.UTF-8"}}, std::nullopt},
       // Traditional Chinese is not the simplified table.
       {{{"LANG", "zh_TW.UTF-8"}}, std::nullopt},
       {{{"LANGUAGE", "zh_Hans_CN"}}, "zh-CN"},
@@ -63,8 +76,14 @@ TEST(LanguageAndChannelOptions, AreCheckedAgainstTheKnownNames) {
   EXPECT_TRUE(shop.ok()) << shop.error;
   EXPECT_TRUE(parseOptions({"--channel", "paypal", "--script", "s.txt"}).ok()) << "a script gets the log bridge";
 
-  EXPECT_EQ(parseOptions({"--lang", "fr"}).error, "--lang is en or zh-CN, not 'fr'");
-  EXPECT_EQ(parseOptions({"--lang", "zh_CN"}).error, "--lang is en or zh-CN, not 'zh_CN'");
+  for (std::string_view language : strings::kLanguages) {
+    ParsedOptions chosen = parseOptions({"--lang", std::string(language)});
+    EXPECT_TRUE(chosen.ok()) << language << ": " << chosen.error;
+    EXPECT_EQ(chosen.options.language, language);
+  }
+  EXPECT_EQ(parseOptions({"--lang", "it"}).error, "--lang is en, zh-CN, es, de, fr, pt-BR, ru or ja, not 'it'");
+  EXPECT_EQ(parseOptions({"--lang", "zh_CN"}).error, "--lang is en, zh-CN, es, de, fr, pt-BR, ru or ja, not 'zh_CN'");
+  EXPECT_EQ(parseOptions({"--lang", "pt"}).error, "--lang is en, zh-CN, es, de, fr, pt-BR, ru or ja, not 'pt'");
   EXPECT_EQ(parseOptions({"--channel", "steam"}).error,
             "--channel is paypal, cy, xiaomi, mm, yz or free, not 'steam'");
   EXPECT_NE(parseOptions({"--channel", "xiaomi"}).error.find("needs a payment host"), std::string::npos)
@@ -96,11 +115,13 @@ TEST_F(LanguageProgram, TheEnvironmentChoosesTheLanguageUnlessLangDoes) {
   EXPECT_NE(run("LANG=zh_CN.UTF-8", logo).output.find("image=title.png"), std::string::npos);
   EXPECT_NE(run("LANGUAGE=zh_CN:en LANG=en_US.UTF-8", logo).output.find("image=title.png"), std::string::npos);
   EXPECT_NE(run("LANG=zh_CN.UTF-8", logo + " --lang en").output.find("image=title_en.png"), std::string::npos);
-  EXPECT_NE(run("LANG=de_DE.UTF-8", logo).output.find("image=title_en.png"), std::string::npos);
+  EXPECT_NE(run("LANG=de_DE.UTF-8", logo).output.find("image=title_de.png"), std::string::npos);
+  EXPECT_NE(run("LANG=ja_JP.UTF-8", logo + " --lang pt-BR").output.find("image=title_pt-BR.png"), std::string::npos);
+  EXPECT_NE(run("LANG=nl_NL.UTF-8", logo).output.find("image=title_en.png"), std::string::npos);
 
   const auto bad = run("", "--headless --frames 1 --lang klingon");
   EXPECT_EQ(bad.status, kUsageExitCode);
-  EXPECT_NE(bad.output.find("--lang is en or zh-CN, not 'klingon'"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("--lang is en, zh-CN, es, de, fr, pt-BR, ru or ja, not 'klingon'"), std::string::npos) << bad.output;
   const auto help = run("", "--help");
   EXPECT_NE(help.output.find("--lang LANG"), std::string::npos);
   EXPECT_NE(help.output.find("--channel NAME"), std::string::npos);

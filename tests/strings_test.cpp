@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,91 @@ TEST_F(Strings, TheTablesHoldTheSameFourteenKeysAndTheHelpAsNumberedPoints) {
   EXPECT_NE(help.find("\n\n5. Get Free coins every day!"), std::string::npos);
   strings::load("zh-CN");
   EXPECT_NE(strings::replace("HELP").find("\n\n6. 获得的星星越多"), std::string::npos);
+}
+
+// The placeholders of a text, in order ("{1}", "{2}" ...).
+std::vector<std::string> placeholders(const std::string& text) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+    const std::size_t end = text.find('}', at);
+    if (end != std::string::npos) found.push_back(text.substr(at, end - at + 1));
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Every language's files have the English keys, no others, and each text the English
+// placeholders; the help has the English five points (the Chinese its own six).
+TEST_F(Strings, EveryTableHasTheEnglishKeysAndPlaceholders) {
+  for (const char* file : {"language.json", "ui.json"}) {
+    const auto read = [&](std::string_view language) {
+      std::map<std::string, std::string, std::less<>> table;
+      const auto text = assets::readText("locales/" + std::string(language) + "/" + file);
+      std::string why;
+      EXPECT_TRUE(text && strings::parseTable(*text, table, &why)) << language << "/" << file << " " << why;
+      return table;
+    };
+    const auto english = read(strings::kEnglish);
+    ASSERT_FALSE(english.empty());
+    for (std::string_view language : strings::kLanguages) {
+      const auto table = read(language);
+      for (const auto& [key, text] : english) {
+        const auto it = table.find(key);
+        if (it == table.end()) {
+          ADD_FAILURE() << language << "/" << file << " lacks " << key;
+          continue;
+        }
+        EXPECT_FALSE(it->second.empty()) << language << " " << key;
+        EXPECT_EQ(placeholders(it->second), placeholders(text)) << language << " " << key << ": " << it->second;
+      }
+      for (const auto& [key, text] : table) EXPECT_TRUE(english.count(key)) << language << "/" << file << " has " << key;
+    }
+  }
+  for (std::string_view language : strings::kLanguages) {
+    strings::load(language);
+    const std::string help = strings::replace("HELP");
+    const int points = language == strings::kChinese ? 6 : 5;
+    for (int i = 1; i <= points; ++i) {
+      const std::string point = std::to_string(i) + ". ";
+      EXPECT_TRUE(i == 1 ? help.rfind(point, 0) == 0 : help.find("\n\n" + point) != std::string::npos)
+          << language << " help point " << i;
+    }
+    EXPECT_EQ(help.find("\n\n" + std::to_string(points + 1) + ". "), std::string::npos) << language;
+  }
+}
+
+// Numbers filled into a text follow the language: English and Chinese stay plain.
+TEST_F(Strings, NumbersInTheTextsFollowTheLanguage) {
+  struct Case {
+    std::string_view language;
+    std::string key;
+    double number;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"en", "BUY_COIN", 130000, "130000 coins"},
+      {"zh-CN", "PRICE", 30, "30元"},
+      {"de", "BUY_COIN", 130000, "130.000\u00a0Münzen"},
+      {"de", "PRICE", 0.99, "0,99\u00a0$"},
+      {"es", "BUY_COIN", 1500, "1500\u00a0monedas"},  // grouped from five digits
+      {"es", "BUY_COIN", 13000, "13.000\u00a0monedas"},
+      {"fr", "BUY_COIN", 130000, "130\u202f000\u00a0pièces"},
+      {"fr", "PRICE", 4.99, "4,99\u00a0$US"},
+      {"pt-BR", "PRICE", 0.99, "US$\u00a00,99"},
+      {"ru", "BUY_COIN", 1500, "1500\u00a0монет"},
+      {"ru", "BUY_COIN", 600000, "600\u00a0000\u00a0монет"},
+      {"ja", "BUY_COIN", 10000, "10,000コイン"},
+      {"ja", "PRICE", 0.99, "$0.99"},
+  };
+  for (const auto& c : cases) {
+    strings::load(c.language);
+    EXPECT_EQ(strings::replace(c.key, {c.number}), c.expected) << c.language << " " << c.key;
+  }
+  const strings::NumberFormat german = strings::numberFormat("de");
+  EXPECT_EQ(strings::formatNumber(-1234567.5, german), "-1.234.567,5");
+  EXPECT_EQ(strings::formatNumber(1e20, german), "1e+20") << "a number not written in plain digits stays";
+  EXPECT_EQ(strings::formatNumber(999, german), "999");
+  EXPECT_EQ(strings::formatNumber(1500, strings::numberFormat("nl")), "1500");
 }
 
 TEST_F(Strings, AMissingKeyWarnsAndShowsItself) {

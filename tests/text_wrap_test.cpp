@@ -1,5 +1,6 @@
 // The game's own text wrapping: for every text of the string tables it draws the very
-// picture SDL_ttf's wrapped renderer draws (so no dialog changes its look), and a label
+// picture SDL_ttf's wrapped renderer draws (so no dialog changes its look), except that
+// Chinese and Japanese also break between their characters, and a label
 // draws at most kMaxLabelCodePoints characters of a text of any length, saying so.
 #include "platform/sdl/text_wrap.h"
 
@@ -15,6 +16,7 @@
 #include "core/console.h"
 #include "services/assets.h"
 #include "locales/strings.h"
+#include "platform/sdl/bitmap_font.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/resources.h"
 
@@ -38,6 +40,14 @@ long differentPixels(SDL_Surface* a, SDL_Surface* b) {
   return n;
 }
 
+bool hasCjk(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = nextCodePoint(text, i);
+    if (c >= 0x2E80 && c <= 0x9FFF) return true;
+  }
+  return false;
+}
+
 class TextWrap : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,16 +60,17 @@ class TextWrap : public ::testing::Test {
     TTF_Quit();
     assets::setRoot(previous_);
   }
-  // The game's faces, as fontconfig finds them.
-  TTF_Font* font(bool chinese, int size) {
-    TTF_Font*& f = fonts_[{chinese, size}];
+  // The game's faces, as fontconfig finds them: the Latin one, or the CJK one of a language.
+  TTF_Font* font(std::string_view cjkLanguage, int size) {
+    TTF_Font*& f = fonts_[{std::string(cjkLanguage), size}];
     if (!f) {
-      const auto face = fonts::find(chinese ? fonts::chineseWish() : fonts::latinWish(false));
+      const auto face = fonts::find(cjkLanguage.empty() ? fonts::latinWish(false) : fonts::cjkWish(cjkLanguage, false));
       if (face) f = TTF_OpenFontIndex(face->file.c_str(), size, face->index);
     }
     return f;
   }
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  TTF_Font* font(bool chinese, int size) { return font(chinese ? strings::kChinese : std::string_view(), size); }
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::filesystem::path previous_;
 };
 
@@ -68,23 +79,37 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
                                          "DAILY_REWARD_TIP", "CHARM_NEED_MORE_COIN"};
   const SDL_Color white{255, 255, 255, 255};
   int compared = 0;
+  int faceRuns = 0;
   for (std::string_view language : strings::kLanguages) {
     strings::load(language);
+    // English and Chinese in both faces (either may draw the other's text); a language of
+    // Latin or Cyrillic letters in the Latin face, Japanese in its own.
+    std::vector<std::string_view> faces = {std::string_view(), strings::kChinese};
+    if (language == strings::kJapanese) faces = {strings::kJapanese};
+    else if (language != strings::kEnglish && language != strings::kChinese) faces = {std::string_view()};
+    faceRuns += static_cast<int>(faces.size());
     for (const std::string& key : keys) {
       const std::string text = strings::replace(key, {1500});
-      for (const bool chinese : {false, true}) {
+      for (const std::string_view face : faces) {
+        const std::string faceName = face.empty() ? std::string("the Latin face") : "the " + std::string(face) + " face";
         for (int size : {15, 22, 36}) {
-          TTF_Font* f = font(chinese, size);
-          ASSERT_NE(f, nullptr) << (chinese ? "the Chinese face" : "the Latin face");
+          TTF_Font* f = font(face, size);
+          ASSERT_NE(f, nullptr) << faceName;
           for (int width : {0, 121, 200, 333, 640}) {
             for (int align : {0, 1, 2}) {
               TTF_SetFontWrappedAlign(f, align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                          : align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                       : TTF_WRAPPED_ALIGN_LEFT);
+              // Chinese and Japanese break between their characters, which SDL_ttf does
+              // not: those texts are compared unwrapped only (their wrapping is tested below).
+              if (width > 0 && hasCjk(text)) {
+                ++compared;
+                continue;
+              }
               Surface theirs(TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, width), SDL_FreeSurface);
               Surface ours(renderWrapped(f, text, white, width, align), SDL_FreeSurface);
               EXPECT_EQ(differentPixels(theirs.get(), ours.get()), 0)
-                  << language << " " << key << (chinese ? " Chinese face " : " Latin face ") << size << "px, width "
+                  << language << " " << key << " " << faceName << " " << size << "px, width "
                   << width << ", align " << align;
               ++compared;
             }
@@ -93,7 +118,8 @@ TEST_F(TextWrap, EveryTextOfTheTablesLooksAsSdlTtfWouldDrawIt) {
       }
     }
   }
-  EXPECT_EQ(compared, 2 * 6 * 2 * 3 * 5 * 3);
+  EXPECT_EQ(compared, faceRuns * 6 * 3 * 5 * 3);
+  EXPECT_EQ(faceRuns, 2 * 2 + 6);
 }
 
 TEST_F(TextWrap, LinesBreakAtSpacesAtNewlinesAndInsideAWordOnlyWhenItIsWiderThanTheLine) {
@@ -118,6 +144,47 @@ TEST_F(TextWrap, LinesBreakAtSpacesAtNewlinesAndInsideAWordOnlyWhenItIsWiderThan
   }
   EXPECT_EQ(joined, std::string(40, 'm')) << "nothing lost where a word is broken";
   EXPECT_TRUE(wrapLines(f, "", width).empty());
+}
+
+// Chinese and Japanese lines break between their characters, filling the line (a point's
+// number stays with its sentence), never before a closing mark or small kana nor after an
+// opening mark, and lose nothing but the spaces they broke at.
+TEST_F(TextWrap, ChineseAndJapaneseBreakBetweenCharactersButNotBeforeClosingMarks) {
+  const std::u32string_view closing = U"、。，．・：；？！ー）」』】ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+  const std::u32string_view opening = U"（「『【";
+  for (std::string_view language : {strings::kChinese, strings::kJapanese}) {
+    strings::load(language);
+    for (const char* key : {"HELP", "BUY_TIP", "BUY_HEART_NO_LIVES", "DAILY_REWARD_TIP", "REWARD_VIDEO_TEXT"}) {
+      const std::string text = strings::replace(key, {1500});
+      for (int width : {121, 200, 333, 536}) {
+        TTF_Font* f = font(language, 16);
+        ASSERT_NE(f, nullptr);
+        const std::vector<std::string> lines = wrapLines(f, text, width);
+        std::string joined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          const std::string& line = lines[i];
+          int w = 0, h = 0;
+          TTF_SizeUTF8(f, line.c_str(), &w, &h);
+          EXPECT_LE(w, width) << language << " " << key << ": " << line;
+          if (line.empty()) continue;
+          std::size_t at = 0;
+          const char32_t first = nextCodePoint(line, at);
+          char32_t last = 0;
+          for (std::size_t j = 0; j < line.size();) last = nextCodePoint(line, j);
+          EXPECT_EQ(closing.find(first), std::u32string_view::npos) << language << " " << key << " starts a line: " << line;
+          EXPECT_EQ(opening.find(last), std::u32string_view::npos) << language << " " << key << " ends a line: " << line;
+          // "1." alone on a line would mean the break went back to the space after it.
+          EXPECT_FALSE(line.size() <= 3 && line.back() == '.') << language << " " << key << " width " << width;
+          joined += line;
+        }
+        std::string expected = text;
+        std::erase_if(expected, [](char c) { return c == ' ' || c == '\n'; });
+        std::erase_if(joined, [](char c) { return c == ' ' || c == '\n'; });
+        EXPECT_EQ(joined, expected) << language << " " << key << " width " << width;
+      }
+    }
+  }
+  strings::load(strings::kEnglish);
 }
 
 // A toast of 200,000 characters and a help text of 20,000 words draw their first

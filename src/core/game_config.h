@@ -54,7 +54,7 @@ std::span<const ProductTier> productCodes(std::string_view channel);
 const std::string& channel();
 void setChannel(std::string value);
 
-// The string table to load: "en" or "zh-CN".
+// The string table to load: one of the languages with tables ("en", "zh-CN", "de" ...).
 const std::string& language();
 void setLanguage(std::string value);
 

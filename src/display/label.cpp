@@ -101,6 +101,11 @@ void TextNode::setFontSize(double size) {
   refreshSize();
 }
 
+void TextNode::setFitWidth(double width) {
+  fitWidth_ = width > 0 ? width : 0;
+  display::markChanged();
+}
+
 void TextNode::refreshSize() {
   if (dimensions_.width > 0 && dimensions_.height > 0) {
     setContentSize(dimensions_);

@@ -43,6 +43,11 @@ class TextNode : public Node {
   void setDimensions(double width, double height);
   double fontSize() const { return fontSize_; }
   void setFontSize(double size);
+  // Fit to a box: the widest the text may be drawn, in the label's points (before its
+  // scale); a wider text is drawn on one line, made smaller until it fits. 0 (the
+  // default) lets the text be as wide as it is.
+  double fitWidth() const { return fitWidth_; }
+  void setFitWidth(double width);
 
  protected:
   TextNode();
@@ -55,6 +60,7 @@ class TextNode : public Node {
   VerticalAlign vAlign_ = VerticalAlign::Middle;
   Size dimensions_;
   double fontSize_ = 20;
+  double fitWidth_ = 0;
 };
 
 class Label : public TextNode {

@@ -107,6 +107,7 @@ const std::vector<Property>& properties() {
       {"fontSize", kLabels, Type::Number, kFontSize, [](Node& n, Arg& v) { as<TextNode>(n)->setFontSize(v.number); }},
       {"align", kLabels, Type::Text, {}, setAlign},
       {"valign", kLabels, Type::Text, {}, setVerticalAlign},
+      {"fitWidth", kLabels, Type::Number, kExtent, [](Node& n, Arg& v) { as<TextNode>(n)->setFitWidth(v.number); }},
       {"text", kLabels, Type::Text, {}, [](Node& n, Arg& v) { as<TextNode>(n)->setString(v.text); }},
       // A key of the string table instead of a literal, so one layout serves every language.
       {"textKey", kLabels, Type::Text, {}, [](Node& n, Arg& v) { as<TextNode>(n)->setTextKey(v.text); }},

@@ -15,6 +15,7 @@ using Table = std::map<std::string, std::string, std::less<>>;
 
 struct Loaded {
   std::string language;
+  NumberFormat numbers;
   Table texts;
 };
 
@@ -70,8 +71,8 @@ bool readTable(const std::string& file, Table& into) {
   return true;
 }
 
-std::string printed(const Value& v) {
-  if (v.isNumber()) return formatNumber(v.asNumber());
+std::string printed(const Value& v, const NumberFormat& format) {
+  if (v.isNumber()) return formatNumber(v.asNumber(), format);
   if (v.isString()) return v.asString();
   if (v.isBool()) return v.asBool() ? "true" : "false";
   if (v.isNil()) return "nil";
@@ -104,11 +105,16 @@ bool parseTable(std::string_view text, Table& out, std::string* why) {
   return true;
 }
 
+bool known(std::string_view language) {
+  return std::find(std::begin(kLanguages), std::end(kLanguages), language) != std::end(kLanguages);
+}
+
 void load(std::string_view language) {
   Loaded& l = loaded();
   l.language = std::string(language);
+  l.numbers = numberFormat(language);
   l.texts.clear();
-  const std::string_view other = language == kChinese ? kEnglish : kChinese;
+  const std::string_view other = language == kEnglish ? kChinese : kEnglish;
   for (std::string_view file : kTableFiles) {
     Table table;
     if (readTable(tableFile(language, file), table)) {
@@ -127,12 +133,12 @@ const std::string& language() { return loaded().language; }
 
 bool has(std::string_view key) { return loaded().texts.find(key) != loaded().texts.end(); }
 
-std::string fill(std::string text, const std::vector<Value>& args) {
+std::string fill(std::string text, const std::vector<Value>& args, const NumberFormat& format) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string placeholder = "{" + std::to_string(i + 1) + "}";
     std::size_t at = text.find(placeholder);
     if (at == std::string::npos) continue;
-    const std::string value = printed(args[i]);
+    const std::string value = printed(args[i], format);
     // One pass per argument, copying into a new text: replacing in place would move the
     // rest of the text at every placeholder. What was inserted is not scanned again in
     // this pass, so a value holding its own placeholder is not replaced again.
@@ -157,7 +163,7 @@ std::string replace(std::string_view key, const std::vector<Value>& args) {
     return std::string(key);
   }
   if (args.empty()) return it->second;
-  return fill(it->second, args);
+  return fill(it->second, args, loaded().numbers);
 }
 
 std::string replace(std::string_view key, std::initializer_list<Value> args) {

@@ -23,10 +23,17 @@ std::optional<std::string_view> languageOfLocale(std::string_view locale) {
   const std::string name = lower(locale);
   const std::string language = name.substr(0, name.find_first_of("_-"));
   const std::string rest = language.size() < name.size() ? name.substr(language.size() + 1) : std::string();
-  if (language == "en") return kEnglish;
-  if (language != "zh") return std::nullopt;
-  // Simplified script: mainland China, Singapore, or the script named outright.
-  if (rest.empty() || rest == "cn" || rest == "sg" || rest.rfind("hans", 0) == 0) return kChinese;
+  if (language == "zh") {
+    // Simplified script: mainland China, Singapore, or the script named outright.
+    if (rest.empty() || rest == "cn" || rest == "sg" || rest.rfind("hans", 0) == 0) return kChinese;
+    return std::nullopt;
+  }
+  // Every country's Spanish, German, French and Russian reads its language's table, and
+  // every Portuguese the Brazilian one (closer to a reader in Portugal than English is).
+  for (std::string_view table : {kEnglish, kSpanish, kGerman, kFrench, kRussian, kJapanese}) {
+    if (language == table) return table;
+  }
+  if (language == "pt") return kPortuguese;
   return std::nullopt;
 }
 

@@ -106,8 +106,9 @@ const std::vector<OptionEntry>& optionTable() {
          return std::string();
        }},
       {"--lang", "LANG",
-       "language of the texts: en or zh-CN (default: the environment's LANGUAGE, LC_ALL, LC_MESSAGES or LANG; "
-       "a zh_CN locale means zh-CN; otherwise en)",
+       "language of the texts: en, zh-CN, es, de, fr, pt-BR, ru or ja (default: the environment's LANGUAGE, "
+       "LC_ALL, LC_MESSAGES or LANG by its language, as de_AT.UTF-8 means de; a zh_CN locale means zh-CN and "
+       "any pt locale pt-BR; otherwise en)",
        setOneOf(&Options::language, "--lang", strings::kLanguages)},
       {"--channel", "NAME",
        "store channel: paypal, cy, xiaomi, mm, yz or free (default: free with --bridge none, where nothing can "

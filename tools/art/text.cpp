@@ -19,6 +19,7 @@ bw::fonts::FontWish wishFor(Face face) {
     case Face::Serif: return {"DejaVu Serif", false, "en"};
     case Face::SerifBold: return {"DejaVu Serif", true, "en"};
     case Face::Cjk: return bw::fonts::chineseWish();
+    case Face::JapaneseBold: return bw::fonts::cjkWish("ja", true);
   }
   return {};
 }
@@ -79,10 +80,34 @@ Mask maskFromSurface(SDL_Surface* rendered, const char* what) {
 
 namespace {
 
+// The next character of a UTF-8 text (a malformed byte stands for itself).
+char32_t nextCharacter(const std::string& s, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+  ++i;
+  for (int k = 0; k < extra && i < s.size(); ++k, ++i) c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return c;
+}
+
+// A character the face lacks would be drawn as an empty box in a shipped picture: refused.
+void requireGlyphs(TTF_Font* f, Face face, const std::string& utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = nextCharacter(utf8, i);
+    if (c != U' ' && !TTF_GlyphIsProvided32(f, c)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      throw std::runtime_error("the font " + fontFace(face).file + " has no glyph for " + code + " in \"" + utf8 + "\"");
+    }
+  }
+}
+
 // The whole rendered surface of a text as a mask (not cropped).
 Mask rawText(Face face, const std::string& utf8, int pixelSize, int outline) {
   const SDL_Color white{255, 255, 255, 255};
-  return maskFromSurface(TTF_RenderUTF8_Blended(font(face, pixelSize, outline), utf8.c_str(), white), "text");
+  TTF_Font* f = font(face, pixelSize, outline);
+  requireGlyphs(f, face, utf8);
+  return maskFromSurface(TTF_RenderUTF8_Blended(f, utf8.c_str(), white), "text");
 }
 
 Mask crop(const Mask& m, int x0, int y0, int w, int h) {

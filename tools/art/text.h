@@ -11,7 +11,8 @@ struct SDL_Surface;
 
 namespace art {
 
-enum class Face { Sans, SansBold, Serif, SerifBold, Cjk };
+// Cjk is the Chinese face; JapaneseBold the face Japanese text is set in (font_lookup.h).
+enum class Face { Sans, SansBold, Serif, SerifBold, Cjk, JapaneseBold };
 
 // The installed font of a face; throws when fontconfig knows no font at all, and says on
 // stderr when it answered with another family.

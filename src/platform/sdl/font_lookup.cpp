@@ -95,4 +95,9 @@ std::string substituteNote(const FontWish& wish, const std::optional<FontFace>& 
 FontWish latinWish(bool bold) { return {"DejaVu Sans", bold, "en"}; }
 FontWish chineseWish() { return {"WenQuanYi Micro Hei", false, "zh-cn"}; }
 
+FontWish cjkWish(std::string_view language, bool bold) {
+  if (language == "ja") return {"Noto Sans CJK JP", bold, "ja"};
+  return chineseWish();
+}
+
 }  // namespace bw::fonts

@@ -35,9 +35,15 @@ std::optional<std::string> findFile(std::string_view fileName);
 // the family asked for); `found` null when it found nothing at all.
 std::string substituteNote(const FontWish& wish, const std::optional<FontFace>& found);
 
-// The faces the game's text is set in: DejaVu Sans (regular, bold) for Latin text,
-// WenQuanYi Micro Hei for Chinese.
+// The faces the game's text is set in: DejaVu Sans (regular, bold) for Latin and Cyrillic
+// text, WenQuanYi Micro Hei for Chinese.
 FontWish latinWish(bool bold);
 FontWish chineseWish();
+
+// The face a text of `language` is set in when the Latin face lacks one of its characters:
+// Noto Sans CJK JP (regular, bold) for Japanese, whose kanji take their Japanese forms
+// there and whose kana are drawn by a Japanese type designer; WenQuanYi Micro Hei
+// (regular only: a bold label is emboldened) for Chinese and every other language.
+FontWish cjkWish(std::string_view language, bool bold);
 
 }  // namespace bw::fonts

@@ -506,9 +506,11 @@ void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
   // Text is rendered at the size it is shown, so it stays crisp at any window size.
   const int pixelSize = std::clamp(pixel(std::round(node.fontSize() * sy)), 1, 512);
   const Size dims = node.dimensions();
-  const int wrap = dims.width > 0 ? pixel(dims.width * sx) : 0;
+  // A label fitted to a width keeps to one line and is made smaller to stay inside it.
+  const int fit = node.fitWidth() > 0 ? std::max(1, pixel(node.fitWidth() * sx)) : 0;
+  const int wrap = dims.width > 0 && fit == 0 ? pixel(dims.width * sx) : 0;
   const TextImage* text =
-      resources_.text({node.text(), label.font(), pixelSize, wrap, alignCode(node.horizontalAlignment())});
+      resources_.text({node.text(), label.font(), pixelSize, wrap, alignCode(node.horizontalAlignment()), fit});
   if (!text) return;
   const Size s = node.contentSize();
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
@@ -539,8 +541,8 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   if (!loaded) return;
   const BitmapFont& font = loaded->font;
   // Output pixels per atlas pixel.
-  const double kx = std::abs(state.world.a) * viewport_.scale / display::kPixelsPerPoint;
-  const double ky = std::abs(state.world.d) * viewport_.scale / display::kPixelsPerPoint;
+  double kx = std::abs(state.world.a) * viewport_.scale / display::kPixelsPerPoint;
+  double ky = std::abs(state.world.d) * viewport_.scale / display::kPixelsPerPoint;
 
   std::vector<std::string_view> lines;
   const std::string_view all = node.text();
@@ -552,6 +554,13 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   }
   int blockWidth = 0;
   for (auto line : lines) blockWidth = std::max(blockWidth, font.lineWidth(line));
+  // A label fitted to a width is drawn smaller, both ways, when its text is wider.
+  if (const double fit = node.fitWidth() * std::abs(state.world.a) * viewport_.scale;
+      fit > 0 && blockWidth * kx > fit) {
+    const double shrink = fit / (blockWidth * kx);
+    kx *= shrink;
+    ky *= shrink;
+  }
   const float blockW = static_cast<float>(blockWidth * kx);
   const float blockH = static_cast<float>(font.lineHeight * lines.size() * ky);
   const Size s = node.contentSize();

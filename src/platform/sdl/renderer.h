@@ -1,7 +1,7 @@
 #pragma once
 // Draws a scene graph with an SDL renderer: the tree in drawing order, with the cascaded
 // opacity and tint, sprites, clips and buttons from their images, colour layers, text in
-// the TrueType styles (English and Chinese) and in the bitmap fonts, scroll views clipped
+// the TrueType styles (every language of the tables) and in the bitmap fonts, scroll views clipped
 // to their view, and clipping nodes masked by their stencil image's alpha.
 //
 // A frame is walked first to list what it draws (each node's pixels: where, and a digest

@@ -11,6 +11,7 @@
 #include "services/assets.h"
 #include "display/image_holds.h"
 #include "display/image_info.h"
+#include "locales/strings.h"
 #include "platform/sdl/text_wrap.h"
 
 namespace bw::sdl {
@@ -386,12 +387,20 @@ TTF_Font* Resources::ttf(const fonts::FontFace& face, int pixelSize) {
   return font;
 }
 
-// The faces of the text, asked of fontconfig once each; a face it answers with another
-// family (the one asked for is not installed) is said once on the console.
+// The faces of the text, asked of fontconfig once each (the CJK ones again when the
+// language changes); a face it answers with another family (the one asked for is not
+// installed) is said once on the console.
 const fonts::FontFace& Resources::systemFace(Face which) {
+  const bool cjk = which == Face::Cjk || which == Face::CjkBold;
+  if (cjk && facesLanguage_ != strings::language()) {
+    facesLanguage_ = strings::language();
+    faces_[static_cast<int>(Face::Cjk)].reset();
+    faces_[static_cast<int>(Face::CjkBold)].reset();
+  }
   auto& slot = faces_[static_cast<int>(which)];
   if (!slot) {
-    const fonts::FontWish wish = which == Face::Chinese ? fonts::chineseWish() : fonts::latinWish(which == Face::Bold);
+    const fonts::FontWish wish =
+        cjk ? fonts::cjkWish(facesLanguage_, which == Face::CjkBold) : fonts::latinWish(which == Face::Bold);
     const std::optional<fonts::FontFace> found = fonts::find(wish);
     if (const std::string note = fonts::substituteNote(wish, found); !note.empty()) reportOnce(note);
     slot = found.value_or(fonts::FontFace{});
@@ -399,8 +408,8 @@ const fonts::FontFace& Resources::systemFace(Face which) {
   return *slot;
 }
 
-// The font for a style; text with characters that font lacks (Chinese in the Latin
-// faces) falls back to the Chinese face.
+// The font for a style; text with characters that font lacks (Chinese or Japanese in the
+// Latin faces) falls back to the language's CJK face, in bold for the bold style.
 fonts::FontFace Resources::fontFor(std::string_view style, std::string_view text, int pixelSize) {
   std::optional<fonts::FontFace> face;
   if (style.empty() || style == "default") {
@@ -418,15 +427,51 @@ fonts::FontFace Resources::fontFor(std::string_view style, std::string_view text
     reportOnce("font style not found, using the default: " + std::string(style));
     face = systemFace(Face::Regular);
   }
-  const fonts::FontFace& chinese = systemFace(Face::Chinese);
-  if (*face == chinese) return *face;
+  const fonts::FontFace& cjk = systemFace(style == "bold" ? Face::CjkBold : Face::Cjk);
+  if (*face == cjk) return *face;
   TTF_Font* font = ttf(*face, pixelSize);
-  if (!font) return chinese;
+  if (!font) return cjk;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = nextCodePoint(text, i);
-    if (c >= 0x80 && c != U'\n' && !TTF_GlyphIsProvided32(font, c)) return chinese;
+    if (c >= 0x80 && c != U'\n' && !TTF_GlyphIsProvided32(font, c)) return cjk;
   }
   return *face;
+}
+
+// A CJK face without a bold of its own (the Chinese one) emboldens a bold label; every
+// other face is drawn as it is.
+void Resources::setStyle(TTF_Font* font, std::string_view style, const fonts::FontFace& face) {
+  const bool embolden = style == "bold" && face == systemFace(Face::CjkBold) &&
+                        systemFace(Face::CjkBold) == systemFace(Face::Cjk);
+  const int wanted = embolden ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (TTF_GetFontStyle(font) != wanted) TTF_SetFontStyle(font, wanted);
+}
+
+// The largest pixel size up to `pixelSize` at which the text's widest line is at most
+// `width` pixels (1 at the least). Sizes do not scale a text's width exactly (hinting), so
+// the size found from the ratio is checked and stepped down until it fits.
+int Resources::fittingSize(const fonts::FontFace& face, std::string_view style, std::string_view text, int pixelSize,
+                           int width) {
+  const std::string whole(text);
+  const auto widest = [&](int size) {
+    TTF_Font* font = ttf(face, size);
+    if (!font) return 0;
+    setStyle(font, style, face);
+    int most = 0;
+    for (std::size_t from = 0; from <= whole.size();) {
+      const std::size_t end = std::min(whole.find('\n', from), whole.size());
+      int w = 0, h = 0;
+      if (end > from && TTF_SizeUTF8(font, whole.substr(from, end - from).c_str(), &w, &h) == 0) most = std::max(most, w);
+      from = end + 1;
+    }
+    return most;
+  };
+  int size = pixelSize;
+  int w = widest(size);
+  if (w <= width) return size;
+  size = std::max(1, std::min(size - 1, static_cast<int>(static_cast<long long>(size) * width / w)));
+  while (size > 1 && widest(size) > width) --size;
+  return size;
 }
 
 const TextImage* Resources::text(const TextRequest& request) {
@@ -440,18 +485,21 @@ const TextImage* Resources::text(const TextRequest& request) {
                "...\") is longer than " + std::to_string(kMaxLabelCodePoints) + " characters; only they are drawn");
     r.text = r.text.substr(0, cut);
   }
-  std::string key = std::string(r.style) + '\x1f' + std::to_string(r.pixelSize) + '\x1f' +
-                    std::to_string(r.wrapWidth) + '\x1f' + std::to_string(r.align) + '\x1f' + std::string(r.text);
+  // The language too: it chooses the CJK face.
+  if (r.fitWidth > 0) r.wrapWidth = 0;
+  std::string key = strings::language() + '\x1f' + std::string(r.style) + '\x1f' + std::to_string(r.pixelSize) + '\x1f' +
+                    std::to_string(r.wrapWidth) + '\x1f' + std::to_string(r.align) + '\x1f' +
+                    std::to_string(r.fitWidth) + '\x1f' + std::string(r.text);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
     return it->second.image.texture ? &it->second.image : nullptr;
   }
   TextImage image;
   const fonts::FontFace face = fontFor(r.style, r.text, r.pixelSize);
-  if (TTF_Font* font = ttf(face, r.pixelSize)) {
-    // The Chinese face has no bold of its own: a bold label in Chinese is emboldened.
-    const int style = r.style == "bold" && face == systemFace(Face::Chinese) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-    if (TTF_GetFontStyle(font) != style) TTF_SetFontStyle(font, style);
+  int pixelSize = r.pixelSize;
+  if (r.fitWidth > 0) pixelSize = fittingSize(face, r.style, r.text, r.pixelSize, r.fitWidth);
+  if (TTF_Font* font = ttf(face, pixelSize)) {
+    setStyle(font, r.style, face);
     const SDL_Color white{255, 255, 255, 255};
     const std::string text(r.text);
     SDL_Surface* surface = renderWrapped(font, text, white, std::max(0, r.wrapWidth), r.align);

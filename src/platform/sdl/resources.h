@@ -71,6 +71,7 @@ struct TextRequest {
   int pixelSize = 20;
   int wrapWidth = 0;       // pixels; 0 = one line per '\n'
   int align = 0;           // 0 left, 1 centre, 2 right (lines inside the text's box)
+  int fitWidth = 0;        // pixels; > 0: one line, at the largest size up to pixelSize that fits
 };
 
 // The most characters one label draws; the rest of a longer text is left out (said once
@@ -108,6 +109,9 @@ class Resources {
   const LoadedBitmapFont* bitmapFont(std::string_view name);
   // Rendered white text (tint it with the colour mod); null for empty text or no font.
   const TextImage* text(const TextRequest& request);
+  // The face a text of a style is drawn in at a pixel size: the style's own, or, when it
+  // lacks one of the text's characters, the loaded language's CJK face (font_lookup.h).
+  fonts::FontFace fontFor(std::string_view style, std::string_view text, int pixelSize);
 
   // Marks the end of a frame: text not drawn for a while is let go, and so are images
   // and sizes of images as described above.
@@ -117,10 +121,12 @@ class Resources {
   void reportOnce(const std::string& what);
   // "image not found: NAME", or why its file was refused.
   void reportNotDecoded(std::string_view name);
-  enum class Face { Regular, Bold, Chinese };
+  // Cjk and CjkBold are the loaded language's (fonts::cjkWish).
+  enum class Face { Regular, Bold, Cjk, CjkBold };
   const fonts::FontFace& systemFace(Face which);
   TTF_Font* ttf(const fonts::FontFace& face, int pixelSize);
-  fonts::FontFace fontFor(std::string_view style, std::string_view text, int pixelSize);
+  void setStyle(TTF_Font* font, std::string_view style, const fonts::FontFace& face);
+  int fittingSize(const fonts::FontFace& face, std::string_view style, std::string_view text, int pixelSize, int width);
 
   struct Sized {
     Image image;
@@ -156,7 +162,8 @@ class Resources {
   std::map<std::string, SDL_Surface*, std::less<>> pixels_;
   std::map<std::string, std::unique_ptr<LoadedBitmapFont>, std::less<>> bitmapFonts_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;  // file, face index, pixel size
-  std::optional<fonts::FontFace> faces_[3];                         // by Face
+  std::optional<fonts::FontFace> faces_[4];                         // by Face
+  std::string facesLanguage_;                                       // the CJK faces' language
   struct CachedText {
     TextImage image;
     std::uint64_t lastUsed = 0;

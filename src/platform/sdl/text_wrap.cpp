@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/bitmap_font.h"
+
 namespace bw::sdl {
 namespace {
 
@@ -11,6 +13,36 @@ namespace {
 constexpr std::size_t kWindowCodePoints = 256;
 
 bool isDelimiter(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Chinese and Japanese are written without spaces: a line may break between any two of
+// their characters (ideographs, kana, their punctuation and full-width forms).
+bool isCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// What may not start a line (closing marks, small kana, the long-vowel mark) and what may
+// not end one (opening marks), as Chinese and Japanese typesetting keeps them.
+bool noBreakBefore(char32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"、。，．・：；？！ー）」』】〕〉》〙〗〟’”）］｝〜～…‥゛゜ゝゞヽヾ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+      U",.:;!?)]}%";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+bool noBreakAfter(char32_t c) {
+  static constexpr std::u32string_view kOpening = U"（「『【〔〈《〘〖〝‘“（［｛([{$";
+  return kOpening.find(c) != std::u32string_view::npos;
+}
+
+// The character that starts at byte `i`.
+char32_t codePointAt(std::string_view s, std::size_t i) { return nextCodePoint(s, i); }
+
+// The start of the character that ends just before byte `i` (> 0).
+std::size_t previousStart(std::string_view s, std::size_t i) {
+  --i;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
 
 // The byte length of the first `count` UTF-8 characters of `s` (all of it when shorter).
 std::size_t bytesOf(std::string_view s, std::size_t count) {
@@ -46,9 +78,25 @@ class Wrapper {
         breaks.push_back('\0');
         return;
       }
+      // The last place among them where the line may break: after a space or tab (which
+      // goes), or between two characters of which one is Chinese or Japanese (nothing goes).
       std::size_t cut = fit;
-      while (cut > 0 && !isDelimiter(text[cut - 1])) --cut;
-      if (cut > 0) {
+      bool between = false;
+      while (cut > 0 && !isDelimiter(text[cut - 1])) {
+        const std::size_t before = previousStart(text, cut);
+        const char32_t a = codePointAt(text, before), b = codePointAt(text, cut);
+        if ((isCjk(a) || isCjk(b)) && !noBreakBefore(b) && !noBreakAfter(a) && b != U'\n' && b != U' ' &&
+            b != U'\t' && b != U'\r') {
+          between = true;
+          break;
+        }
+        cut = before;
+      }
+      if (between) {
+        out.emplace_back(text.substr(0, cut));
+        breaks.push_back('\0');
+        text.remove_prefix(cut);
+      } else if (cut > 0) {
         out.emplace_back(text.substr(0, cut - 1));
         breaks.push_back(text[cut - 1]);
         text.remove_prefix(cut);

@@ -4,7 +4,9 @@
 // with the square of the text (a help text of 20,000 words took 13.7 s); here each word is
 // measured once and a word too wide for a line is measured a bounded piece at a time, so
 // the time grows with the text. The lines break where SDL_ttf's would: at spaces and tabs,
-// at every "\n", and inside a word only when the word alone is wider than the line.
+// at every "\n", and inside a word only when the word alone is wider than the line; and,
+// unlike SDL_ttf, also between two characters of Chinese or Japanese (written without
+// spaces), though never before a closing mark or small kana nor after an opening mark.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
