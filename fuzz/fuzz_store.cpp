@@ -1,12 +1,15 @@
 // The saved-state load path: any bytes as the store's file, opened as the program opens
 // it (the first byte chooses a file of the data folder or one named with --store), then
-// the wallet and the sound levels read from it and a value written.
+// the wallet and the sound levels read from it and a value written; then its game history
+// read (every game, the newest whole) and a game added, and the file read again read-only
+// as --stats reads it.
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "fuzz_support.h"
+#include "history/history_table.h"
 #include "services/sqlite_store.h"
 #include "sound/sound_master.h"
 #include "wallet/wallet.h"
@@ -40,8 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bw::SoundMaster::initSoundLevels();
     bw::updateHeartNumByCurrentTime();
     bw::changeCoinNum(1);
+    if (auto* onDisk = dynamic_cast<bw::SqliteStore*>(saved.get())) {
+      bw::history::HistoryTable games(*onDisk);
+      (void)games.games();
+      (void)games.game(games.lastId());
+      bw::history::GameRecord g;
+      g.level = 1;
+      g.events = {{3, bw::history::ReplayEvent::Kind::Card, 1, 0}};
+      (void)games.add(g);
+    }
     bw::setStore(nullptr);
   }
+  std::string why;
+  if (auto readOnly = bw::history::HistoryTable::readOnly(path, &why)) (void)readOnly->games();
   bw::SoundMaster::reset();
   return 0;
 }

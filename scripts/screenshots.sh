@@ -125,3 +125,16 @@ for lang in en zh-CN; do
   store "charm_tip-$suffix" tipshow=1 usercoins=900
   shot "charm_tip-$suffix" "$lang" 'wait 200\npointer charm1\nwait 2\n' --level 3 --seed 5
 done
+
+# The statistics over the map (English) and over the title (simplified Chinese), on a
+# history of real games: the first twelve levels played by the automatic player at a
+# person's pace and recorded as the program records a player's (tools/history_fill); the
+# panel shown on level 10, two steps back from the level played last.
+fill="$(dirname "$program")/tools/history_fill/history_fill"
+stats_steps='tap statsBtn\nwait 15\ntap Statistics/main/prevBtn\nwait 5\ntap Statistics/main/prevBtn\nwait 10\n'
+store stats-en first_open=1 login20270115=1 tipshow=1
+"$fill" "$work/stats-en.db" >/dev/null
+shot stats-en en "${map_start}${stats_steps}" --map
+store stats-zh first_open=1 tipshow=1
+"$fill" "$work/stats-zh.db" >/dev/null
+shot stats-zh zh-CN "${settle}${stats_steps}" --bridge none

@@ -11,6 +11,8 @@
 #include "display/display.h"
 #include "services/store.h"
 #include "display/total_cover.h"
+#include "game/game.h"
+#include "history/game_log.h"
 #include "program_run.h"
 
 namespace bw {
@@ -91,6 +93,31 @@ TEST(MonkeyChecks, EachInvariantIsCaught) {
   }
   setStore(nullptr);
   State::USER_DATA = {};
+}
+
+TEST(MonkeyChecks, AGameLostToTheHistoryOrARecordThatDoesNotAddUpIsCaught) {
+  console::Capture quiet;
+  MemoryStore saved;
+  setStore(&saved);
+  history::MemoryGameLog log;
+  history::setGameLog(&log);
+  monkey::watchHistory();
+  EXPECT_EQ(monkey::checkInvariants(), "");
+  Game::startedGames += 2;  // two games started, the first one ended: one record is missing
+  EXPECT_EQ(monkey::checkInvariants(), "2 games started and 0 recorded");
+  history::GameRecord g;
+  g.level = 3;
+  g.score = 500;
+  g.cards = 500;
+  ASSERT_TRUE(log.add(g));
+  ASSERT_TRUE(log.add(g));
+  EXPECT_EQ(monkey::checkInvariants(), "");
+  ++Game::startedGames;
+  g.cards = 400;  // the parts leave 100 points unexplained
+  ASSERT_TRUE(log.add(g));
+  EXPECT_EQ(monkey::checkInvariants(), "recorded game 3 does not add up (level 3, score 500, 0 ticks)");
+  history::setGameLog(nullptr);
+  setStore(nullptr);
 }
 
 }  // namespace

@@ -152,6 +152,20 @@ TEST(Options, EveryOptionRefusesHostileValues) {
       {{"--monkey", "-5"}, "--monkey needs a whole number of at least 0, not '-5'"},
       {{"--monkey", "1e6"}, "--monkey needs a whole number of at least 0, not '1e6'"},
       {{"--monkey", huge}, "--monkey needs a whole number of at least 0, not '" + huge + "'"},
+      {{"--replay", ""}, "--replay needs a file"},
+      {{"--replay", "r", "--demo"},
+       "--replay plays its own level: it does not combine with --level, --map, --demo, --monkey or --script"},
+      {{"--export-replay", "first", "out"}, "--export-replay needs last or a game's number, not 'first'"},
+      {{"--export-replay", "0", "out"}, "--export-replay needs last or a game's number, not '0'"},
+      {{"--export-replay", huge, "out"}, "--export-replay needs last or a game's number, not '" + huge + "'"},
+      {{"--export-replay", "last", ""}, "--export-replay needs a file name after last"},
+      {{"--export-replay", "last"}, "--export-replay needs two values (last|ID FILE)"},
+      {{"--export-replay=7"}, "--export-replay needs two values (last|ID FILE)"},
+      {{"--export-replay", "last", "f", "--level", "3"},
+       "--stats and --export-replay read the history and exit: they do not combine with a game to play"},
+      {{"--stats=1"}, "--stats takes no value"},
+      {{"--stats", "--export-replay", "last", "f"}, "--stats and --export-replay do not combine: one at a time"},
+      {{"--csv"}, "--csv goes with --stats"},
   };
   std::set<std::string> covered;
   for (const auto& c : cases) {

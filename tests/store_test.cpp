@@ -424,16 +424,17 @@ TEST_F(StoreFileTest, StoredValuesThatAreNoWholeNumbersReadAsTheDefault) {
   EXPECT_EQ(opened.store->getInt("real", 5), 7);
 }
 
-// The kill test itself is tools/store_kill, which the long run uses with 1000 kills; here a
-// short run of it.
+// The kill test itself is tools/store_kill (the keys and the game history), which the long
+// run uses with 1000 kills; here a shorter run of it.
 TEST_F(StoreFileTest, AcknowledgedWritesSurviveKillsAtRandomMoments) {
   fs::create_directories(dir_);
   const std::string tool = std::string(BW_BUILD_DIR) + "/tools/store_kill/store_kill";
-  const auto run = test_support::runShell(tool + " 60 " + dir_.string());
+  const auto run = test_support::runShell(tool + " 200 " + dir_.string());
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("store_kill: 60 kills, "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(" acknowledged writes, 0 lost, 0 integrity failures"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("store_kill: 200 kills, "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" acknowledged games, 0 lost, 0 integrity failures"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find(" 0 acknowledged writes"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(" 0 acknowledged games"), std::string::npos) << run.output;
 }
 
 }  // namespace

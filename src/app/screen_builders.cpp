@@ -6,9 +6,11 @@
 #include "app/game_start.h"
 #include "core/state_machine.h"
 #include "game/game.h"
+#include "history/recorder.h"
 #include "screens/intro.h"
 #include "screens/world_map.h"
 #include "view/game_view.h"
+#include "view/replay_player.h"
 
 namespace bw {
 
@@ -16,8 +18,17 @@ namespace {
 // A game of the current level: the game controller, then the game view on it, which is
 // the screen state the machine holds.
 std::shared_ptr<ScreenState> makeGameScreen() {
-  auto game = std::make_shared<Game>(gameData());
-  return std::make_shared<GameView>(gameData(), game, GameViewOptions{.demo = demoMode()});
+  // A replay (--replay) is its own level and seed, recorded apart; every game a player
+  // plays goes into the history; the demonstration's do not.
+  auto replay = takePendingReplay();
+  GameSetup setup;
+  if (replay) {
+    setup.seed = replay->seed;
+    setup.level = replay->level;
+  }
+  auto game = std::make_shared<Game>(gameData(), setup);
+  if (!replay && !demoMode()) game->setJournal(history::recordInGameLog());
+  return std::make_shared<GameView>(gameData(), game, GameViewOptions{.demo = demoMode(), .replay = replay});
 }
 }  // namespace
 

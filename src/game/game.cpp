@@ -61,7 +61,11 @@ class Game::EngineLink final : public GameHost {
   void playEffect(const std::string& name) override { game_.playEffect(name); }
   void showHelpDialog(Handler onClose) override {
     if (game_.view) {
-      game_.view->showHelpDialog(std::move(onClose));
+      // Its closing is an input of the game: the round begins then.
+      game_.view->showHelpDialog(Handler([this, onClose = std::move(onClose)](const Value&) {
+        game_.noteInput("help");
+        execute_handler(onClose);
+      }));
       return;
     }
     // Without a screen nobody could close the dialog: play on at once.
@@ -113,6 +117,8 @@ void Game::start() {
     seed_ = defaultSeed();
   }
   console::log("Game: level " + std::to_string(level()) + ", seed " + std::to_string(seed_));
+  ++startedGames;
+  if (journal_) journal_->started(*this);
   sendMessage(Message(MsgTypes::gameStarted));
   playEffect(SoundMaster::CURTAINS);
   isInitialised = true;
@@ -121,6 +127,8 @@ void Game::start() {
 }
 
 bool Game::stop() {
+  // A game switched away from without a result or a leave is recorded as left.
+  left(GameJournal::Left::ToMap);
   taskManager.clear();
   return true;
 }
@@ -131,6 +139,9 @@ void Game::destroy() {
 
 void Game::tick(long long n) {
   if (!gameEngine) return;
+  // Before the tick's count moves on: what it feeds lands as the screen's inputs of the
+  // previous frame land.
+  if (beforeTick) beforeTick(n);
   tick_ = n;
   frameIndex = n;
   taskManager.update();
@@ -139,7 +150,45 @@ void Game::tick(long long n) {
   gameEngine->update(n);
   // Newest first: the last touch of the tick is the first one the engine sees.
   for (auto it = input.rbegin(); it != input.rend(); ++it) handleCommand(*it);
+  if (journal_ && (!notes_.empty() || !input.empty())) {
+    // In the order they came: the screen's own inputs, then the touches.
+    const int score = gameEngine->scoreHandler().getScore();
+    for (const auto& [name, id] : notes_) journal_->input(name, id, n, score);
+    for (const auto& command : input) {
+      if (const auto parsed = parseInputCommand(command)) {
+        const bool card = parsed->kind == InputCommand::Kind::Card;
+        journal_->input(card ? "card" : "deck", card ? parsed->id : -1, n, score);
+      }
+    }
+  }
+  notes_.clear();
   input.clear();
+}
+
+void Game::noteInput(std::string_view name, int id) {
+  if (journal_) notes_.emplace_back(std::string(name), id);
+}
+
+void Game::noteCharm(const std::string& key) {
+  if (journal_) journal_->charm(key);
+}
+
+void Game::left(GameJournal::Left how) {
+  if (!gameEngine || ended_) return;
+  // A game decided whose result has not come yet is recorded as decided.
+  recordEnd(gameEngine->getResults(), gameEngine->isDecided(), how);
+}
+
+void Game::recordEnd(const ResultsVO& results, bool decided, GameJournal::Left how) {
+  if (!journal_ || recorded_) return;
+  recorded_ = true;
+  GameJournal::End end;
+  end.results = results;
+  end.decided = decided;
+  end.outOfTime = decided && !results.wonGame && gameEngine && gameEngine->getTicksLeft() <= 0;
+  end.left = how;
+  end.ticks = tick_;
+  journal_->ended(*this, end);
 }
 
 std::int64_t Game::quietTicks() const {
@@ -193,6 +242,8 @@ void Game::endGame(const ResultsVO& results) {
     changeHeartNum(-1);
     SoundMaster::playInFxChannel(SoundMaster::FX_LEVEL_FAIL);
   }
+  // After the heart a loss costs, so the record holds the wallet the game left.
+  recordEnd(results, true, GameJournal::Left::ToMap);
   if (view) {
     view->triggerPopup(results);
   } else {

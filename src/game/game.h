@@ -9,11 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/handler.h"
 #include "core/screen_state.h"
 #include "core/task_manager.h"
+#include "game/game_journal.h"
 #include "game/game_view_interface.h"
 #include "messaging/message.h"
 #include "messaging/msg_dispatcher.h"
@@ -44,6 +47,7 @@ class Game : public ScreenState {
   static inline int curLevelIndex = 1;          // the level being played, from 1
   static inline int justUnlockedLevelIdx = -1;  // the level whose opening the map shows next
   static inline int justnewHighscore = 0;       // the level whose new stars the map shows next
+  static inline long long startedGames = 0;     // games started in this run (checks count them)
   // The three above are set and read through the progress module (progress/hand_over.h).
 
   // Becomes the current game instance at once.
@@ -104,6 +108,22 @@ class Game : public ScreenState {
   // tests watch a game through it).
   std::function<void(const Message&)> messageObserver;
 
+  // The record of this game (the history): told of its start, its inputs and its end.
+  // None by default; set before start().
+  void setJournal(std::shared_ptr<GameJournal> journal) { journal_ = std::move(journal); }
+  GameJournal* journal() const { return journal_.get(); }
+  // An input the screen handled itself (the pause panel, a charm, the help's close):
+  // it takes effect before the next tick, which it is recorded with.
+  void noteInput(std::string_view name, int id = -1);
+  // A charm bought and used (by its key), for the record.
+  void noteCharm(const std::string& key);
+  // The game was left before its result (the pause panel, a restart, the window closed):
+  // its record is written now, once. A game whose result came is recorded at endGame.
+  void left(GameJournal::Left how);
+  // Called at the start of every tick, before its tasks and inputs (a replay feeds its
+  // inputs here).
+  std::function<void(long long tick)> beforeTick;
+
  private:
   class EngineLink;
   void handleCommand(const std::string& command);
@@ -114,6 +134,10 @@ class Game : public ScreenState {
   long long tick_ = 0;
   std::unique_ptr<EngineLink> link_;  // what the engine sees of this game
   bool ended_ = false;
+  void recordEnd(const ResultsVO& results, bool decided, GameJournal::Left how);
+  std::shared_ptr<GameJournal> journal_;
+  std::vector<std::pair<std::string, int>> notes_;  // screen inputs waiting for the next tick
+  bool recorded_ = false;
 };
 
 }  // namespace bw

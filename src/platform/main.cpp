@@ -24,9 +24,12 @@
 #include "locales/system_language.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
+#include "history/history_table.h"
 #include "services/clock.h"
 #include "platform/headless/headless_loop.h"
 #include "platform/headless/monkey.h"
+#include "platform/history_commands.h"
+#include "view/replay_player.h"
 #include "platform/options.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/late_audio.h"
@@ -94,6 +97,18 @@ int runScriptInWindow(const bw::Options& options, bw::automation::ScriptRunner& 
   return status;
 }
 
+// A replay without a window: as fast as it runs, to its end and its verdict.
+int runReplayHeadless(const bw::Options& options, const bw::history::GameRecord& replay) {
+  const long bound = static_cast<long>(replay.ticks) + 30 * 700;
+  for (long frame = 0; frame < bound && !bw::replayFinished(); frame += 30) bw::headless::runFrames(30);
+  if (!bw::replayFinished()) {
+    bw::console::log("replay: the replay did not end within " + std::to_string(bound) + " frames");
+    return 1;
+  }
+  if (!takeScreenshot(options)) return 1;
+  return bw::replayEndedAsRecorded() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +126,8 @@ int main(int argc, char** argv) {
     std::printf("brindlewick %s\n", BW_VERSION);
     return 0;
   }
+  if (const auto status = bw::runHistoryCommand(options)) return *status;
+  if (const auto status = bw::prepareReplay(options)) return *status;
 
   std::error_code noFolder;  // the non-throwing form: the name may be too long to look up
   if (options.assets) {
@@ -165,12 +182,33 @@ int main(int argc, char** argv) {
   // demonstration never writes one: it plays on a store in memory, a copy of the file
   // named by --store when there is one (the automatic player's bests and openings are not
   // the player's).
+  // A replay plays on a store in memory holding the wallet its game began with.
   const std::unique_ptr<bw::KeyValueStore> savedData =
-      options.demo    ? (options.store ? bw::copyOfStoreFile(*options.store) : std::make_unique<bw::MemoryStore>())
+      options.replay  ? std::make_unique<bw::MemoryStore>()
+      : options.demo  ? (options.store ? bw::copyOfStoreFile(*options.store) : std::make_unique<bw::MemoryStore>())
       : options.store ? bw::openStoreFile(*options.store, bw::StoreOrigin::Named)
       : options.monkey ? std::make_unique<bw::MemoryStore>()
                        : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
+  // The history of games lives in the same file, beside the keys; a store in memory keeps
+  // it in memory too (the built-in log).
+  std::unique_ptr<bw::history::HistoryTable> historyTable;
+  if (auto* onDisk = dynamic_cast<bw::SqliteStore*>(savedData.get())) {
+    historyTable = std::make_unique<bw::history::HistoryTable>(*onDisk);
+    bw::history::setGameLog(historyTable.get());
+  }
+  const auto replay = bw::pendingReplay();
+  if (replay) {
+    if (replay->level > bw::Game::shippedLevels().size()) {
+      std::fprintf(stderr, "brindlewick: --replay %s: level %d is not a level of this game\n", options.replay->c_str(),
+                   replay->level);
+      return bw::kUsageExitCode;
+    }
+    bw::saved::write(*savedData, bw::saved::kCoins, replay->coinsBefore);
+    bw::saved::write(*savedData, bw::saved::kHearts, replay->heartsBefore);
+    bw::saved::write(*savedData, bw::saved::kTipShown, replay->help ? 0 : 1);
+    bw::saved::write(*savedData, bw::saved::kFirstOpen, 1);
+  }
   if (options.demo) {
     // The first level's help is for players; the demonstration plays straight on.
     bw::saved::write(*savedData, bw::saved::kTipShown, 1);
@@ -199,7 +237,10 @@ int main(int argc, char** argv) {
     return result.failure.empty() ? 0 : 1;
   }
   bw::sceneLoaded();
-  if (options.level || options.demo) {
+  if (replay) {
+    bw::startGameAt(replay->level);
+    if (options.headless) return runReplayHeadless(options, *replay);
+  } else if (options.level || options.demo) {
     bw::startGameAt(static_cast<int>(options.level.value_or(1)));
   } else if (options.map) {
     bw::changeState(bw::GameState::WORLDMAP);
@@ -227,6 +268,7 @@ int main(int argc, char** argv) {
     window.sound = sound.get();
     int status = bw::sdl::runDesktop(*bw::display::currentStage(), window);
     if (status == 0 && !takeScreenshot(options)) status = 1;
+    if (status == 0 && replay && bw::replayFinished() && !bw::replayEndedAsRecorded()) status = 1;
     // Close the audio device and the rest of SDL (its system connections) before exit.
     bw::setAudio(nullptr);
     sound.reset();

@@ -19,6 +19,7 @@ struct OptionEntry {
   std::string_view argument;  // "N", or "" for a switch
   std::string_view help;
   Apply apply;
+  bool pair = false;  // takes two values ("WHICH FILE"), handed to apply joined by a line break
 };
 
 // A whole number from min up, or an error naming the option.
@@ -164,6 +165,30 @@ const std::vector<OptionEntry>& optionTable() {
        "--level L it starts in level L and enters a random level whenever it leaves the game screen, with --map "
        "it starts on the map",
        setCount(&Options::monkey, "--monkey", 0)},
+      {"--replay", "FILE",
+       "play the replay FILE again (in the window, or with --headless printing the game's console), then say "
+       "whether it ended as recorded or the first tick where it parts (status 1); it writes no saved game",
+       setName(&Options::replay, "--replay", "a file")},
+      {"--export-replay", "last|ID FILE", "write the replay of the last recorded game (or of game ID) to FILE and exit",
+       [](Options& o, const std::string& v) {
+         const auto cut = v.find('\n');
+         const std::string which = v.substr(0, cut), file = cut == std::string::npos ? "" : v.substr(cut + 1);
+         long id = 0;
+         if (which != "last" && !readCount("--export-replay", which, 1, id).empty()) {
+           return "--export-replay needs last or a game's number, not '" + which + "'";
+         }
+         if (file.empty()) return std::string("--export-replay needs a file name after ") + which;
+         o.exportWhich = which;
+         o.exportFile = file;
+         return std::string();
+       },
+       true},
+      {"--stats", "", "print a summary of every game recorded and exit (the saved game is only read)",
+       setFlag(&Options::stats)},
+      {"--csv", "",
+       "with --stats: every recorded game as CSV, one line a game under a header that names the columns "
+       "(started_at, level, seed, outcome, score, its parts, stars, seconds, charms)",
+       setFlag(&Options::csv)},
   };
   return table;
 }
@@ -184,6 +209,12 @@ std::string conflict(const Options& o) {
       {o.headless && o.inputEvents.has_value(), "--input-events feeds the window: it does not combine with --headless"},
       {o.level && o.map, "--level and --map do not combine: one starts in a level, the other on the map"},
       {o.demo && o.map, "--demo and --map do not combine: the demonstration plays levels"},
+      {o.csv && !o.stats, "--csv goes with --stats"},
+      {o.replay && (o.level || o.map || o.demo || o.monkey || o.script),
+       "--replay plays its own level: it does not combine with --level, --map, --demo, --monkey or --script"},
+      {(o.stats || o.exportWhich) && (o.replay || o.level || o.map || o.demo || o.monkey || o.script),
+       "--stats and --export-replay read the history and exit: they do not combine with a game to play"},
+      {o.stats && o.exportWhich, "--stats and --export-replay do not combine: one at a time"},
   };
   for (const Rule& rule : rules) {
     if (rule.applies) return rule.why;
@@ -216,6 +247,18 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         result.error = arg + " takes no value";
         return result;
       }
+    } else if (option->pair) {
+      const std::size_t need = inlineValue ? 1 : 2;
+      if (i + need >= args.size()) {
+        result.error = arg + " needs two values (" + std::string(option->argument) + ")";
+        return result;
+      }
+      value = inlineValue ? *inlineValue : args[++i];
+      if (value.find('\n') != std::string::npos) {
+        result.error = arg + ": '" + value + "' is not a game";
+        return result;
+      }
+      value += "\n" + args[++i];
     } else if (inlineValue) {
       value = *inlineValue;
     } else if (i + 1 < args.size()) {

@@ -36,6 +36,12 @@ struct Options {
   // Testing.
   std::optional<long> monkey;             // with --headless: this many random events
   std::optional<long> seed;               // the seed of every game's deals (and of the monkey)
+  // The history of games.
+  std::optional<std::string> replay;        // play this replay file again
+  std::optional<std::string> exportWhich;   // "last" or a game's id: --export-replay WHICH FILE
+  std::optional<std::string> exportFile;
+  bool stats = false;                       // print the history's summary (--csv: every game as CSV)
+  bool csv = false;
 };
 
 // The host bridge the program installs: the one asked for, else "log" for a script and

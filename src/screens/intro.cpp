@@ -12,6 +12,7 @@
 #include "tween/easing/linear.h"
 #include "kit/dialogs.h"
 #include "kit/timing.h"
+#include "screens/statistics_panel.h"
 #include "wallet/wallet.h"
 
 namespace bw {
@@ -57,6 +58,11 @@ void Intro::build() {
 
   addSettingPanel(introScreen_->getChildByName("mask"), introScreen_->child<Button>("settingBtn"), timeline());
 
+  introScreen_->child<Button>("statsBtn")->onTouchUpInside([] {
+    click();
+    openStatistics();
+  });
+
   auto feedback = introScreen_->child<Button>("feedbackBtn");
   feedback->onTouchUpInside([] {
     click();
@@ -80,7 +86,7 @@ void Intro::build() {
     auto shown = screen.lock();
     if (!shown) return out;
     auto settings = std::dynamic_pointer_cast<Button>(shown->findChild("settingBtn"));
-    for (const char* name : {"gameStartBtn", "settingBtn", "feedbackBtn", "moregameBtn"}) {
+    for (const char* name : {"gameStartBtn", "settingBtn", "statsBtn", "feedbackBtn", "moregameBtn"}) {
       if (auto b = std::dynamic_pointer_cast<Button>(shown->findChild(name))) out.push_back(b);
     }
     for (const ButtonPtr& b : settingPanelButtons(shown->findChild("mask"), settings)) out.push_back(b);

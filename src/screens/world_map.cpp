@@ -18,6 +18,7 @@
 #include "display/stage.h"
 #include "locales/strings.h"
 #include "screens/episode_view.h"
+#include "screens/statistics_panel.h"
 #include "screens/map_nodes.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
@@ -216,6 +217,10 @@ void WorldMap::buildControls() {
     SoundMaster::playInFxChannel(SoundMaster::CLICK);
     goToTitle();
   });
+  worldmap_->child<Button>("statsBtn")->onTouchUpInside([] {
+    SoundMaster::playInFxChannel(SoundMaster::CLICK);
+    openStatistics();
+  });
 }
 
 void WorldMap::goToTitle() { changeState(GameState::INTRO); }
@@ -223,7 +228,7 @@ void WorldMap::goToTitle() { changeState(GameState::INTRO); }
 std::vector<ButtonPtr> WorldMap::focusableButtons() const {
   std::vector<ButtonPtr> out;
   if (!worldmap_) return out;
-  for (const char* name : {"controlbuttons/buyHeartBtn", "controlbuttons/buyGoldBtn", "settingBtn", "menuBtn"}) {
+  for (const char* name : {"controlbuttons/buyHeartBtn", "controlbuttons/buyGoldBtn", "settingBtn", "menuBtn", "statsBtn"}) {
     if (auto b = std::dynamic_pointer_cast<Button>(worldmap_->findChild(name))) out.push_back(b);
   }
   auto settingBtn = std::dynamic_pointer_cast<Button>(worldmap_->findChild("settingBtn"));

@@ -80,9 +80,12 @@ int readSchema(sqlite3* db, Schema& schema) {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
     if (type == "table" && name == "kv") schema.hasOurs = true;
+    // The game history's table sits beside the keys (history/history_table.h checks
+    // its shape and leaves one it cannot read alone).
     const bool ours = (type == "table" && name == "kv" && sql == kTableSql) ||
                       (type == "index" && name == "sqlite_autoindex_kv_1" && table == "kv" &&
-                       sqlite3_column_type(stmt, 3) == SQLITE_NULL);
+                       sqlite3_column_type(stmt, 3) == SQLITE_NULL) ||
+                      (type == "table" && name == "games") || (type == "index" && table == "games");
     if (ours) continue;
     if (type == "table" && name != "kv") ++schema.otherTables;
     if (schema.beyond.empty()) {
@@ -144,9 +147,15 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     return std::move(result);
   };
 
-  // A file that is not a database fails on the first statement that reads it.
+  // A file that is not a database fails on the first statement that reads it. The check
+  // covers the keys' table (and the file's schema): the game history beside it can hold
+  // tens of megabytes, which a check of the whole file would read at every start; the
+  // history says so itself when a page of its own turns out damaged.
+  Schema schema;
+  rc = readSchema(db, schema);
+  if (rc != SQLITE_OK) return fail(rc, "cannot read");
   std::string check;
-  rc = execText(db, "PRAGMA quick_check", &check);
+  rc = execText(db, schema.hasOurs ? "PRAGMA quick_check(kv)" : "PRAGMA quick_check", &check);
   if (rc != SQLITE_OK) return fail(rc, "cannot read");
   if (check != "ok") {
     result.error = "damaged database " + path.string() + ": " + check;
@@ -155,9 +164,6 @@ SqliteStore::OpenResult SqliteStore::open(const std::filesystem::path& path, Opt
     return result;
   }
   // The schema must be what the game writes and nothing more.
-  Schema schema;
-  rc = readSchema(db, schema);
-  if (rc != SQLITE_OK) return fail(rc, "cannot read");
   if (options.refuseForeign && schema.otherTables > 0) {
     // A file the user named that holds tables of its own belongs to another program.
     result.error = path.string() + " is a database of something else (" +

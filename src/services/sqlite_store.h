@@ -32,8 +32,9 @@ class SqliteStore final : public KeyValueStore {
   // Opens the file, creating it and its folder when missing. Does not touch a file it
   // finds corrupt: the caller decides what to do with it. A file's triggers and views
   // never run (both are off, and the schema cannot be written), and a schema beyond the
-  // game's one table and its key index (a trigger, a view, another index or table, the
-  // table of another shape) counts as damaged.
+  // game's key table, its key index and the game history's table and its indexes (whose
+  // shape the history checks itself) counts as damaged: a trigger, a view, another index or table, the key
+  // table of another shape.
   static OpenResult open(const std::filesystem::path& path, Options options);
   static OpenResult open(const std::filesystem::path& path) { return open(path, Options{}); }
   ~SqliteStore() override;
@@ -54,6 +55,9 @@ class SqliteStore final : public KeyValueStore {
   bool saved(const std::string& key) const override { return unsaved_.count(key) == 0; }
 
   const std::filesystem::path& path() const { return path_; }
+  // The open connection, for the tables that live beside the keys in the same file (the
+  // game history, history/history_table.h). It changes when the file is written anew.
+  sqlite3* connection() const { return db_; }
   // Values whose write failed and that live only in memory.
   const std::map<std::string, std::int64_t>& unsaved() const { return unsaved_; }
 

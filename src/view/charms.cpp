@@ -158,6 +158,8 @@ void Charms::press(int index) {
     apply(index);
     freeze(index);
     saved::write(view_.game().keyValueStore(), saved::kCharmUse, charm, saved::now());
+    game.noteInput("charm", index);
+    game.noteCharm(charm);
     console::log("Charms: " + charm + " used for " + std::to_string(price) + " coins, " +
                  std::to_string(State::USER_DATA.coin) + " left");
     return;

@@ -17,6 +17,7 @@
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
 #include "view/demo_player.h"
+#include "view/replay_player.h"
 #include "kit/dialogs.h"
 #include "view/keyboard_focus.h"
 #include "view/charms.h"
@@ -41,12 +42,20 @@ GameView::GameView(std::shared_ptr<const GameData> gamedata, std::shared_ptr<Gam
   useTaskList(game_->taskManager);
   game_->setView(this);
   registerListeners();
+  if (options_.replay) {
+    replay_ = std::make_unique<ReplayPlayer>(*this, options_.replay);
+    game_->beforeTick = [this](long long tick) {
+      if (replay_) replay_->beforeTick(tick);
+    };
+  }
 }
 
 GameView::~GameView() {
   if (game_ && game_->view == this) game_->setView(nullptr);
   // The parts go before the base takes the timeline and the nodes away.
   demo_.reset();
+  if (game_) game_->beforeTick = nullptr;
+  replay_.reset();
   popup_.reset();
   charms_.reset();
   focus_.reset();
@@ -181,6 +190,7 @@ void GameView::init() {
 void GameView::onTick(long long frameIndex) {
   if (demo_) demo_->beforeTick();
   game_->tick(frameIndex);
+  if (replay_) replay_->afterTick(frameIndex);
 }
 
 void GameView::follow() {
@@ -189,7 +199,7 @@ void GameView::follow() {
 }
 
 std::int64_t GameView::idleTicks() const {
-  if (demo_) return 0;
+  if (demo_ || replay_) return 0;  // both count every tick
   if ((focus_ && !focus_->settled()) || (charms_ && !charms_->settled())) return 0;
   return game_->quietTicks();
 }
@@ -479,6 +489,7 @@ bool GameView::onBack() {
 
 bool GameView::onKey(GameKey key) {
   if (!built() || destroyed_) return false;
+  if (replay_ && !replay_->finished()) return true;  // the replay plays; keys would change it
   if (key == GameKey::Pause) {
     if (paused()) {
       resume();
@@ -495,7 +506,7 @@ void GameView::onPointer(std::optional<Point> at) {
 }
 
 void GameView::onFocusLost() {
-  if (options_.demo) return;  // the demonstration plays on by itself
+  if (options_.demo || replay_) return;  // the demonstration and a replay play on by themselves
   if (openPause()) console::log("GameView: paused, the window lost the focus");
 }
 

@@ -33,6 +33,7 @@
 #include "view/board_view.h"
 #include "kit/screen.h"
 #include "progress/level_record.h"
+#include "history/game_record.h"
 
 namespace bw {
 
@@ -40,9 +41,12 @@ class Charms;
 class DemoPlayer;
 class KeyboardFocus;
 class ResultPopup;
+class ReplayPlayer;
 
 struct GameViewOptions {
   bool demo = false;  // the automatic player plays, level after level
+  // A recorded game the screen plays again (--replay), input by input.
+  std::shared_ptr<const history::GameRecord> replay;
 };
 
 class GameView final : public Screen, public GameViewInterface, public BoardViewHost {
@@ -110,6 +114,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   ResultPopup* resultPopup() const { return popup_.get(); }
   Charms* charms() const { return charms_.get(); }
   bool isDemo() const { return options_.demo; }
+  // Playing a recorded game again (--replay); null otherwise.
+  ReplayPlayer* replayPlayer() const { return replay_.get(); }
   KeyboardFocus* keyboardFocus() const { return focus_.get(); }
   // The selection's running total ("7 / 11"), hidden while nothing is selected.
   const std::shared_ptr<Label>& selectionTotal() const { return selectionTotal_; }
@@ -162,6 +168,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   std::shared_ptr<Label> selectionTotal_;
   std::unique_ptr<KeyboardFocus> focus_;
   std::unique_ptr<DemoPlayer> demo_;
+  std::unique_ptr<ReplayPlayer> replay_;
   std::unique_ptr<Charms> charms_;
   std::unique_ptr<ResultPopup> popup_;
   // The records of a won level, written as the game is won (before its popup comes, so

@@ -30,6 +30,7 @@ bool GameView::openPause() {
   }
   playEffect(SoundMaster::CLICK);
   game_->gameEngine->setGameMode(State::MODE_WAIT);
+  game_->noteInput("pause");
   pausePanel_ = display::newSprite("Paused");
   auto resumeBtn = pausePanel_->child<Button>("main/resumeBtn");
   auto restartBtn = pausePanel_->child<Button>("main/restartBtn");
@@ -56,6 +57,7 @@ void GameView::resume() {
   pausePanel_.reset();
   // On its next step the engine checks the board and enables input again.
   if (game_->gameEngine) game_->gameEngine->setGameMode(State::MODE_ENABLE);
+  game_->noteInput("resume");
   console::log("GameView: resumed");
 }
 
@@ -65,6 +67,7 @@ void GameView::leaveToMap() {
   leaving_ = true;
   playEffect(SoundMaster::CLICK);
   takeHeartForLeaving();
+  game_->left(GameJournal::Left::ToMap);
   console::log("GameView: left for the world map, hearts " + std::to_string(State::USER_DATA.heart));
   changeState(GameState::WORLDMAP);
 }
@@ -75,6 +78,7 @@ void GameView::restartLevel() {
   leaving_ = true;
   playEffect(SoundMaster::CLICK);
   takeHeartForLeaving();
+  game_->left(GameJournal::Left::Restarted);
   if (State::USER_DATA.heart > 0) {
     console::log("GameView: level " + std::to_string(game_->level()) + " dealt again, hearts " +
                  std::to_string(State::USER_DATA.heart));
@@ -104,8 +108,12 @@ void GameView::onQuit() {
   // the deal, after the result (a loss is charged with it) or after leaving, nothing. A
   // level already won takes none either: its records were written as it was won.
   const bool dealt = game_->gameEngine && game_->gameEngine->hasRoundStarted();
-  if (!dealt || leaving_ || resultShown() || options_.demo) return;
+  if (!dealt || leaving_ || resultShown() || options_.demo) {
+    game_->left(GameJournal::Left::Closed);  // the history's record (none once recorded)
+    return;
+  }
   if (won_) {
+    game_->left(GameJournal::Left::Closed);  // recorded as the win it is
     if (quitAfterWin_) return;
     quitAfterWin_ = true;
     if (!recorded_) {
@@ -117,6 +125,7 @@ void GameView::onQuit() {
   }
   leaving_ = true;
   takeHeartForLeaving();
+  game_->left(GameJournal::Left::Closed);
   console::log("GameView: the window closed during level " + std::to_string(game_->level()) + "; left it, hearts " +
                std::to_string(State::USER_DATA.heart));
 }

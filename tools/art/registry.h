@@ -73,5 +73,6 @@ void addCardFrameArt(Registry& images);
 void addEffectArt(Registry& images);
 void addGameScreenArt(Registry& images);
 void addResultArt(Registry& images);
+void addStatsArt(Registry& images);
 
 }  // namespace art

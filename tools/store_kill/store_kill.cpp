@@ -1,14 +1,16 @@
-// Kills a process that writes progress to a SqliteStore, again and again at random
-// moments, and after each kill checks the file: SQLite's integrity check passes, every
-// write the writer had reported as done (setInt or setInts returned) is there, no value
-// appears that was never written, and the two values written together in one setInts are
-// either both there or both not.
+// Kills a process that writes progress to a SqliteStore and games to the history beside
+// it, again and again at random moments, and after each kill checks the file: SQLite's
+// integrity check passes, every write the writer had reported as done (setInt or setInts
+// returned, a game added) is there, no value or game appears that was never written, the
+// two values written together in one setInts are either both there or both not, and every
+// game reads back whole with its inputs. The first writer starts on a file from before the
+// history, so kills land in its migration too.
 //
 //   store_kill [KILLS [FOLDER]]
 //
 // KILLS defaults to 1000; FOLDER (default: a fresh one under the temporary folder, removed
 // afterwards) holds the store. Prints one line per problem and a last line
-// "store_kill: K kills, A acknowledged writes, L lost, I integrity failures"; the exit
+// "store_kill: K kills, A acknowledged writes, G acknowledged games, L lost, I integrity failures"; the exit
 // status is 0 only when nothing was lost or damaged.
 #include <poll.h>
 #include <signal.h>
@@ -26,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "history/history_table.h"
+#include "history/replay_file.h"
 #include "services/sqlite_store.h"
 
 namespace {
@@ -37,16 +41,37 @@ constexpr int kKeys = 16;  // single writes cycle over k0..k15; pairs go to p0 a
 
 std::string key(std::int64_t i) { return "k" + std::to_string(i % kKeys); }
 
+// The game written for number i: its seed is i, its inputs follow from i.
+bw::history::GameRecord gameFor(std::int64_t i) {
+  bw::history::GameRecord g;
+  g.level = static_cast<int>(1 + i % 10);
+  g.seed = static_cast<std::uint64_t>(i);
+  g.ticks = 4500;
+  g.outcome = bw::history::Outcome::Won;
+  g.score = static_cast<int>(i % 100000);
+  g.cards = g.score;
+  g.version = "kill";
+  for (int e = 0; e < 1 + i % 50; ++e) g.events.push_back({e * 30, bw::history::ReplayEvent::Kind::Card, e % 52, e});
+  return g;
+}
+
+bool isGame(std::int64_t i) { return i % 3 != 0 && i % 4 == 1; }
+
 // The writer: numbers from `first` on; every third one is written as the pair p0, p1 in
-// one transaction, the others to key(i). Each is reported on the pipe after the call
-// returned, which is when the store promises it is on disk.
+// one transaction, some others as a game of the history, the rest to key(i). Each is
+// reported on the pipe after the call returned, which is when the store promises it is
+// on disk.
 [[noreturn]] void writer(const fs::path& path, std::int64_t first, int ackFd) {
   auto opened = SqliteStore::open(path);
   if (!opened.store) _exit(3);
+  bw::history::HistoryTable games(*opened.store);
   for (std::int64_t i = first;; ++i) {
     if (i % 3 == 0) {
       const bw::KeyValueStore::Entry pair[] = {{"p0", i}, {"p1", i}};
       opened.store->setInts(pair);
+    } else if (isGame(i)) {
+      bw::history::GameRecord g = gameFor(i);
+      if (!games.add(g)) _exit(5);
     } else {
       opened.store->setInt(key(i), i);
     }
@@ -95,6 +120,9 @@ int main(int argc, char** argv) {
   std::uniform_int_distribution<int> killAfterMs(0, 40);
   std::vector<std::int64_t> lastAcked(kKeys, -1);
   std::int64_t lastPair = -1;
+  std::vector<std::int64_t> ackedGames;
+  long games = 0;
+  std::int64_t verifiedId = 0;
   std::int64_t next = 0;
   long acknowledged = 0, lost = 0, damaged = 0;
   for (long round = 0; round < kills; ++round) {
@@ -114,6 +142,8 @@ int main(int argc, char** argv) {
         if (read(fds[0], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) return;
         if (i % 3 == 0) {
           lastPair = i;
+        } else if (isGame(i)) {
+          ackedGames.push_back(i);
         } else {
           lastAcked[static_cast<std::size_t>(i % kKeys)] = i;
         }
@@ -150,6 +180,38 @@ int main(int argc, char** argv) {
       continue;
     }
     bw::KeyValueStore& s = *reopened.store;
+    {
+      // The history: every acknowledged game is there, whole; nothing else is.
+      bw::history::HistoryTable table(*reopened.store);
+      const auto kept = table.games();
+      std::vector<std::int64_t> seeds;
+      for (const auto& g : kept) {
+        const auto i = static_cast<std::int64_t>(g.seed);
+        // Each game is read whole once, in the round after it was written.
+        bool sound = isGame(i);
+        if (sound && g.id > verifiedId) {
+          const auto whole = table.game(g.id);
+          sound = whole && bw::history::replayText(*whole) == bw::history::replayText(gameFor(i));
+          verifiedId = g.id;
+        }
+        if (!sound) {
+          std::printf("store_kill: round %ld: game %lld (seed %lld) was never written so\n", round,
+                      static_cast<long long>(g.id), static_cast<long long>(i));
+          ++damaged;
+        }
+        seeds.push_back(i);
+        next = std::max(next, i + 1);
+      }
+      std::sort(seeds.begin(), seeds.end());
+      for (const std::int64_t i : ackedGames) {
+        if (!std::binary_search(seeds.begin(), seeds.end(), i)) {
+          std::printf("store_kill: round %ld: the game of seed %lld was acknowledged but is gone\n", round,
+                      static_cast<long long>(i));
+          ++lost;
+        }
+      }
+      games = static_cast<long>(ackedGames.size());
+    }
     for (int k = 0; k < kKeys; ++k) {
       const std::int64_t stored = s.getInt(key(k), -1);
       if (stored < lastAcked[static_cast<std::size_t>(k)]) {
@@ -176,7 +238,7 @@ int main(int argc, char** argv) {
     next = std::max(next, p0 + 1);
   }
   if (ownFolder) fs::remove_all(folder);
-  std::printf("store_kill: %ld kills, %ld acknowledged writes, %ld lost, %ld integrity failures\n", kills, acknowledged,
-              lost, damaged);
-  return lost == 0 && damaged == 0 && acknowledged > 0 ? 0 : 1;
+  std::printf("store_kill: %ld kills, %ld acknowledged writes, %ld acknowledged games, %ld lost, %ld integrity failures\n",
+              kills, acknowledged, games, lost, damaged);
+  return lost == 0 && damaged == 0 && acknowledged > 0 && games > 0 ? 0 : 1;
 }

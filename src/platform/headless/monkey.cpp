@@ -16,6 +16,7 @@
 #include "core/state_machine.h"
 #include "game/game.h"
 #include "game/game_engine.h"
+#include "history/game_log.h"
 #include "display/back_key.h"
 #include "services/bridges.h"
 #include "services/clock.h"
@@ -70,6 +71,42 @@ std::string clockCheck() {
 
 }  // namespace
 
+namespace {
+// The history: every game that started and ended is recorded, once, and each record adds up.
+struct HistoryWatch {
+  long long startedBefore = 0;
+  std::int64_t lastIdBefore = 0;
+  std::int64_t checkedId = 0;
+};
+HistoryWatch& historyWatch() {
+  static HistoryWatch w;
+  return w;
+}
+
+std::string historyCheck() {
+  HistoryWatch& w = historyWatch();
+  history::GameLog& log = history::gameLog();
+  const std::int64_t recorded = log.lastId() - w.lastIdBefore;
+  const long long started = Game::startedGames - w.startedBefore;
+  // Only the game on show may be unrecorded yet: it is recorded when it ends.
+  if (recorded > started || recorded < started - 1 || (recorded == started - 1 && !Game::instance)) {
+    return std::to_string(started) + " games started and " + std::to_string(recorded) + " recorded";
+  }
+  for (const history::GameRecord& g : log.games()) {
+    if (g.id <= std::max(w.checkedId, w.lastIdBefore)) continue;
+    w.checkedId = g.id;
+    if (g.ticks < 0 || g.score != g.cards + g.timeBonus + g.clearanceBonus || g.stars < 0 || g.stars > 3 ||
+        g.heartsAfter < 0 || g.coinsAfter < 0 || (g.outcome != history::Outcome::Won && g.stars != 0)) {
+      return "recorded game " + std::to_string(g.id) + " does not add up (level " + std::to_string(g.level) +
+             ", score " + std::to_string(g.score) + ", " + std::to_string(g.ticks) + " ticks)";
+    }
+  }
+  return "";
+}
+}  // namespace
+
+void watchHistory() { historyWatch() = {Game::startedGames, history::gameLog().lastId(), 0}; }
+
 std::string checkInvariants(bool storedKeys) {
   const auto& wallet = State::USER_DATA;
   if (wallet.coin < 0) return "coins below 0: " + std::to_string(wallet.coin);
@@ -85,6 +122,7 @@ std::string checkInvariants(bool storedKeys) {
   if (screen && screen->covers().detached() > 0) return "an open dialog whose cover or panel left the stage";
 
   if (!storedKeys) return clockCheck();
+  if (std::string bad = historyCheck(); !bad.empty()) return bad;
   // Every stored key within the range its table entry gives (families over every level
   // and episode the map can show).
   KeyValueStore& kept = store();
@@ -122,6 +160,7 @@ Result run(long long events, std::uint64_t seed, std::int64_t startSeconds, cons
   setBridge(&host);
   // The start the run is aimed at, with its console lines printed as usual.
   const int levelCount = Game::shippedLevels().size();
+  watchHistory();
   auto enterLevel = [&](int level) {
     startGameAt(level);
     headless::runFrames(1);

@@ -41,6 +41,10 @@ struct Aim {
 // becomes a manual clock starting at `startSeconds`.
 Result run(long long events, std::uint64_t seed, std::int64_t startSeconds, const Aim& aim = {});
 
+// From now on the checks count the games started against the games the history recorded
+// (run() starts it).
+void watchHistory();
+
 // The checks on their own ("" when all hold), for tests; the stored keys only when asked.
 std::string checkInvariants(bool storedKeys = true);
 

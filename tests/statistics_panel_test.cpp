@@ -1,0 +1,70 @@
+// The statistics panel in the real program: opened from the map's and the title's chart
+// buttons, it shows the history's totals, the level played last with its chart of scores,
+// in both languages; the arrows choose a level, Escape and the close button close it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "map_test_support.h"
+#include "program_run.h"
+
+namespace bw {
+namespace {
+
+using test_support::MapRunFolder;
+using test_support::scriptPassed;
+
+const std::string kWinLevelOne = "start\nwait 60\ntap card1/hit\nwait 2\ntap card2/hit\nwait 300\n";
+
+TEST(StatisticsPanel, TheMapsButtonShowsTheHistoryAndTheKeysCloseIt) {
+  MapRunFolder folder;
+  folder.save({{"tipshow", 1}, {"first_open", 1}});
+  ASSERT_TRUE(scriptPassed(folder.runProgram(kWinLevelOne, "--level 1 --seed 5")));
+  ASSERT_TRUE(scriptPassed(folder.runProgram(kWinLevelOne, "--level 1 --seed 6")));
+  ASSERT_TRUE(scriptPassed(folder.runProgram("start\nwait 100\nclose\n", "--level 2 --seed 6")));  // the window closed
+  const struct {
+    const char* lang;
+    const char* games;
+    const char* level;
+    const char* best;
+  } cases[] = {
+      {"en", "Games 3", "Level 2", "Best score: 0"},
+      {"zh-CN", "局数 3", "第 2 关", "最高分：0"},
+  };
+  for (const auto& c : cases) {
+    const std::string script =
+        "start\nwait 40\ntap statsBtn\nwait 10\n"
+        "expect Statistics/main/games text \"" + std::string(c.games) + "\"\n"
+        "expect Statistics/main/level text \"" + c.level + "\"\n"
+        "expect Statistics/main/best text \"" + c.best + "\"\n"
+        "expect Statistics/main/empty visible false\n"
+        // Level 2's chart: its field, the two threshold lines and their five stars, one bar
+        // with its score, the base line.
+        "expect Statistics/main/chart children == 11\n"
+        "tap Statistics/main/nextBtn\nwait 3\n"
+        "expect Statistics/main/level text \"" + (std::string(c.lang) == "en" ? "Level 1" : "第 1 关") + "\"\n"
+        "expect Statistics/main/best text \"" + (std::string(c.lang) == "en" ? "Best score: 200" : "最高分：200") + "\"\n"
+        // Enter presses the main button (the next level), Escape closes.
+        "key enter\nwait 3\n"
+        "expect Statistics/main/level text \"" + c.level + "\"\n"
+        "key escape\nwait 3\nmissing Statistics\n"
+        "tap statsBtn\nwait 10\ntap Statistics/main/closeBtn\nwait 3\nmissing Statistics\n";
+    const auto run = folder.runMap(script, std::string("--lang ") + c.lang);
+    EXPECT_TRUE(scriptPassed(run)) << c.lang;
+  }
+}
+
+TEST(StatisticsPanel, TheTitlesButtonOpensItAndWithoutGamesItSaysSo) {
+  MapRunFolder folder;
+  const auto run = folder.runProgram(
+      "start\nwait 40\ntap statsBtn\nwait 10\n"
+      "expect Statistics/main/games text \"Games 0\"\n"
+      "expect Statistics/main/empty visible true\n"
+      "expect Statistics/main/prevBtn visible false\n"
+      "back\nwait 3\nmissing Statistics\nexists gameStartBtn\n",
+      "--lang en");
+  EXPECT_TRUE(scriptPassed(run));
+}
+
+}  // namespace
+}  // namespace bw
