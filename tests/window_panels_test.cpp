@@ -182,6 +182,8 @@ std::vector<WindowRun> windowRuns() {
       {"coinshop", "BuyGold", "dialog shop\nwait 14\n", "back\nwait 4\n"},
       // The two-button question: Escape on the title asks whether to quit.
       {"question", "Dialog", "key escape\nwait 14\n", "key escape\nwait 4\n"},
+      {"options", "OptionsPanel", "tap settingBtn\nwait 8\ntap optionsBtn\nwait 14\n",
+       "back\nwait 4\ntap settingBtn\nwait 8\n"},
   };
   const std::vector<Panel> map = {
       // The morning's draw offers the daily reward at every visit until it is taken.
