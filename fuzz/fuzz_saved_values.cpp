@@ -28,6 +28,7 @@
 #include "data/results_vo.h"
 #include "fuzz_support.h"
 #include "game/game.h"
+#include "progress/hand_over.h"
 #include "services/assets.h"
 #include "services/bridges.h"
 #include "services/clock.h"
@@ -198,8 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kept->put(name, value(in, now));
   }
   bw::State::USER_DATA = {};
-  bw::Game::justnewHighscore = 0;
-  bw::Game::justUnlockedLevelIdx = -1;
+  bw::progress::forgetHandOver();
   bw::SoundMaster::reset();
 
   // Start-up on that saved game. A run goes to the map, or into a level, or both in turn:

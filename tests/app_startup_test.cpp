@@ -57,7 +57,7 @@ TEST(Startup, SceneLoadedRegistersTheDriverAndAsksForTheStartScreen) {
   displayScheduler().wake();
   const std::size_t before = update.size();
   sceneLoaded();
-  EXPECT_EQ(update.size(), before + 1);
+  EXPECT_EQ(update.size(), before + 2);  // the frame driver and its follow
   ASSERT_NE(stateMachine().pending(), nullptr);
   EXPECT_EQ(stateMachine().current(), nullptr);
   EXPECT_EQ(Message::idFromType(MsgTypes::cardIsClicked) > 0, true);

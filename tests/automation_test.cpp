@@ -110,6 +110,33 @@ TEST_F(AutomationScript, FailedChecksAndMissingNodesAreReportedAndTheScriptGoesO
   EXPECT_TRUE(hasLine(run, "script: done, 3 failures"));
 }
 
+// A wait for a condition instead of a count of frames: as long as it takes, at most the
+// frames given.
+TEST_F(AutomationScript, UntilWaitsForACheckToPassAndFailsAsTheCheckWhenItNeverDoes) {
+  auto run = runScript(R"script(
+    show Board
+    until 10 exists title
+    animate title fall
+    until 30 expect title y 300
+    expect title alpha 0.5
+    until 3 expect title y 100
+    echo still here
+  )script");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_TRUE(hasLine(run, "until: passed after 0 frames")) << run.output;
+  EXPECT_TRUE(hasLine(run, "until: passed after 6 frames")) << run.output;
+  EXPECT_TRUE(hasLine(run, "run.script:7: expected title y == \"100\", it is \"300\"")) << run.output;
+  EXPECT_TRUE(hasLine(run, "still here"));
+  EXPECT_TRUE(hasLine(run, "script: done, 1 failure")) << run.output;
+
+  auto bad = runScript("until 0 exists title\nuntil 5 tap title\nuntil 5 expect title\nuntil 5 expect a b ~ 3\n");
+  EXPECT_EQ(bad.status, 2) << bad.output;
+  for (const char* line : {"run.script:1: FRAMES must be a whole number from 1 to", "run.script:2: 'tap' is not a check until can wait on",
+                           "run.script:3: usage of the check: expect PATH FIELD [OP] VALUE", "run.script:4: the comparison is"}) {
+    EXPECT_TRUE(hasLine(bad, line)) << line << "\n" << bad.output;
+  }
+}
+
 TEST_F(AutomationScript, BadLinesStopTheScriptBeforeTheGameStarts) {
   auto run = runScript("wait 2\nwiat 3\ntap\ndrag 1,1 2,2 0\nexpect a b ~ 3\ndate 2026-12-24\necho \"open\n");
   EXPECT_EQ(run.status, 2) << run.output;
@@ -237,7 +264,7 @@ TEST(AutomationChecks, OutOfRangeNumbersAreRefusedWithTheUsage) {
       {"date 00000101", "the date is YYYYMMDD from 19700101 to 99991231"},
       {"show Board inf,0", "the position is X,Y"},
       {"tap", "usage: tap TARGET"},
-      {"wiat 3", "unknown command 'wiat' (the commands: wait, tap, drag,"},
+      {"wiat 3", "unknown command 'wiat' (the commands: wait, until, tap, drag,"},
   };
   for (const Case& c : cases) {
     automation::ScriptRunner runner;

@@ -1,4 +1,4 @@
-// The desktop program in a real window on a virtual X display (xvfb-run): touches arrive
+// The desktop program in a real window on a virtual X display of its own: touches arrive
 // at the right design points whatever the window's size, and closing the window ends the
 // program cleanly.
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "services/sqlite_store.h"
 #include "program_run.h"
+#include "window_run.h"
 
 namespace bw {
 namespace {
@@ -26,9 +27,7 @@ namespace fs = std::filesystem;
 class DesktopWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
-      GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
-    }
+    if (!test_support::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
     dir_ = fs::temp_directory_path() / ("bw_window_test_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
   }
@@ -59,20 +58,14 @@ const std::string kForeignLeaksAllowed = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_
 // been joined yet, which the thread sanitizer would report as a leaked thread.
 const std::string kEndedFromInsideX = "TSAN_OPTIONS=\"${TSAN_OPTIONS}:report_thread_leaks=0\" ";
 
-// xvfb-run -a picks a free display number, but two started at the same moment (tests run
-// in parallel) can pick the same one: the window tests take turns.
-const std::string kOneDisplayAtATime = "flock /tmp/brindlewick-xvfb-tests.lock ";
-
 // Where there is no sound device, ALSA says so on stderr from the sound's own thread, and
 // its lines can land in the middle of the program's (a busy machine makes it likely). These
 // tests do not listen: the sound opens on SDL's silent driver.
 const std::string kSilentSound = "SDL_AUDIODRIVER=dummy ";
 
-// The program under a virtual display large enough for every window size used here.
-std::string underXvfb(const std::string& sound = kSilentSound) {
-  return kForeignLeaksAllowed + sound + kOneDisplayAtATime + "xvfb-run -a -s '-screen 0 1920x1080x24' " +
-         BW_BINARY;
-}
+// The program, to be run by runOnOwnDisplay (a display large enough for every window size
+// used here).
+std::string program(const std::string& sound = kSilentSound) { return kForeignLeaksAllowed + sound + BW_BINARY; }
 
 TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
   const std::string script = write("clicks.txt",
@@ -87,7 +80,7 @@ TEST_F(DesktopWindowTest, ClicksLandOnDesignPointsWhateverTheWindowSize) {
                                    "tap 400 240\n"     // a touch screen maps the same way
                                    "wait 2\n"
                                    "close\n");
-  const auto run = test_support::runShell(underXvfb() +
+  const auto run = test_support::runOnOwnDisplay(program() +
                                             " --window 1000x700 --trace-touches --input-events " + script +
                                             " --store " + (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
@@ -113,7 +106,7 @@ TEST_F(DesktopWindowTest, FullscreenFillsTheScreenAndF11ComesBack) {
                                    "click 100 380\n"
                                    "wait 2\n"
                                    "close\n");
-  const auto run = test_support::runShell(underXvfb() + " --fullscreen --trace-touches --input-events " + script +
+  const auto run = test_support::runOnOwnDisplay(program() + " --fullscreen --trace-touches --input-events " + script +
                                           " --store " + (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* line : {"touch ended 400.0 240.0", "touch ended 100.0 20.0", "touch ended 100.0 100.0"}) {
@@ -126,7 +119,7 @@ TEST_F(DesktopWindowTest, EscapeOnTheTitleAsksAndEnterQuitsOnThatFrame) {
   // on the fifteenth, says yes, and the game ends before another frame runs, however late
   // the machine wakes the loop, long before the script's own close.
   const std::string script = write("escape.txt", "wait 2\nkey escape\nwait 12\nkey enter\nwait 300\nclose\n");
-  const auto run = test_support::runShell(underXvfb() + " --input-events " + script + " --store " +
+  const auto run = test_support::runOnOwnDisplay(program() + " --input-events " + script + " --store " +
                                           (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("back key at logic frame "), std::string::npos) << "the title took Escape";
@@ -145,8 +138,8 @@ TEST_F(DesktopWindowTest, EndsCleanlyWhenAskedToQuit) {
   // however long that takes on a busy machine.
   const std::string store = (dir_ / "saved.db").string();
   const std::string log = (dir_ / "quit.log").string();
-  const auto run = test_support::runShell(
-      kForeignLeaksAllowed + kOneDisplayAtATime + "xvfb-run -a sh -c '" + BW_BINARY + " --store " + store + " > " +
+  const auto run = test_support::runOnOwnDisplay(
+      kForeignLeaksAllowed + "sh -c '" + BW_BINARY + " --store " + store + " > " +
       log + " 2>&1 & pid=$!; until grep -q \"first frame presented\" " + log +
       " || ! kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -TERM $pid; wait $pid; status=$?; cat " + log +
       "; exit $status'");
@@ -184,7 +177,7 @@ TEST_F(DesktopWindowTest, ADisplayThatGoesAwayEndsTheGameWithALine) {
 // line and a failure status instead of a crash.
 TEST_F(DesktopWindowTest, NoSoundDeviceOrNoDisplayIsSaidClearly) {
   const std::string store = " --store " + (dir_ / "saved.db").string();
-  const auto silent = test_support::runShell(underXvfb("SDL_AUDIODRIVER=no_such_driver ") + " --frames 2" + store);
+  const auto silent = test_support::runOnOwnDisplay(program("SDL_AUDIODRIVER=no_such_driver ") + " --frames 2" + store);
   EXPECT_EQ(silent.status, 0) << silent.output;
   EXPECT_NE(silent.output.find("; playing without sound"), std::string::npos) << silent.output;
   EXPECT_NE(silent.output.find("window closed after 2 logic frames"), std::string::npos) << silent.output;
@@ -197,7 +190,7 @@ TEST_F(DesktopWindowTest, NoSoundDeviceOrNoDisplayIsSaidClearly) {
 
 TEST_F(DesktopWindowTest, ScreenshotOfTheRunningWindowNeedsNoGpu) {
   const std::string shot = (dir_ / "window.png").string();
-  const auto run = test_support::runShell(underXvfb() +
+  const auto run = test_support::runOnOwnDisplay(program() +
                                             " --screenshot " + shot + " --screenshot-frame 10 --store " +
                                             (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
@@ -215,13 +208,13 @@ TEST_F(DesktopWindowTest, AStillScreenSleepsYetCountsEveryFrameAndTakesInputOnTh
   const std::string common = " --assets " + still.string() + " --store " + (dir_ / "saved.db").string();
   // As in the test above: the key pushed after the wait is handled before the next frame.
   const std::string script = write("still.txt", "wait 40\nkey escape\nwait 300\nclose\n");
-  const auto keyed = test_support::runShell(underXvfb() + common + " --input-events " + script);
+  const auto keyed = test_support::runOnOwnDisplay(program() + common + " --input-events " + script);
   EXPECT_EQ(keyed.status, 0) << keyed.output;
   EXPECT_NE(keyed.output.find("assets: the game's layouts are missing"), std::string::npos) << keyed.output;
   EXPECT_TRUE(has(keyed, "back key at logic frame 41: nothing took it, closing")) << keyed.output;
   EXPECT_TRUE(has(keyed, "window closed after 41 logic frames")) << keyed.output;
   // A frame count ends on its last frame.
-  const auto counted = test_support::runShell(underXvfb() + common + " --frames 45");
+  const auto counted = test_support::runOnOwnDisplay(program() + common + " --frames 45");
   EXPECT_EQ(counted.status, 0) << counted.output;
   EXPECT_TRUE(has(counted, "window closed after 45 logic frames")) << counted.output;
 }
@@ -249,14 +242,14 @@ TEST_F(DesktopWindowTest, LeavesNoProcessRunningAfterItExits) {
   // leaves behind (a session bus daemon when none runs, say) turns up as its child. The
   // game finds no session bus: none in the environment, no user runtime folder.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  const auto run = test_support::runShell("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR " + underXvfb() +
+  const auto run = test_support::runOnOwnDisplay("env -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR " + program() +
                                           " --frames 5 --store " + (dir_ / "saved.db").string());
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("window closed after 5 logic frames"), std::string::npos) << run.output;
   std::vector<std::string> left;
   for (const auto& [pid, name] : childrenOfThisProcess()) {
     if (name == "Xvfb") {
-      // The virtual display is being stopped by xvfb-run; it is not the game's.
+      // The virtual display is being stopped by the run; it is not the game's.
       ::waitpid(pid, nullptr, 0);
       continue;
     }

@@ -10,14 +10,34 @@
 namespace bw {
 namespace {
 
-TEST(FrameUpdate, RunsInRegistrationOrderAndAddsTakeEffectNextFrame) {
+TEST(FrameUpdate, AFrameRunsItsPhasesInOrderWhateverTheOrderOfAdding) {
   FrameUpdate update;
   std::vector<std::string> calls;
-  update.add([&](double) {
-    calls.push_back("a");
-    if (calls.size() == 1) update.add([&](double) { calls.push_back("late"); });
+  // Added last phase first, as a timeline made before the frame driver attaches would be.
+  update.add(FramePhase::Follow, [&](double) { calls.push_back("follow"); });
+  update.add(FramePhase::Host, [&](double) { calls.push_back("host"); });
+  update.add(FramePhase::Display, [&](double) { calls.push_back("display"); });
+  update.add(FramePhase::Timelines, [&](double) { calls.push_back("timeline " + std::to_string(update.frames())); });
+  update.add(FramePhase::Screens, [&](double) {
+    calls.push_back("screens " + std::to_string(update.frames()));
+    // Added during the frame, in a phase still to come: first runs on the next frame.
+    if (update.frames() == 1) update.add(FramePhase::Timelines, [&](double) { calls.push_back("late"); });
   });
-  update.add([&](double) { calls.push_back("b"); });
+  update.step(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"screens 1", "timeline 1", "display", "host", "follow"}));
+  calls.clear();
+  update.step(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"screens 2", "timeline 2", "late", "display", "host", "follow"}));
+}
+
+TEST(FrameUpdate, WithinAPhaseRunsInTheOrderOfAddingAndAddsTakeEffectNextFrame) {
+  FrameUpdate update;
+  std::vector<std::string> calls;
+  update.add(FramePhase::Screens, [&](double) {
+    calls.push_back("a");
+    if (calls.size() == 1) update.add(FramePhase::Screens, [&](double) { calls.push_back("late"); });
+  });
+  update.add(FramePhase::Screens, [&](double) { calls.push_back("b"); });
   update.step(0);
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "b"}));
   update.step(0);
@@ -28,8 +48,8 @@ TEST(FrameUpdate, RemovalDuringAFrameStopsTheCallbackAtOnce) {
   FrameUpdate update;
   int second = 0;
   FrameUpdate::Id secondId = 0;
-  update.add([&](double) { update.remove(secondId); });
-  secondId = update.add([&](double) { ++second; });
+  update.add(FramePhase::Screens, [&](double) { update.remove(secondId); });
+  secondId = update.add(FramePhase::Screens, [&](double) { ++second; });
   update.step(0);
   update.step(0);
   EXPECT_EQ(second, 0);
@@ -40,7 +60,7 @@ TEST(FrameUpdate, CallbackMayRemoveItself) {
   FrameUpdate update;
   int runs = 0;
   FrameUpdate::Id self = 0;
-  self = update.add([&](double) {
+  self = update.add(FramePhase::Screens, [&](double) {
     ++runs;
     update.remove(self);
   });
@@ -70,9 +90,9 @@ TEST(FrameUpdate, QuietFramesAreTheFewestAnyCallbackPromises) {
     FrameUpdate update;
     for (const auto& answer : c.answers) {
       if (answer) {
-        update.add([](double) {}, [a = *answer] { return a; });
+        update.add(FramePhase::Screens, [](double) {}, [a = *answer] { return a; });
       } else {
-        update.add([](double) {});
+        update.add(FramePhase::Screens, [](double) {});
       }
     }
     EXPECT_EQ(update.quietFrames(), c.quiet) << c.what;
@@ -81,8 +101,8 @@ TEST(FrameUpdate, QuietFramesAreTheFewestAnyCallbackPromises) {
 
 TEST(FrameUpdate, ARemovedCallbackNoLongerKeepsTheFramesBusy) {
   FrameUpdate update;
-  update.add([](double) {}, [] { return std::int64_t{30}; });
-  const FrameUpdate::Id busy = update.add([](double) {});
+  update.add(FramePhase::Screens, [](double) {}, [] { return std::int64_t{30}; });
+  const FrameUpdate::Id busy = update.add(FramePhase::Screens, [](double) {});
   EXPECT_EQ(update.quietFrames(), 0);
   update.remove(busy);
   EXPECT_EQ(update.quietFrames(), 30);

@@ -91,7 +91,10 @@ TEST(GameScreenProgram, TheClockWarnsOnceForEachOfItsLastSixSecondsAndTheLevelIs
                             "expect-game secondsLeft 151\n"
                             "expect timetext text 02:31\n"
                             "expect clock playing false\n"
-                            "wait 4335\n"
+                            // Halfway through the seventh second before the end (a second
+                            // is 30 frames).
+                            "until 4400 expect-game secondsLeft 7\n"
+                            "wait 15\n"
                             "expect-game secondsLeft 7\n"
                             "expect timetext text 00:07\n"
                             "expect-sound timeWarn 0\n"

@@ -9,6 +9,7 @@
 
 #include "app/core_load.h"
 #include "core/console.h"
+#include "progress/hand_over.h"
 #include "wallet/wallet.h"
 #include "core/state_machine.h"
 #include "data/game_data.h"
@@ -116,7 +117,7 @@ class GameTest : public ::testing::Test {
     setStore(&store_);
     setAudio(&audio_);
     setClock(&clock_);
-    Game::curLevelIndex = 2;
+    progress::chooseLevel(2);
     game_ = std::make_unique<Game>(std::make_shared<GameData>());
     view_ = std::make_shared<RecordingView>();
     game_->setView(view_.get());
@@ -129,7 +130,7 @@ class GameTest : public ::testing::Test {
     setBridge(nullptr);
     SoundMaster::reset();
     State::USER_DATA = {};
-    Game::curLevelIndex = 1;
+    progress::chooseLevel(1);
   }
   std::vector<std::string> actions(const console::Capture& capture) const {
     std::vector<std::string> out;
@@ -334,7 +335,7 @@ TEST_F(GameTest, ALostGamePlayedToTheEndTakesExactlyOneHeartAndPlaysTheFailureSo
 
 TEST_F(GameTest, AWonGamePlayedThroughTheControllerPlaysTheWinSoundAndTheOutroTune) {
   store_.setInt("tipshow", 1);
-  Game::curLevelIndex = 1;
+  progress::chooseLevel(1);
   Game game(std::make_shared<GameData>());
   game.setView(view_.get());
   TablePlayer player(game);
@@ -348,7 +349,7 @@ TEST_F(GameTest, AWonGamePlayedThroughTheControllerPlaysTheWinSoundAndTheOutroTu
 }
 
 TEST_F(GameTest, TheFirstGameOfLevelOneWaitsForTheHelpDialogShownByTheView) {
-  Game::curLevelIndex = 1;
+  progress::chooseLevel(1);
   Game game(std::make_shared<GameData>());
   game.setView(view_.get());
   TablePlayer player(game);

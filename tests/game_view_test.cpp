@@ -24,6 +24,7 @@
 #include "game/game.h"
 #include "game/game_engine.h"
 #include "core/frame_update.h"
+#include "display/actions.h"
 #include "display/label.h"
 #include "display/scene_revision.h"
 #include "services/sqlite_store.h"
@@ -35,6 +36,7 @@
 #include "view/card_view.h"
 #include "view/deck_controller.h"
 #include "view/game_view.h"
+#include "view/result_popup.h"
 #include "view/keyboard_focus.h"
 #include "kit/timing.h"
 #include "core/support.h"
@@ -527,6 +529,33 @@ TEST_F(GameScreenTest, AWinWithNothingLeftFliesNothing) {
   leave();
 }
 
+// The win's records are written as the game is won, before the result comes (closing the
+// window in that wait loses none of them); the popup then says them as it always did.
+TEST_F(GameScreenTest, AWinsRecordsAreWrittenAsItIsWonAndSaidWhenTheResultShows) {
+  GameView& view = play(1);
+  frames(20);
+  const NodePtr first = named("card1"), second = named("card2");
+  ASSERT_TRUE(first && second);
+  tap(findBelow(first, "hit"));
+  frames(1);
+  tap(findBelow(second, "hit"));
+  frames(5);
+  ASSERT_TRUE(view.game().gameEngine->getResults().wonGame);
+  EXPECT_FALSE(view.resultShown());
+  EXPECT_GT(store_.getInt("h1", 0), 0);
+  EXPECT_EQ(store_.getInt("s1", 0), 1);
+  EXPECT_EQ(store_.getInt("o2", 0), 1);
+  EXPECT_EQ(store_.getInt("last_unlock_level", 0), 2);
+  EXPECT_FALSE(console_.contains("ResultPopup: new best score of level 1 saved"));
+  for (int f = 0; f < 300 && !view.resultShown(); ++f) frames(1);
+  ASSERT_TRUE(view.resultShown());
+  EXPECT_TRUE(console_.contains("ResultPopup: new best score of level 1 saved"));
+  EXPECT_TRUE(console_.contains("ResultPopup: level 2 opened"));
+  EXPECT_TRUE(view.resultPopup()->newBestSaved());
+  EXPECT_EQ(view.resultPopup()->stars(), 1);
+  leave();
+}
+
 // --- leaving ---------------------------------------------------------------------------
 
 // --- rest -------------------------------------------------------------------------------
@@ -596,6 +625,29 @@ TEST_F(GameScreenTest, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
   EXPECT_EQ(engineUpdate().quietFrames(), 0);
   frames(1);
   EXPECT_TRUE(view.keyboardFocus()->settled());
+}
+
+TEST_F(GameScreenTest, TheKeyboardRingIsOnAMovingCardInEveryFrameDrawn) {
+  GameView& view = play(2);
+  frames(90);
+  CardViewPtr card;
+  for (const auto& [id, c] : view.boardView()->cardsOnBoard()) {
+    if (c->is_selectable && c->isEnabled() && !c->removing) card = c;
+  }
+  ASSERT_NE(card, nullptr) << "an open card";
+  view.keyboardFocus()->focusOn(card->id);
+  const SpritePtr& ring = view.keyboardFocus()->ring();
+  const Point offset{ring->position().x - card->x(), ring->position().y - card->y()};
+  // The card slides for half a second (display-scheduler work, stepped after the screens):
+  // after each frame, as the frame is drawn, the ring is where the card is now.
+  card->runAction(moveBy(0.5, 60, -20));
+  for (int f = 0; f < 12; ++f) {
+    const double x = card->x();
+    frames(1);
+    ASSERT_NE(card->x(), x) << "frame " << f << ": the card moves";
+    EXPECT_EQ(ring->position().x, card->x() + offset.x) << "frame " << f;
+    EXPECT_EQ(ring->position().y, card->y() + offset.y) << "frame " << f;
+  }
 }
 
 TEST_F(GameScreenTest, LeavingInTheMiddleOfEverythingLeavesNothingBehindAndTheNextGameStartsClean) {

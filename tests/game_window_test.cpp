@@ -16,9 +16,7 @@ namespace bw {
 namespace {
 
 TEST(GameWindow, LevelOneIsPlayedByMouseClicksOnItsTwoCards) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
-  }
+  if (!test_support::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   test_support::MapRunFolder folder;
   // Window pixels have y downwards: design y = 480 - window y. The cards of level 1 lie
   // with their centres at (312, 279) and (177, 279); the help before the first deal takes
@@ -34,11 +32,11 @@ TEST(GameWindow, LevelOneIsPlayedByMouseClicksOnItsTwoCards) {
                            "click 266 302\n"
                            "wait 60\n"
                            "close\n";
-  const auto run = test_support::runShell(
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" flock /tmp/brindlewick-xvfb-tests.lock "
-      "xvfb-run -a -s '-screen 0 1280x1024x24' " +
+  const auto run = test_support::runOnOwnDisplay(
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
       std::string(BW_BINARY) + " --level 1 --trace-touches --input-events " + script + " --store " +
-      folder.storePath().string());
+      folder.storePath().string(),
+      "1280x1024x24");
   EXPECT_EQ(run.status, 0) << run.output;
   // In this order: the help closed, each card tapped and taken by the rules (the second
   // in the larger window), the match of 11 that clears the level.

@@ -29,7 +29,7 @@ struct ProgramRun {
   }
 };
 
-// A shell command line as it stands (the program under xvfb-run, say). Each run gets a
+// A shell command line as it stands (the program on a display of its own, say). Each run gets a
 // fresh, empty data folder (XDG_DATA_HOME), so the program never reads or writes the
 // user's saved game and every run starts like a first start.
 inline ProgramRun runShell(const std::string& command) {

@@ -153,8 +153,7 @@ TEST(ResultPopupProgram, ALostGameShowsTheFailedHeadlineNoStarAndRecordsNothing)
   folder.save(played({{"h1", 150}}));
   // Nobody plays: the clock runs out after 151 seconds.
   const auto run = runLevel(folder, 1,
-                            "wait 4700\n"
-                            "expect-game result lost\n"
+                            "until 4800 expect-game result lost\n"
                             "expect-console \"ResultPopup: level 1 lost, score 0, stars 0, best before 150\"\n"
                             "expect-sound fx/levelFailFx.mp3 1\n"
                             "expect result image levelfailed.png\n"

@@ -19,6 +19,7 @@
 #include "data/game_data.h"
 #include "data/results_vo.h"
 #include "game/game.h"
+#include "progress/hand_over.h"
 #include "services/assets.h"
 #include "messaging/message.h"
 #include "messaging/msg_types.h"
@@ -71,8 +72,7 @@ class ResultPopupScreen : public ::testing::Test {
     setBridge(&bridge_);
     GameConfig::setChannel("mm");
     displayScheduler().wake();
-    Game::justnewHighscore = 0;
-    Game::justUnlockedLevelIdx = -1;
+    progress::forgetHandOver();
     stateMachine().setBuilder(GameState::WORLDMAP, [] { return std::make_shared<test_support::EmptyScreen>("Elsewhere"); });
     stateMachine().setBuilder(GameState::GAME, [this] {
       auto data = std::make_shared<GameData>();
@@ -149,7 +149,7 @@ TEST_F(ResultPopupScreen, ANewBestTheStoreCannotKeepIsSaidOnTheConsoleAndNotRepo
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(console_.containsSubstring("the new best score of level 3 could not be saved"));
   EXPECT_FALSE(popup->newBestSaved());
-  EXPECT_EQ(Game::justnewHighscore, 0) << "the map would celebrate a record that is not kept";
+  EXPECT_EQ(progress::pendingHandOver().newStars, 0) << "the map would celebrate a record that is not kept";
   // The game goes on: the stars still come, and the button still leads on.
   frames(60);
   EXPECT_EQ(popup->starsShown(), 2);
@@ -207,8 +207,8 @@ TEST_F(ResultPopupScreen, AKeptBestIsReportedAndHandedToTheMap) {
   results.score = 21000;
   ASSERT_EQ(finishGame(*view, results), "");
   EXPECT_TRUE(view->resultPopup()->newBestSaved());
-  EXPECT_EQ(Game::justnewHighscore, 3);
-  EXPECT_EQ(Game::justUnlockedLevelIdx, 4);
+  EXPECT_EQ(progress::pendingHandOver().newStars, 3);
+  EXPECT_EQ(progress::pendingHandOver().opened, 4);
   EXPECT_EQ(finishGame(*view, results), "the level is decided already");
 }
 

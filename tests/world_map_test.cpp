@@ -20,6 +20,7 @@
 #include "core/state_machine.h"
 #include "data/level_list.h"
 #include "game/game.h"
+#include "progress/hand_over.h"
 #include "services/assets.h"
 #include "services/audio.h"
 #include "services/bridges.h"
@@ -60,8 +61,7 @@ class WorldMapScreen : public ::testing::Test {
     GameConfig::setChannel("paypal");
     State::USER_DATA = {};
     readWallet();
-    Game::justnewHighscore = 0;
-    Game::justUnlockedLevelIdx = -1;
+    progress::forgetHandOver();
     store_.setInt("first_open", 1);
     store_.setInt("login" + clock_.localDate(), 1);
     displayScheduler().wake();
@@ -145,12 +145,12 @@ class WorldMapScreen : public ::testing::Test {
 
 TEST_F(WorldMapScreen, ANewRecordsStarsShowOnceAndStopOnTheirLastFrame) {
   store_.setInt("s7", 3);
-  Game::justnewHighscore = 7;
+  progress::handOverNewStars(7);
   auto map = openMap();
   auto stars = levelButton(map, 7)->child<SpriteObject>("star");
   EXPECT_EQ(stars->currentSequence(), "show3");
   EXPECT_TRUE(stars->stopAtLastFrame);
-  EXPECT_EQ(Game::justnewHighscore, 0);
+  EXPECT_EQ(progress::pendingHandOver().newStars, 0);
   frames(stars->totalFrames());
   EXPECT_FALSE(stars->isPlaying());
   EXPECT_EQ(stars->currentFrame(), stars->frameIndexByLabel("show3_end")) << "the three stars stay in place";
@@ -165,7 +165,7 @@ TEST_F(WorldMapScreen, ANewRecordsStarsShowOnceAndStopOnTheirLastFrame) {
 TEST_F(WorldMapScreen, WinningAnEpisodesLastLevelOpensTheNextEpisodesFirstButtonWithItsAnimation) {
   store_.setInt("s10", 1);
   store_.setInt("o11", 1);
-  Game::justUnlockedLevelIdx = 11;
+  progress::handOverOpened(11);
   auto map = openMap();
   auto button = levelButton(map, 11);
   EXPECT_TRUE(button->isEnabled());
@@ -175,7 +175,7 @@ TEST_F(WorldMapScreen, WinningAnEpisodesLastLevelOpensTheNextEpisodesFirstButton
   EXPECT_EQ(unlock->x(), 20);
   EXPECT_EQ(unlock->y(), 56);
   EXPECT_EQ(effects("fx/unlock.mp3"), 1u);
-  EXPECT_EQ(Game::justUnlockedLevelIdx, -1);
+  EXPECT_EQ(progress::pendingHandOver().opened, -1);
   frames(unlock->totalFrames() + 2);
   EXPECT_FALSE(button->findChild("levelunlock")) << "the animation takes itself away";
   map.reset();

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "map_test_support.h"
+#include "window_run.h"
 
 namespace bw {
 namespace {
 
 TEST(WorldMapWindow, DraggingWithTheMouseScrollsAndAClickStartsTheLevelUnderIt) {
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
-  }
+  if (!test_support::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   test_support::MapRunFolder folder;
   // Level 6 is open; the daily reward is taken (for the days around today, whatever the
   // local time zone), so nothing slides in over the map.
@@ -37,11 +36,11 @@ TEST(WorldMapWindow, DraggingWithTheMouseScrollsAndAClickStartsTheLevelUnderIt) 
                            "click 180 330\n"
                            "wait 5\n"
                            "close\n";
-  const auto run = test_support::runShell(
-      "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" flock /tmp/brindlewick-xvfb-tests.lock "
-      "xvfb-run -a -s '-screen 0 1024x768x24' " +
+  const auto run = test_support::runOnOwnDisplay(
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " +
       std::string(BW_BINARY) + " --map --trace-touches --input-events " + script + " --store " +
-      folder.storePath().string());
+      folder.storePath().string(),
+      "1024x768x24");
   EXPECT_EQ(run.status, 0) << run.output;
   for (const char* line : {"touch began 700.0 200.0", "touch moved 300.0 200.0", "touch ended 300.0 200.0",
                            "touch ended 180.0 150.0", "Tag: 6"}) {

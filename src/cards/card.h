@@ -42,6 +42,9 @@ inline constexpr std::array<std::string_view, NUM_FACEVALUES> SpriteFrame = {
 std::string_view spriteFrameFor(int facevalue);
 }  // namespace FaceValueEnum
 
+// The points a match adds up to: a selection may never pass it, and reaching it scores.
+inline constexpr int kMatchTarget = 11;
+
 class Card;
 using CardPtr = std::shared_ptr<Card>;
 // A list of cards shared between the rules and the views (the deck, the hand cards).

@@ -25,6 +25,10 @@ class ScreenState {
   virtual void destroy() = 0;
   // Advances the screen by one frame. The index is 0 on the frame the screen starts.
   virtual void tick(long long frameIndex) = 0;
+  // Late in the frame, after the timelines and the display scheduler stepped: what follows
+  // things that moved this frame (a focus ring on its card), so the picture drawn has it
+  // where they are. Its work counts in quietTicks().
+  virtual void follow() {}
   // How many of the coming ticks would change nothing but the screen's frame count (see
   // FrameUpdate's quiet frames): FrameUpdate::kQuietForever when nothing is scheduled. A
   // screen that cannot tell says 0, the default, and is ticked every frame.

@@ -28,6 +28,9 @@ void StateMachine::changeState(int gameState) {
 }
 
 void StateMachine::frame() {
+  // The frame's number: the engine update's count, or, for a machine driven by hand, the
+  // number of this call.
+  const std::uint64_t now = attachedTo_ ? attachedTo_->frames() : ++handFrames_;
   if (pending_ && current_) {
     std::shared_ptr<ScreenState> leaving = current_;
     if (!leaving->stop()) return;
@@ -39,19 +42,27 @@ void StateMachine::frame() {
     pending_.reset();
     std::shared_ptr<ScreenState> entering = current_;
     entering->start();
-    frameIndex_ = 0;
+    startedAt_ = now;
   }
   if (current_) {
+    frameIndex_ = static_cast<long long>(now - startedAt_);
     std::shared_ptr<ScreenState> screen = current_;
     screen->tick(frameIndex_);
-    ++frameIndex_;
   }
+}
+
+void StateMachine::follow() {
+  if (!current_) return;
+  std::shared_ptr<ScreenState> screen = current_;
+  screen->follow();
 }
 
 void StateMachine::attach(FrameUpdate& update) {
   if (attachedTo_) return;
   attachedTo_ = &update;
-  driverId_ = update.add([this](double) { frame(); }, [this] { return quietFrames(); });
+  driverId_ = update.add(FramePhase::Screens, [this](double) { frame(); }, [this] { return quietFrames(); });
+  // Whether a follow would change anything is the screen's answer above (quietTicks).
+  followId_ = update.add(FramePhase::Follow, [this](double) { follow(); }, [] { return FrameUpdate::kQuietForever; });
 }
 
 std::int64_t StateMachine::quietFrames() const {
@@ -62,8 +73,10 @@ std::int64_t StateMachine::quietFrames() const {
 void StateMachine::detach() {
   if (!attachedTo_) return;
   attachedTo_->remove(driverId_);
+  attachedTo_->remove(followId_);
   attachedTo_ = nullptr;
   driverId_ = 0;
+  followId_ = 0;
 }
 
 void StateMachine::reset() {
@@ -71,6 +84,8 @@ void StateMachine::reset() {
   current_.reset();
   pending_.reset();
   frameIndex_ = 0;
+  startedAt_ = 0;
+  handFrames_ = 0;
 }
 
 StateMachine& stateMachine() {

@@ -2,6 +2,8 @@
 // The tuning record of the game: match scores, the game clock, the positions of the
 // formation, deck and hand places on the 800 by 480 screen, and the star thresholds.
 // Made once per run and only read afterwards.
+#include <iterator>
+
 namespace bw {
 
 struct GameData {
@@ -41,16 +43,13 @@ struct GameData {
 
   // The score of a matched card by row index 0..6; 0 outside.
   int scoreForRowIndex(int index) const {
-    switch (index) {
-      case 0: return SCORE_MATCH_ROW_0;
-      case 1: return SCORE_MATCH_ROW_1;
-      case 2: return SCORE_MATCH_ROW_2;
-      case 3: return SCORE_MATCH_ROW_3;
-      case 4: return SCORE_MATCH_ROW_4;
-      case 5: return SCORE_MATCH_ROW_5;
-      case 6: return SCORE_MATCH_ROW_6;
-      default: return 0;
-    }
+    static constexpr int GameData::*kRowScores[] = {
+        &GameData::SCORE_MATCH_ROW_0, &GameData::SCORE_MATCH_ROW_1, &GameData::SCORE_MATCH_ROW_2,
+        &GameData::SCORE_MATCH_ROW_3, &GameData::SCORE_MATCH_ROW_4, &GameData::SCORE_MATCH_ROW_5,
+        &GameData::SCORE_MATCH_ROW_6,
+    };
+    if (index < 0 || index >= static_cast<int>(std::size(kRowScores))) return 0;
+    return this->*kRowScores[index];
   }
 };
 

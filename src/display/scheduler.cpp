@@ -10,7 +10,7 @@ void DisplayScheduler::ensureRegistered() {
   if (registration_ != 0 && engineUpdate().contains(registration_)) return;
   lastElapsed_ = 0;  // a new engine update: its frame time is learnt on its first step
   // Every action, clip and glide is an entry; each says how long it has nothing to do.
-  registration_ = engineUpdate().add([this](double elapsed) { step(elapsed); }, [this] { return quietFrames(); });
+  registration_ = engineUpdate().add(FramePhase::Display, [this](double elapsed) { step(elapsed); }, [this] { return quietFrames(); });
 }
 
 std::int64_t DisplayScheduler::quietFrames() const {

@@ -26,7 +26,7 @@ struct AutoMove {
 
 class AutoPlayer {
  public:
-  static constexpr int kTarget = 11;
+  static constexpr int kTarget = kMatchTarget;
   // A limit on groups listed that keeps a board full of open aces cheap, for callers of
   // groupsWorth.
   static constexpr std::size_t kGroupLimit = 4096;

@@ -9,7 +9,7 @@
 namespace bw {
 
 namespace {
-constexpr int kTarget = 11;
+constexpr int kTarget = kMatchTarget;
 
 Message moveMessage(const CardPtr& card, std::string_view from, std::string_view to, GridCell cell = {}) {
   return Message(MsgTypes::moveCard, Table::make({{"card", Value::fromObject(card)},

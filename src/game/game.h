@@ -129,7 +129,9 @@ class Game : public ScreenState {
   void handleCommand(const std::string& command);
   GameSetup setup_;
   std::uint64_t seed_ = 0;
-  long long tick_ = 0;  // this game's own tick, the clock of its task list
+  // The frame index this game was last handed (its screen's frames since it started, from
+  // the one count of frames, FrameUpdate::frames): the clock of its task list.
+  long long tick_ = 0;
   std::unique_ptr<EngineLink> link_;  // what the engine sees of this game
   bool ended_ = false;
   void recordEnd(const ResultsVO& results, bool decided, GameJournal::Left how);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "cards/card.h"
 #include "core/console.h"
 #include "services/random.h"
 #include "services/saved_keys.h"
@@ -9,7 +10,7 @@
 namespace bw {
 
 namespace {
-constexpr int kTarget = 11;
+constexpr int kTarget = kMatchTarget;
 constexpr int kDealWait = 4;
 constexpr int kMatchWait = 1;
 constexpr const char* kNegativeSound = "fx/negative.mp3";

@@ -26,10 +26,14 @@ HandOver takeHandOver(KeyValueStore& store) {
     Game::justUnlockedLevelIdx = 1;
   }
   const HandOver taken = pendingHandOver();
+  forgetHandOver();
+  return taken;
+}
+
+void forgetHandOver() {
   Game::justnewHighscore = 0;
   Game::justUnlockedLevelIdx = -1;
   heartOffer() = false;
-  return taken;
 }
 
 void chooseLevel(int level) { Game::curLevelIndex = level; }

@@ -25,6 +25,8 @@ void handOverHeartOffer();
 HandOver takeHandOver(KeyValueStore& store);
 // What is handed over now, without taking it (tests, tools).
 HandOver pendingHandOver();
+// Nothing handed over (a fresh run of tests and tools; the first-visit rule still holds).
+void forgetHandOver();
 
 // The level the next game plays, from 1.
 void chooseLevel(int level);

@@ -30,7 +30,7 @@ void SandboxBridge::payment(const std::string& productCode, int quantity, int ca
   LoggingBridge::payment(productCode, quantity, callbackHandle);
   // A real store answers later, on the engine's thread; so does this one, one frame on.
   auto id = std::make_shared<FrameUpdate::Id>(0);
-  *id = engineUpdate().add([this, id, callbackHandle](double) {
+  *id = engineUpdate().add(FramePhase::Host, [this, id, callbackHandle](double) {
     engineUpdate().remove(*id);
     std::erase(scheduled_, *id);
     // Only if the purchase was not completed some other way meanwhile.

@@ -15,6 +15,7 @@ std::shared_ptr<Timeline> Timeline::make() {
   // so a callback that lets go of the owner's last reference cannot free it mid-step.
   const std::weak_ptr<Timeline> weak = timeline;
   timeline->registration_ = engineUpdate().add(
+      FramePhase::Timelines,
       [weak](double) {
         if (auto self = weak.lock()) self->step();
       },

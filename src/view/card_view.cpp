@@ -20,27 +20,27 @@ constexpr Color3 kCovered{128, 128, 128};
 
 CardView::CardView() {
   setName("CardView");
-  m_clip = display::newSprite("CardGraphic");
-  m_graphicClip = m_clip->child<SpriteObject>("card");
-  m_baseClip = m_clip->child<SpriteObject>("base");
+  clip_ = display::newSprite("CardGraphic");
+  m_graphicClip = clip_->child<SpriteObject>("card");
+  m_baseClip = clip_->child<SpriteObject>("base");
   m_baseClip->setVisible(false);
   m_graphicClip->gotoAndStop("back");
-  m_symbol = m_graphicClip->child<Sprite>("symbol");
-  m_symbol->setVisible(false);
+  symbol_ = m_graphicClip->child<Sprite>("symbol");
+  symbol_->setVisible(false);
   // The touch area: the card's box, its top-left corner at the card view's position.
-  m_hitSprite = Node::create();
-  m_hitSprite->setName("hit");
-  m_hitSprite->setContentSize(CARD_WIDTH, CARD_HEIGHT);
-  m_hitSprite->setAnchor(0, 1);
-  m_clip->addChild(m_hitSprite);
-  addChild(m_clip);
+  hitSprite_ = Node::create();
+  hitSprite_->setName("hit");
+  hitSprite_->setContentSize(CARD_WIDTH, CARD_HEIGHT);
+  hitSprite_->setAnchor(0, 1);
+  clip_->addChild(hitSprite_);
+  addChild(clip_);
 }
 
 CardViewPtr CardView::Create(const Card& card, const GameData& gamedata, std::shared_ptr<Timeline> timeline,
                              TapHandler onTap) {
   auto view = std::make_shared<CardView>();
-  view->m_timeline = timeline;
-  view->m_onTap = std::move(onTap);
+  view->timeline_ = timeline;
+  view->onTap_ = std::move(onTap);
   view->setSymbol(card.suit, card.facevalue);
   view->setId(card.id);
   view->setName("card" + std::to_string(card.id));
@@ -83,19 +83,19 @@ void CardView::setEnabled(bool enabled) {
   if (enabled == m_enabled) return;
   m_enabled = enabled;
   if (enabled) {
-    m_hitSprite->removeEventListener("touch");
+    hitSprite_->removeEventListener("touch");
     // Swallowed: a tap on an open card does not also reach a card below it.
-    m_hitSprite->addEventListener("touch", [this](const Event& e) { tapped(e); }, true);
+    hitSprite_->addEventListener("touch", [this](const Event& e) { tapped(e); }, true);
   } else {
-    m_hitSprite->removeEventListener("touch");
+    hitSprite_->removeEventListener("touch");
   }
 }
 
 void CardView::tapped(const Event& touch) {
   if (touch.phase != TouchPhase::Ended || !m_enabled) return;
   // A finger that slid off the card before lifting did not mean this card.
-  if (!m_hitSprite->hitTest(touch.location)) return;
-  if (m_onTap) m_onTap(std::static_pointer_cast<CardView>(shared_from_this()));
+  if (!hitSprite_->hitTest(touch.location)) return;
+  if (onTap_) onTap_(std::static_pointer_cast<CardView>(shared_from_this()));
 }
 
 void CardView::killAllTweens() { TweenLite::killTweensOf(m_graphicClip.get()); }
@@ -112,18 +112,18 @@ void CardView::animate(const std::string& fromLabel, const std::string& toLabel,
   TweenVars vars{.to = {{"frame", to}}};
   if (onComplete) vars.onComplete = Handler([done = std::move(onComplete)] { done(); });
   auto tween = TweenLite::make(m_graphicClip, frames, std::move(vars));
-  if (auto timeline = m_timeline.lock()) timeline->append(tween);
+  if (auto timeline = timeline_.lock()) timeline->append(tween);
 }
 
 void CardView::shake() {
-  auto timeline = m_timeline.lock();
+  auto timeline = timeline_.lock();
   // With reduced motion the red total alone says no.
   if (!timeline || prefs::reducedMotion()) return;
   // Out to one side, across to the other, half back, and home: a swing every quarter.
   constexpr double kSwings[] = {5, -5, 3, 0};
   const int swing = std::max(1, Timing::CARD_REFUSED_SHAKE_FRAMES / 4);
   for (int i = 0; i < 4; ++i) {
-    timeline->append(TweenLite::make(m_clip, swing, {.to = {{"x", kSwings[i]}}}), i * swing);
+    timeline->append(TweenLite::make(clip_, swing, {.to = {{"x", kSwings[i]}}}), i * swing);
   }
 }
 
@@ -147,7 +147,7 @@ void CardView::flip(std::function<void()> onTurned) {
          if (done) done();
          view->flipping = false;
        })});
-  if (auto timeline = m_timeline.lock(); timeline && !timeline->destroyed()) {
+  if (auto timeline = timeline_.lock(); timeline && !timeline->destroyed()) {
     timeline->append(tween);
   } else {
     // No timeline to turn on: show the face at once rather than leave the card flipping.

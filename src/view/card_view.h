@@ -85,7 +85,7 @@ class CardView : public Sprite {
 
   const SpriteObjectPtr& graphicClip() const { return m_graphicClip; }
   const SpriteObjectPtr& baseClip() const { return m_baseClip; }
-  const NodePtr& hitSprite() const { return m_hitSprite; }
+  const NodePtr& hitSprite() const { return hitSprite_; }
   // The face image of a card: "cards/card_SUIT_FACE.png", or with four-colour suits
   // (services/preferences.h) clubs and diamonds from "cards/four/".
   static std::string faceImage(int suitNumber, int face);
@@ -96,16 +96,18 @@ class CardView : public Sprite {
   void showFaceImage();
   void tapped(const Event& touch);
 
+  // The m_ names are the card view's own fields as the game has always named them; the
+  // members added beside them are named as everywhere else (a trailing underscore).
   bool m_selected = false;
   bool m_faceUp = false;
   bool m_enabled = false;
-  NodePtr m_clip;  // the CardGraphic layout instance
+  NodePtr clip_;  // the CardGraphic layout instance
   SpriteObjectPtr m_graphicClip;
   SpriteObjectPtr m_baseClip;
-  SpritePtr m_symbol;
-  NodePtr m_hitSprite;
-  std::weak_ptr<Timeline> m_timeline;
-  TapHandler m_onTap;
+  SpritePtr symbol_;
+  NodePtr hitSprite_;
+  std::weak_ptr<Timeline> timeline_;
+  TapHandler onTap_;
 };
 
 using CardViewPtr = std::shared_ptr<CardView>;

@@ -206,6 +206,9 @@ void GameView::onTick(long long frameIndex) {
   if (demo_) demo_->beforeTick();
   game_->tick(frameIndex);
   if (replay_) replay_->afterTick(frameIndex);
+}
+
+void GameView::follow() {
   if (focus_) focus_->follow();
   if (charms_) charms_->follow();
 }
@@ -322,6 +325,12 @@ void GameView::onWinRound(const Value& payload) {
   if (!boardview) return;
   setDecided();
   won_ = true;
+  // The win's records are written now, not when its popup shows: the results are final
+  // (the clearance bonus is in), and the wait before the popup may be cut short.
+  if (!recorded_ && game_->gameEngine) {
+    const ResultsVO results = game_->gameEngine->getResults();
+    if (results.wonGame) recorded_ = progress::recordResult(game_->keyValueStore(), game_->level(), results);
+  }
   const int bonus = static_cast<int>(field(payload, "bonus").asInt(0));
   if (bonus > 0) {
     auto deck = field(payload, "cardsInDeck").object<CardList>();
@@ -479,7 +488,7 @@ void GameView::removeCover() {
 void GameView::triggerPopup(const ResultsVO& results) {
   if (!built() || popup_) return;
   if (paused()) covers().close(pauseDialog_);
-  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore(), recordedOnQuit_);
+  popup_ = std::make_unique<ResultPopup>(*this, results, game_->keyValueStore(), recorded_);
   if (options_.demo) {
     std::weak_ptr<int> token = alive_;
     tasks().add(Timing::DEMO_RESULT_TICKS, [this, token] {

@@ -125,6 +125,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
  protected:
   void build() override;
   void onTick(long long frameIndex) override;
+  // The keyboard's ring and the charms' marks follow the cards and buttons that moved.
+  void follow() override;
   // The game's quiet ticks (its tasks, its engine), while the keyboard ring and the armed
   // mark stand where they should; none during the demonstration, which counts its ticks.
   std::int64_t idleTicks() const override;
@@ -172,8 +174,9 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   std::unique_ptr<ReplayPlayer> replay_;
   std::unique_ptr<Charms> charms_;
   std::unique_ptr<ResultPopup> popup_;
-  // The records of a won level written when the window closed before its popup came.
-  std::optional<progress::Outcome> recordedOnQuit_;
+  // The records of a won level, written as the game is won (before its popup comes, so
+  // that closing the window in between loses none of them).
+  std::optional<progress::Outcome> recorded_;
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
   int refusedFlashes_ = 0;
@@ -182,6 +185,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool decided_ = false;
   bool won_ = false;
   bool leaving_ = false;
+  bool quitAfterWin_ = false;  // the window closed between the win and its result
   bool destroyed_ = false;
   // Listeners and tasks hold a weak reference: a view that is gone hears nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

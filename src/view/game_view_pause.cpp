@@ -121,8 +121,7 @@ void GameView::onQuit() {
   // The window closed (or SIGTERM) in the middle of a level: it is left, as the pause
   // panel's map button leaves it, and the heart is written before the program ends. Before
   // the deal, after the result (a loss is charged with it) or after leaving, nothing. A
-  // level already won takes none either; when its result has not come yet, its records
-  // are written now, as the result popup would write them.
+  // level already won takes none either: its records were written as it was won.
   const bool dealt = game_->gameEngine && game_->gameEngine->hasRoundStarted();
   if (!dealt || leaving_ || resultShown() || options_.demo) {
     game_->left(GameJournal::Left::Closed);  // the history's record (none once recorded)
@@ -130,8 +129,11 @@ void GameView::onQuit() {
   }
   if (won_) {
     game_->left(GameJournal::Left::Closed);  // recorded as the win it is
-    if (recordedOnQuit_) return;
-    recordedOnQuit_ = progress::recordResult(game_->keyValueStore(), game_->level(), game_->gameEngine->getResults());
+    if (quitAfterWin_) return;
+    quitAfterWin_ = true;
+    if (!recorded_) {
+      recorded_ = progress::recordResult(game_->keyValueStore(), game_->level(), game_->gameEngine->getResults());
+    }
     console::log("GameView: the window closed after level " + std::to_string(game_->level()) +
                  " was won, before its result; its records are written");
     return;

@@ -60,6 +60,8 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
       ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
   if (recorded) {
     outcome_ = *recorded;
+    sayBest();
+    sayOpened();
   } else {
     record(results, store);
   }
@@ -87,6 +89,12 @@ ResultPopup::~ResultPopup() {
 
 void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
   outcome_ = progress::recordBest(store, level_, results);
+  sayBest();
+  outcome_.opened = progress::openNext(store, level_, results);
+  sayOpened();
+}
+
+void ResultPopup::sayBest() const {
   if (outcome_.newBestSaved) {
     console::log("ResultPopup: new best score of level " + std::to_string(level_) + " saved");
   } else if (outcome_.newBest) {
@@ -95,7 +103,9 @@ void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
     console::log("ResultPopup: the new best score of level " + std::to_string(level_) +
                  " could not be saved; it lasts until the game is closed");
   }
-  outcome_.opened = progress::openNext(store, level_, results);
+}
+
+void ResultPopup::sayOpened() const {
   if (outcome_.opened) console::log("ResultPopup: level " + std::to_string(outcome_.opened) + " opened");
 }
 

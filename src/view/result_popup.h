@@ -2,11 +2,11 @@
 // The end of a level: the result popup (layout PopupResult) over the game view's cover.
 // It shows the final score, how the score was made (the cards, the time bonus, the
 // clearance bonus), the level's best score before this game, the stars earned and, for a
-// lost game, the "levelfailed.png" headline. While it is built it has the progress module
-// record the outcome (progress/level_record.h: a new best with its stars, the next level
-// opened, what the world map celebrates once) and says each step on the console; an
-// outcome recorded already (the window closed before the popup came) is shown as it
-// stands. The stars come one after the other
+// lost game, the "levelfailed.png" headline. A won game's outcome was recorded as it was
+// won (GameView, through progress/level_record.h: a new best with its stars, the next
+// level opened, what the world map celebrates once); the popup says each step on the
+// console, and records the outcome itself only when it was given none. The stars come
+// one after the other
 // from STAR_SHOW_DELAY_TICKS on, each playing "shine" and then "play". Its button, or the
 // back key, leads to the world map.
 //
@@ -31,8 +31,8 @@ class GameView;
 
 class ResultPopup {
  public:
-  // Records the outcome in the store (unless `recorded` holds it already) and opens the
-  // popup on the view.
+  // Records the outcome in the store (unless `recorded` holds it already), says what was
+  // written and opens the popup on the view.
   ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store,
               std::optional<progress::Outcome> recorded = std::nullopt);
   ~ResultPopup();
@@ -49,6 +49,8 @@ class ResultPopup {
 
  private:
   void record(const ResultsVO& results, KeyValueStore& store);
+  void sayBest() const;
+  void sayOpened() const;
   void startStarShow();
   void showStar(int index);
   void proceed();

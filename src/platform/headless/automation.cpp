@@ -1,3 +1,7 @@
+// The script runner and its command table. The file is long because the table is one
+// table on purpose: every command's name, arguments, help (docs/automation.md is made
+// from it), argument check and handler stand together, so a command is added in one place.
+// Node paths and node state are apart, in node_paths.cpp.
 #include "platform/headless/automation.h"
 
 #include <algorithm>
@@ -110,123 +114,7 @@ std::string range(const char* name, long long lo, long long hi) {
   return std::string(name) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
-// One path segment: "btn1" or "btn1[2]".
-bool splitSegment(std::string_view seg, std::string_view& name, std::size_t& index) {
-  index = 1;
-  name = seg;
-  auto open = seg.find('[');
-  if (open == std::string_view::npos) return true;
-  if (seg.back() != ']') return false;
-  std::string_view digits = seg.substr(open + 1, seg.size() - open - 2);
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || index < 1) return false;
-  name = seg.substr(0, open);
-  return true;
-}
-
-void collectNamed(Node& at, std::string_view name, std::vector<Node*>& out) {
-  for (const auto& c : at.children()) {
-    if (c->name() == name) out.push_back(c.get());
-    collectNamed(*c, name, out);
-  }
-}
-
-bool shownOnStage(const Node& n) {
-  for (const Node* p = &n; p; p = p->parent()) {
-    if (!p->visible()) return false;
-  }
-  return n.isOnStage();
-}
-
-std::string num(double v) { return formatNumber(std::abs(v) < 1e-9 ? 0.0 : std::round(v * 1e6) / 1e6); }
-
 }  // namespace
-
-Node* findByPath(Node& root, std::string_view path) {
-  if (path == root.name()) return &root;  // "stage"
-  Node* at = &root;
-  while (!path.empty()) {
-    auto slash = path.find('/');
-    std::string_view seg = path.substr(0, slash);
-    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (seg.empty()) continue;
-    std::string_view name;
-    std::size_t index = 1;
-    if (!splitSegment(seg, name, index)) return nullptr;
-    std::vector<Node*> found;
-    collectNamed(*at, name, found);
-    if (found.size() < index) return nullptr;
-    at = found[index - 1];
-  }
-  return at;
-}
-
-namespace {
-
-// The box on the stage that a node and everything shown below it cover (empty: nothing).
-Rect shownBox(const Node& n) {
-  Rect box;
-  std::function<void(const Node&)> add = [&](const Node& at) {
-    if (!at.visible()) return;
-    const Size size = at.contentSize();
-    if (size.width > 0 && size.height > 0) {
-      const Rect r = at.nodeToWorld().apply(Rect{0, 0, size.width, size.height});
-      if (box.empty()) {
-        box = r;
-      } else {
-        const double l = std::min(box.x, r.x), b = std::min(box.y, r.y);
-        box = {l, b, std::max(box.right(), r.right()) - l, std::max(box.top(), r.top()) - b};
-      }
-    }
-    for (const auto& child : at.children()) add(*child);
-  };
-  add(n);
-  return box;
-}
-
-}  // namespace
-
-std::vector<std::pair<std::string, std::string>> nodeState(const Node& n) {
-  const Rect box = shownBox(n);
-  std::vector<std::pair<std::string, std::string>> s = {
-      {"kind", std::string(kindName(n.kind()))},
-      {"name", n.name()},
-      {"x", num(n.x())},
-      {"y", num(n.y())},
-      {"alpha", num(n.alpha())},
-      {"scaleX", num(n.scaleX())},
-      {"scaleY", num(n.scaleY())},
-      {"visible", n.visible() ? "true" : "false"},
-      {"shown", shownOnStage(n) ? "true" : "false"},
-      {"z", std::to_string(n.zOrder())},
-      {"tag", std::to_string(n.tag())},
-      {"children", std::to_string(n.childCount())},
-      {"box", num(box.x) + "," + num(box.y) + "," + num(box.width) + "," + num(box.height)},
-  };
-  const Color3 c = n.color();
-  s.emplace_back("color", std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
-  if (auto* t = dynamic_cast<const TextNode*>(&n)) s.emplace_back("text", t->text());
-  if (auto* b = dynamic_cast<const Button*>(&n)) {
-    s.emplace_back("enabled", b->isEnabled() ? "true" : "false");
-    s.emplace_back("pressed", b->isPressed() ? "true" : "false");
-    s.emplace_back("image", b->currentImage());
-  } else if (auto* sp = dynamic_cast<const Sprite*>(&n)) {
-    s.emplace_back("image", sp->texture());
-  }
-  if (auto* clip = dynamic_cast<const SpriteObject*>(&n)) {
-    s.emplace_back("frame", std::to_string(clip->currentFrame()));
-    s.emplace_back("totalFrames", std::to_string(clip->totalFrames()));
-    s.emplace_back("sequence", clip->currentSequence());
-    s.emplace_back("playing", clip->isPlaying() ? "true" : "false");
-  }
-  if (auto* v = dynamic_cast<const ScrollView*>(&n)) {
-    s.emplace_back("offsetX", num(v->contentOffset().x));
-    s.emplace_back("offsetY", num(v->contentOffset().y));
-    s.emplace_back("moving", v->isMoving() ? "true" : "false");
-  }
-  if (auto* l = dynamic_cast<const ColorLayer*>(&n)) s.emplace_back("opacity", std::to_string(l->opacity()));
-  return s;
-}
 
 namespace {
 
@@ -235,6 +123,24 @@ using Args = std::vector<std::string>;
 std::string checkWait(const Args& a) {
   long long n = 0;
   return wholeIn(a[0], 0, kMaxWaitFrames, n) ? "" : range("FRAMES", 0, kMaxWaitFrames);
+}
+
+// The checks `until` may wait on.
+bool waitableCheck(std::string_view verb) {
+  for (std::string_view v : {"expect", "expect-game", "expect-console", "expect-sound", "exists", "missing"}) {
+    if (verb == v) return true;
+  }
+  return false;
+}
+
+std::string checkUntil(const Args& a) {
+  long long n = 0;
+  if (!wholeIn(a[0], 1, kMaxWaitFrames, n)) return range("FRAMES", 1, kMaxWaitFrames);
+  const CommandDef* def = waitableCheck(a[1]) ? findCommand(a[1]) : nullptr;
+  if (!def) return "'" + a[1] + "' is not a check until can wait on (expect, expect-game, expect-console, expect-sound, exists, missing)";
+  const Args inner(a.begin() + 2, a.end());
+  if (inner.size() < def->minArgs || inner.size() > def->maxArgs) return "usage of the check: " + def->usage();
+  return def->check ? def->check(inner) : "";
 }
 
 std::string checkDrag(const Args& a) {
@@ -398,6 +304,25 @@ const std::vector<CommandDef>& commandTable() {
   static const std::vector<CommandDef> table = {
       {"wait", "FRAMES", "runs FRAMES engine frames (0 is allowed)", 1, 1, checkWait,
        [](ScriptRunner& r, const Command& c) { return r.runFrames(c, whole(c.args[0])); }},
+      {"until", "FRAMES CHECK ARGS...",
+       "runs engine frames one at a time until the check (`expect`, `expect-game`, `expect-console`, `expect-sound`, "
+       "`exists` or `missing` with its arguments) passes, at most FRAMES; says how many it took, and fails as the "
+       "check would when it never passed",
+       2, 99, checkUntil,
+       [](ScriptRunner& r, const Command& c) {
+         const Command check{c.line, c.args[1], {c.args.begin() + 2, c.args.end()}};
+         const CommandDef* def = findCommand(check.verb);
+         const long long most = whole(c.args[0]);
+         for (long long frames = 0;; ++frames) {
+           if (r.probe(*def, check)) {
+             console::log("until: passed after " + std::to_string(frames) + " frames");
+             return true;
+           }
+           if (frames == most) break;
+           if (!r.runFrames(c, 1)) return false;
+         }
+         return def->run(r, check);  // once more, to fail as the check does
+       }},
       {"tap", "TARGET", "a touch that begins and ends at once on the target", 1, 1, nullptr,
        [](ScriptRunner& r, const Command& c) {
          if (auto p = r.target(c, c.args[0])) {
@@ -835,8 +760,24 @@ int ScriptRunner::run() {
 }
 
 void ScriptRunner::fail(const Command& c, const std::string& what) {
+  if (probing_) {
+    ++probeFailures_;
+    return;
+  }
   ++failures_;
   console::log(source_ + ":" + std::to_string(c.line) + ": " + what);
+}
+
+bool ScriptRunner::probe(const CommandDef& def, const Command& check) {
+  probing_ = true;
+  probeFailures_ = 0;
+  {
+    // A check that does not pass yet says nothing.
+    console::Capture quiet;
+    def.run(*this, check);
+  }
+  probing_ = false;
+  return probeFailures_ == 0;
 }
 
 Node* ScriptRunner::node(const Command& c, const std::string& path) {

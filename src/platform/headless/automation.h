@@ -17,6 +17,7 @@
 #include "services/audio.h"
 #include "services/clock.h"
 #include "display/geometry.h"
+#include "platform/headless/node_paths.h"
 
 namespace bw {
 class Node;
@@ -51,6 +52,8 @@ struct CommandDef {
 
 // Every command the runner knows, in the order docs/automation.md lists them.
 const std::vector<CommandDef>& commandTable();
+// The command of that name in the table, or null.
+const CommandDef* findCommand(std::string_view name);
 // The command list of docs/automation.md as it must stand: a Markdown table made from
 // commandTable().
 std::string commandReference();
@@ -104,6 +107,9 @@ class ScriptRunner {
   Node* node(const Command& c, const std::string& path);
   // A TARGET: a point X,Y, or the centre of a node's touch area (null after a failure).
   std::optional<Point> target(const Command& c, const std::string& arg);
+  // Runs the check quietly: true when it passes (a failure it finds is neither said nor
+  // counted).
+  bool probe(const CommandDef& def, const Command& check);
   // Runs engine frames within the budget; false (after a failure) when it is spent.
   bool runFrames(const Command& c, long long frames);
   // Whether a console line with the text came after the last one found this way.
@@ -124,6 +130,8 @@ class ScriptRunner {
   std::size_t next_ = 0;  // the next command to run
   bool stopped_ = false;  // quit before the start
   int failures_ = 0;
+  bool probing_ = false;    // a check is being probed (until): failures are not counted
+  int probeFailures_ = 0;
   std::vector<std::string> seen_;  // console lines, for expect-console
   std::size_t seenFrom_ = 0;       // expect-console looks from here on
   long long frameBudget_ = LLONG_MAX;
@@ -132,14 +140,5 @@ class ScriptRunner {
   console::Sink previousSink_;
   Host host_;
 };
-
-// Finds a node below root by a path of names: "a/b/c" goes one name at a time, each found
-// anywhere below the previous one (drawing order, depth first); "name[2]" takes the second
-// such node. Empty path: root itself. Null when nothing matches.
-Node* findByPath(Node& root, std::string_view path);
-
-// The state of a node as "field=value" pairs: kind, name, x, y, alpha, scaleX, scaleY,
-// visible, shown, and what its kind adds (text, image, frame, enabled, offset...).
-std::vector<std::pair<std::string, std::string>> nodeState(const Node& node);
 
 }  // namespace bw::automation
