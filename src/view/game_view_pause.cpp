@@ -79,6 +79,13 @@ void GameView::restartLevel() {
   playEffect(SoundMaster::CLICK);
   takeHeartForLeaving();
   game_->left(GameJournal::Left::Restarted);
+  if (!game_->daily().empty()) {
+    // The same deal again, of the date it began on.
+    console::log("GameView: the daily deal of " + game_->daily() + " dealt again");
+    progress::chooseDaily(game_->daily());
+    changeState(GameState::GAME);
+    return;
+  }
   if (State::USER_DATA.heart > 0) {
     console::log("GameView: level " + std::to_string(game_->level()) + " dealt again, hearts " +
                  std::to_string(State::USER_DATA.heart));
@@ -95,6 +102,7 @@ void GameView::restartLevel() {
 }
 
 void GameView::takeHeartForLeaving() {
+  if (!game_->daily().empty()) return;  // the daily deal is played without a heart
   changeHeartNum(-1);
   // A write of the hearts the store could not make is said.
   if (!store().saved(std::string(saved::kHearts.name))) {
@@ -115,7 +123,7 @@ void GameView::onQuit() {
   }
   if (won_) {
     game_->left(GameJournal::Left::Closed);  // recorded as the win it is
-    if (recordedOnQuit_) return;
+    if (recordedOnQuit_ || !game_->daily().empty()) return;
     recordedOnQuit_ = progress::recordResult(game_->keyValueStore(), game_->level(), game_->gameEngine->getResults());
     console::log("GameView: the window closed after level " + std::to_string(game_->level()) +
                  " was won, before its result; its records are written");

@@ -8,7 +8,9 @@
 // outcome recorded already (the window closed before the popup came) is shown as it
 // stands. The stars come one after the other
 // from STAR_SHOW_DELAY_TICKS on, each playing "shine" and then "play". Its button, or the
-// back key, leads to the world map.
+// back key, leads to the world map. A daily deal's popup writes nothing to the level's
+// records: it shows the best of its date and has a second button, copyBtn, that puts the
+// one-line share text on the clipboard (services/clipboard.h).
 //
 // Layout contract: scorePanel/scoreTxt, scorePanel/highscoreTxt, star1..star3 (clips with
 // the sequences "shine" and "play"), result (the headline sprite, with its text in
@@ -18,6 +20,7 @@
 #include <memory>
 
 #include <optional>
+#include <string>
 
 #include "data/results_vo.h"
 #include "display/node.h"
@@ -46,18 +49,24 @@ class ResultPopup {
   bool newBestSaved() const { return outcome_.newBestSaved; }
   // The stars whose show has begun (0 until the show starts).
   int starsShown() const { return starsShown_; }
+  // A daily deal's one-line share text (what "copy" puts on the clipboard); empty for a level.
+  const std::string& shareText() const { return share_; }
 
  private:
   void record(const ResultsVO& results, KeyValueStore& store);
   void startStarShow();
   void showStar(int index);
   void proceed();
+  std::int64_t dailyBestBefore() const;
+  void copyShareText();
 
   GameView& view_;
   NodePtr panel_;
   SpriteObjectPtr star_[3];
   CoverStack::Id dialog_ = 0;
   int level_ = 1;
+  std::string daily_;  // the daily deal's date, empty for a level
+  std::string share_;
   progress::Outcome outcome_;
   int starsShown_ = 0;
   bool leaving_ = false;

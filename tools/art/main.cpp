@@ -46,6 +46,7 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addGameScreenArt(registry);
   art::addResultArt(registry);
   art::addStatsArt(registry);
+  art::addDailyArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

@@ -74,5 +74,6 @@ void addEffectArt(Registry& images);
 void addGameScreenArt(Registry& images);
 void addResultArt(Registry& images);
 void addStatsArt(Registry& images);
+void addDailyArt(Registry& images);
 
 }  // namespace art
