@@ -105,6 +105,10 @@ TEST(DailySummary, BestOfEachDateAndTheStreakOfDaysPlayed) {
   EXPECT_EQ(s.streak, 4);
   EXPECT_EQ(s.longestStreak, 4);
   EXPECT_EQ(history::dailySummary({}, Date{2027, 1, 2}).streak, 0);
+  EXPECT_EQ(history::dailyText(s),
+            "daily deals: 4 days played, streak 4 (longest 4)\ndaily 2026-12-30: best 1\ndaily 2026-12-31: best 1\n"
+            "daily 2027-01-01: best 0\ndaily 2027-01-02: best 1\n");
+  EXPECT_EQ(history::dailyText(history::dailySummary({}, Date{2027, 1, 2})), "");
 }
 
 namespace fs = std::filesystem;
@@ -143,6 +147,9 @@ TEST(DailyProgram, PlayedWithoutAHeartLeavingTheLevelsRecordsAndCopiedInTheLangu
     // The game is in the history, as a daily game (kept apart from the levels' statistics).
     const auto stats = runProgram("--store " + folder.storePath().string() + " --stats --csv");
     EXPECT_NE(stats.output.find(",45,20261225,out_of_time,0,"), std::string::npos) << stats.output;
+    const auto summary = runProgram("--store " + folder.storePath().string() + " --stats");
+    EXPECT_NE(summary.output.find("daily deals: 1 day played"), std::string::npos) << summary.output;
+    EXPECT_NE(summary.output.find("daily 2026-12-25: best 0\n"), std::string::npos) << summary.output;
   }
 }
 

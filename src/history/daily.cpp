@@ -96,4 +96,13 @@ DailySummary dailySummary(const std::vector<GameRecord>& games, const Date& toda
   return out;
 }
 
+std::string dailyText(const DailySummary& summary) {
+  if (summary.bestByDate.empty()) return {};
+  const std::size_t days = summary.bestByDate.size();
+  std::string out = "daily deals: " + std::to_string(days) + (days == 1 ? " day" : " days") + " played, streak " +
+                    std::to_string(summary.streak) + " (longest " + std::to_string(summary.longestStreak) + ")\n";
+  for (const auto& [date, best] : summary.bestByDate) out += "daily " + date + ": best " + std::to_string(best) + "\n";
+  return out;
+}
+
 }  // namespace bw::history

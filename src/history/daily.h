@@ -52,5 +52,9 @@ struct DailySummary {
 // move). Dates after `today` (a clock moved back) count for bests and the longest run but
 // never for the current streak; nothing can become negative.
 DailySummary dailySummary(const std::vector<GameRecord>& games, const Date& today);
+// The lines --stats prints for it ("" while no daily deal was finished):
+//   daily deals: 3 days played, streak 2 (longest 2)
+//   daily 2026-12-23: best 1200
+std::string dailyText(const DailySummary& summary);
 
 }  // namespace bw::history
