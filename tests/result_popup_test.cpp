@@ -185,6 +185,7 @@ TEST_F(ResultPopupScreen, ADailyDealWritesNoLevelRecordShowsItsDatesBestAndCopie
   EXPECT_EQ(log.kept().back().daily, "2026-12-25");
   EXPECT_EQ(textChild(*popup->panel(), "result/title")->text(), "DAILY DEAL 2026-12-25");
   EXPECT_EQ(popup->shareText(), "Brindlewick daily 2026-12-25 · 21000 · 2 stars");
+  EXPECT_EQ(textChild(*popup->panel(), "scorePanel/streakTxt")->text(), "Streak: 2 days");  // the 24th and this one
   frames(30);
   tap(node("copyBtn"));
   EXPECT_EQ(system.text(), popup->shareText());

@@ -59,6 +59,13 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
     textChild(*panel_, "result/title")->setString(strings::replace("DAILY_TITLE", {daily_}));
     outcome_.level = level_;
     outcome_.bestBefore = dailyBestBefore();
+    // The run of days played up to this deal's date, this game counted.
+    const auto streak = dailyStreak();
+    if (streak > 0) {
+      auto label = textChild(*panel_, "scorePanel/streakTxt");
+      label->setString(strings::replace(streak == 1 ? "DAILY_STREAK_ONE" : "DAILY_STREAK", {streak}));
+      label->setVisible(true);
+    }
     console::log("ResultPopup: daily deal " + daily_ + ", the date's best before " + std::to_string(outcome_.bestBefore));
     share_ = strings::replace("DAILY_SHARE", {daily_, results.score,
                                               strings::replace(outcome_.stars == 1 ? "DAILY_STAR_ONE" : "DAILY_STARS",
@@ -119,6 +126,11 @@ std::int64_t ResultPopup::dailyBestBefore() const {
   const auto summary = history::dailySummary(games, history::today());
   const auto best = summary.bestByDate.find(daily_);
   return best == summary.bestByDate.end() ? 0 : best->second;
+}
+
+int ResultPopup::dailyStreak() const {
+  const auto date = history::parseDate(daily_);
+  return date ? history::dailySummary(history::gameLog().summaries(), *date).streak : 0;
 }
 
 void ResultPopup::copyShareText() {

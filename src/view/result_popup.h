@@ -58,6 +58,7 @@ class ResultPopup {
   void showStar(int index);
   void proceed();
   std::int64_t dailyBestBefore() const;
+  int dailyStreak() const;
   void copyShareText();
 
   GameView& view_;
