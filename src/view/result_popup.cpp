@@ -58,9 +58,12 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
     // A daily deal leaves the level's own records alone: its best is that of its date.
     textChild(*panel_, "result/title")->setString(strings::replace("DAILY_TITLE", {daily_}));
     outcome_.level = level_;
-    outcome_.bestBefore = dailyBestBefore();
+    // One read of the history (it may hold many games) for both the best and the streak.
+    const std::vector<history::GameRecord> games = history::gameLog().summaries();
+    outcome_.bestBefore = dailyBestBefore(games);
     // The run of days played up to this deal's date, this game counted.
-    const auto streak = dailyStreak();
+    const auto date = history::parseDate(daily_);
+    const int streak = date ? history::dailySummary(games, *date).streak : 0;
     if (streak > 0) {
       auto label = textChild(*panel_, "scorePanel/streakTxt");
       label->setString(strings::replace(streak == 1 ? "DAILY_STREAK_ONE" : "DAILY_STREAK", {streak}));
@@ -117,20 +120,14 @@ void ResultPopup::record(const ResultsVO& results, KeyValueStore& store) {
   if (outcome_.opened) console::log("ResultPopup: level " + std::to_string(outcome_.opened) + " opened");
 }
 
-std::int64_t ResultPopup::dailyBestBefore() const {
+std::int64_t ResultPopup::dailyBestBefore(std::vector<history::GameRecord> games) const {
   // This game is in the history already (it was written at the game's end): leave it out.
   std::int64_t thisGame = 0;
   if (auto* recorder = dynamic_cast<const history::Recorder*>(view_.game().journal())) thisGame = recorder->record().id;
-  std::vector<history::GameRecord> games = history::gameLog().summaries();
   std::erase_if(games, [&](const history::GameRecord& g) { return thisGame != 0 && g.id == thisGame; });
   const auto summary = history::dailySummary(games, history::today());
   const auto best = summary.bestByDate.find(daily_);
   return best == summary.bestByDate.end() ? 0 : best->second;
-}
-
-int ResultPopup::dailyStreak() const {
-  const auto date = history::parseDate(daily_);
-  return date ? history::dailySummary(history::gameLog().summaries(), *date).streak : 0;
 }
 
 void ResultPopup::copyShareText() {

@@ -21,11 +21,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/results_vo.h"
 #include "display/node.h"
 #include "display/sprite_object.h"
 #include "kit/cover_stack.h"
+#include "history/game_record.h"
 #include "progress/level_record.h"
 
 namespace bw {
@@ -57,8 +59,7 @@ class ResultPopup {
   void startStarShow();
   void showStar(int index);
   void proceed();
-  std::int64_t dailyBestBefore() const;
-  int dailyStreak() const;
+  std::int64_t dailyBestBefore(std::vector<history::GameRecord> games) const;
   void copyShareText();
 
   GameView& view_;
