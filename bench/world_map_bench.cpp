@@ -74,23 +74,34 @@ void BM_WorldMapEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldMapEngineFrame)->Unit(benchmark::kMicrosecond);
 
-// A frame drawn by the software renderer while the map scrolls one point per frame, in a
-// window of 800x480 and of 1920x1080 pixels.
+// A frame drawn by the software renderer while the map scrolls, by one point a frame (a
+// slow drag) or by twenty (a flick's glide), into a surface laid out as a window's pixels,
+// of 800x480 and of 1920x1080 pixels. The map is drawn at its starting offset first, so
+// the loop measures frames of a scroll under way, not the first frame's decoding.
 void BM_WorldMapSoftwareFrameScrolling(benchmark::State& state) {
   SavedGame saved;
   WorldMap map;
   map.start();
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  const double step = static_cast<double>(state.range(2));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
   {
     sdl::Resources resources(sdlRenderer);
-    sdl::SceneRenderer renderer(sdlRenderer, resources);
+    sdl::SceneRenderer renderer(sdlRenderer, resources, surface);
     const auto viewport = sdl::Viewport::fit(w, h);
     long long frame = 0;
     double x = -2000;
+    map.scrollView()->setContentOffset({x, 0});
+    for (int i = 0; i < 3; ++i) {
+      map.tick(frame++);
+      renderer.renderFrame(*display::currentStage(), viewport);
+    }
     for (auto _ : state) {
-      map.scrollView()->setContentOffset({x -= 1, 0});
+      x -= step;
+      // At the far end, back to the start (a frame drawn whole, once in a long while).
+      if (x < map.scrollView()->minContentOffset().x) x = 0;
+      map.scrollView()->setContentOffset({x, 0});
       map.tick(frame++);
       renderer.renderFrame(*display::currentStage(), viewport);
       benchmark::DoNotOptimize(surface->pixels);
@@ -100,8 +111,52 @@ void BM_WorldMapSoftwareFrameScrolling(benchmark::State& state) {
   SDL_FreeSurface(surface);
   map.stop();
   map.destroy();
+  state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + ", " + std::to_string(state.range(2)) +
+                 (state.range(2) == 1 ? " point a frame" : " points a frame"));
+}
+BENCHMARK(BM_WorldMapSoftwareFrameScrolling)
+    ->Args({800, 480, 1})
+    ->Args({1920, 1080, 1})
+    ->Args({800, 480, 20})
+    ->Args({1920, 1080, 20})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame of the map at rest but for the first episode's chest, whose clip loops at 12
+// frames a second: the engine's step to the chest's next frame and the software renderer
+// drawing the chest's area, at 800x480 and 1920x1080.
+void BM_WorldMapChestFrame(benchmark::State& state) {
+  SavedGame saved;
+  WorldMap map;
+  map.start();
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+  {
+    sdl::Resources resources(sdlRenderer);
+    sdl::SceneRenderer renderer(sdlRenderer, resources, surface);
+    const auto viewport = sdl::Viewport::fit(w, h);
+    long long frame = 0;
+    for (int i = 0; i < 40; ++i) {  // a pass of the chest's loop, every frame of it drawn
+      engineUpdate().step(1.0 / 12);
+      map.tick(frame++);
+      renderer.renderFrame(*display::currentStage(), viewport);
+    }
+    long drawn = 0;
+    for (auto _ : state) {
+      engineUpdate().step(1.0 / 12);
+      map.tick(frame++);
+      renderer.renderFrame(*display::currentStage(), viewport);
+      for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+      benchmark::DoNotOptimize(surface->pixels);
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+  }
+  SDL_DestroyRenderer(sdlRenderer);
+  SDL_FreeSurface(surface);
+  map.stop();
+  map.destroy();
   state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
 }
-BENCHMARK(BM_WorldMapSoftwareFrameScrolling)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMapChestFrame)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 # the music switched off. Extra
 # LABEL=GAME_BINARY columns measure another build of the game (say, an older one) on the
 # same cases. Each cell is the median of the runs, lowest and highest in brackets.
+# CASES=REGEX measures only the game's cases whose label matches (PEERS=0 leaves out the
+# peers): CASES=title PEERS=0 scripts/bench_rest.sh 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -69,6 +71,7 @@ done
 for c in "${cases[@]}"; do
   label="${c%%|*}"
   opts="${c#*|}"
+  [[ "$label" =~ ${CASES:-.} ]] || continue
   for b in "${!binaries[@]}"; do
     env="SDL_AUDIODRIVER=none"
     from="$full"
@@ -79,8 +82,8 @@ for c in "${cases[@]}"; do
     commands+=("env $env ${binaries[$b]} --store $store ${trace[$b]} ${opts//AUDIO/}")
   done
 done
-if [ -x /usr/games/sol ]; then rows+=("Aisleriot, a new game"); copies+=(":"); commands+=("/usr/games/sol"); fi
-if [ -x /usr/games/kpat ]; then rows+=("KPatience, a new game"); copies+=(":"); commands+=("/usr/games/kpat"); fi
+if [ "${PEERS:-1}" = 0 ]; then :; elif [ -x /usr/games/sol ]; then rows+=("Aisleriot, a new game"); copies+=(":"); commands+=("/usr/games/sol"); fi
+if [ "${PEERS:-1}" = 0 ]; then :; elif [ -x /usr/games/kpat ]; then rows+=("KPatience, a new game"); copies+=(":"); commands+=("/usr/games/kpat"); fi
 
 {
   echo "set -u"

@@ -129,6 +129,14 @@ for lang in en zh-CN; do
   store "charm_tip-$suffix" tipshow=1 usercoins=900
   shot "charm_tip-$suffix" "$lang" 'wait 200\npointer charm1\nwait 2\n' --level 3 --seed 5
 done
+# The options panel from the settings panel (four-colour suits switched on), and a level
+# in play with four-colour suits: clubs green, diamonds blue.
+for lang in en zh-CN; do
+  suffix=$([ "$lang" = en ] && echo en || echo zh)
+  shot "options-$suffix" "$lang" "${settle}tap settingBtn\nwait 8\ntap optionsBtn\nwait 12\ntap OptionsPanel/fourColour/btn\nwait 2\n" --bridge none
+done
+store game_four_colour-en opt_four_colour=1
+shot game_four_colour-en en 'wait 466\n' --demo --level 3 --seed 1
 
 # The statistics over the map (English) and over the title (simplified Chinese), on a
 # history of real games: the first twelve levels played by the automatic player at a

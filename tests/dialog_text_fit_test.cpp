@@ -22,6 +22,7 @@
 #include "display/image_info.h"
 #include "display/label.h"
 #include "display/layout_loader.h"
+#include "locales/available.h"
 #include "locales/strings.h"
 #include "platform/sdl/bitmap_font.h"
 #include "platform/sdl/resources.h"
@@ -88,6 +89,16 @@ std::vector<Fit> fits() {
       {"GameBackdropTop", "round/caption", "round/plate", {""}},
       {"GameBackdropTop", "scoreboard/scoreCaption", "scoreboard/panel", {""}},
   };
+  // The options panel: its captions, every language's own name on the language button,
+  // and the note under speech.
+  std::vector<std::string> languageNames;
+  for (const auto& language : strings::availableLanguages()) languageNames.push_back(language.name);
+  for (const char* row : {"language", "fourColour", "reducedMotion", "speech", "fullscreen"}) {
+    out.push_back({"OptionsPanel", std::string(row) + "/txt", "bg", {""}});
+  }
+  out.push_back({"OptionsPanel", "title", "bg", {""}});
+  out.push_back({"OptionsPanel", "language/btn/txt", "language/btn", languageNames});
+  out.push_back({"OptionsPanel", "speech/note", "bg", {replace("OPTION_SPEECH_MISSING")}});
   for (int i = 1; i <= 4; ++i) {
     const std::string item = "main/items/item" + std::to_string(i);
     out.push_back({"BuyGold", item + "/numTxt", item, coins});

@@ -42,7 +42,7 @@ class SettingsPanel : public FrontScreenWorld {
 };
 
 TEST_F(SettingsPanel, SlidesOpenAndShutInFiveFramesWithTheTagAsItsOnlyState) {
-  EXPECT_DOUBLE_EQ(panel->y(), -284);
+  EXPECT_DOUBLE_EQ(panel->y(), -352);
   EXPECT_EQ(settingBtn->tag(), 0);
   // Shut, its buttons lie outside the clipping node's area: a touch there reaches nothing.
   tap(named("soundBtn"));
@@ -53,27 +53,27 @@ TEST_F(SettingsPanel, SlidesOpenAndShutInFiveFramesWithTheTagAsItsOnlyState) {
   EXPECT_EQ(settingBtn->tag(), 1);
   EXPECT_EQ(effects(), std::vector<std::string>{kClick});
   frames(3);
-  EXPECT_GT(panel->y(), -284);
+  EXPECT_GT(panel->y(), -352);
   EXPECT_LT(panel->y(), 0);
   frames(3);
   EXPECT_DOUBLE_EQ(panel->y(), 0);
   tap(settingBtn);
   EXPECT_EQ(settingBtn->tag(), 0);
   frames(6);
-  EXPECT_DOUBLE_EQ(panel->y(), -284);
+  EXPECT_DOUBLE_EQ(panel->y(), -352);
 
   // Two touches within five frames: the second slide starts where the first has got to,
   // and, appended later, it decides.
   tap(settingBtn);
   frames(2);
   tap(settingBtn);
-  double highest = -284;
+  double highest = -352;
   for (int i = 0; i < 10; ++i) {
     frames(1);
     highest = std::max(highest, panel->y());
   }
   EXPECT_LT(highest, -100) << "it never got open";
-  EXPECT_DOUBLE_EQ(panel->y(), -284);
+  EXPECT_DOUBLE_EQ(panel->y(), -352);
   EXPECT_EQ(settingBtn->tag(), 0);
 }
 

@@ -92,7 +92,7 @@ TEST_F(FrontScreensProgram, TheSettingsPanelSlidesOnTwoQuickTapsStaysShutAndItsS
   run(R"(
 wait 30
 expect settingBtn tag 0
-expect ControlPanel y -284
+expect ControlPanel y -352
 tap settingBtn
 wait 6
 expect settingBtn tag 1
@@ -100,14 +100,14 @@ expect ControlPanel y 0
 tap settingBtn
 wait 6
 expect settingBtn tag 0
-expect ControlPanel y -284
+expect ControlPanel y -352
 # Two taps within five frames leave it shut.
 tap settingBtn
 wait 2
 tap settingBtn
 wait 8
 expect settingBtn tag 0
-expect ControlPanel y -284
+expect ControlPanel y -352
 tap settingBtn
 wait 6
 tap soundBtn

@@ -36,7 +36,7 @@ TEST(InputScript, NamesTheBadLine) {
       {"wait 99999999999", "line 1: wait needs a number of frames"},
       {"down 1 2 3", "line 1: down needs a window position X Y"},
       {"key f12", "line 1: key needs one of escape, back, f11, left, right, up, down, space, enter, d, p, tab, shift-tab, "
-                  "pageup, pagedown, home, end"},
+                  "pageup, pagedown, home, end, t"},
       {"wheel 101", "line 1: wheel needs a number of notches from -100 to 100"},
       {"wheel up", "line 1: wheel needs a number of notches from -100 to 100"},
       {"wait -2", "line 1: wait needs a number of frames"},

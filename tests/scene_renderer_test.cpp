@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -306,6 +307,152 @@ TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
   SDL_DestroyRenderer(software);
 }
 
+// A map of the world map's kind scrolling on the software renderer, whose frames move the
+// pixels already drawn in the view: each must show what a frame drawn whole shows,
+// wherever the content lies (scaled, flipped, cut by the view's edge, in a clipping node,
+// changing while it scrolls), whatever lies over the view (a translucent HUD, a label, a
+// button) or under it (a card seen where the content leaves a gap), at any offset,
+// fractional ones too, in either direction and at any window size.
+TEST_F(SceneRendererTest, AScrollMovesThePixelsDrawnAndShowsWhatAWholeFrameShows) {
+  auto stage = std::make_shared<Stage>();
+  stage->addChild(card("card_2_5.png", 700, 300));  // under the view
+  auto view = ScrollView::create(Size{800, 380});
+  view->setPosition(0, 40);
+  view->setDirection(ScrollDirection::Both);
+  view->setScrollContentSize(Size{3000, 700});
+  stage->addChild(view);
+  const NodePtr& content = view->container();
+  auto add = [&](const NodePtr& node, double x, double y) {
+    node->setPosition(x, y);
+    content->addChild(node);
+    return node;
+  };
+  // The sky over the first 2000 points only: beyond it the card under the view shows.
+  auto sky = Sprite::create("map/meadow/sky.png");
+  sky->setAnchor(0, 0);
+  sky->setScale(2000 / sky->contentSize().width, 420 / sky->contentSize().height);
+  add(sky, 0, 0);
+  for (int i = 0; i < 12; ++i) add(Sprite::create("map/cloud.png"), 60.37 + 230.5 * i, 300 + 13.3 * (i % 4));
+  for (int i = 0; i < 10; ++i) {
+    auto c = card(i % 2 ? "card_1_7.png" : "card_3_12.png", 40.25 + 290 * i, 220 + 31.7 * (i % 3));
+    content->addChild(c);
+  }
+  auto tree = Sprite::create("map/meadow/tree.png");
+  tree->setScale(-1.3, 1.3);  // flipped and scaled
+  add(tree, 520.6, 160);
+  auto number = BitmapLabel::create("123", "scorefont.fnt");
+  number->setScale(0.7);
+  add(number, 333.3, 120);
+  auto caption = Label::create("Episode 2", "bold", 19);
+  add(caption, 1210.45, 80);
+  auto veil = ColorLayer::create(Color3{20, 60, 200}, 90, 140, 60);
+  add(veil, 900.5, 40);
+  auto stencil = Sprite::create("A.png");
+  stencil->setScale(1.8);
+  auto portrait = ClippingNode::create(stencil);
+  portrait->setAlphaThreshold(0);
+  portrait->addChild(Sprite::create("cards/card_1_13.png"));
+  add(portrait, 1500, 200);
+  auto mover = card("card_4_4.png", 100, 200);
+  content->addChild(mover);
+  // Over the view: a translucent band across its top, a shade, a label and a button.
+  auto band = ColorLayer::create(Color3{8, 24, 20}, 170, 800, 60);
+  band->setPosition(0, 380);
+  stage->addChild(band);
+  auto shade = Sprite::create("map/hud_shade.png");
+  shade->setAnchor(0, 1);
+  shade->setScale(100, 1);
+  shade->setPosition(0, 480);
+  stage->addChild(shade);
+  auto score = Label::create("Score 12450", "bold", 22);
+  score->setPosition(400, 400);
+  stage->addChild(score);
+  auto button = Button::create("map/btn_settings.png");
+  button->setPosition(40, 60);
+  stage->addChild(button);
+
+  const struct {
+    Point offset;
+    std::function<void()> alsoChange;
+  } steps[] = {
+      {{-0.37, 0}, {}},
+      {{-3.9, 0}, {}},
+      {{-17.25, 0}, [&] { mover->setPosition(130, 210); }},
+      {{-17.25, -5.5}, {}},
+      {{-40, -5.5}, [&] { number->setString("124"); }},
+      {{-39.6, -5.5}, {}},
+      {{-41.1, -61.3}, [&] { caption->setVisible(false); }},
+      {{-300, -61.3}, [&] { caption->setVisible(true); }},
+      {{-331.2, -61.3}, {}},  // the scaled number across the view's left edge
+      {{-334.9, -60}, {}},
+      {{-505, 0}, {}},  // the flipped tree across it
+      {{-512.3, 0}, {}},
+      {{-519.8, 0}, {}},
+      {{-1450.7, 0}, {}},
+      {{-1610.2, 0}, [&] { portrait->setPosition(1520, 210); }},
+      {{-1700, 0}, {}},
+      {{-1702.5, -20}, [&] { score->setString("Score 99"); }},
+      {{-1703, -20}, [&] { score->setPosition(400, 424); }},  // across the view's top
+      {{-1708.6, -20}, [&] { score->setPosition(300, 400); }},
+      {{-1650, -20}, {}},
+      {{-1649, -19}, {}},
+  };
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1000, 700}, std::pair{1920, 1080}}) {
+    view->setContentOffset({0, 0});
+    // One renderer moves what it drew; the other draws every frame whole.
+    SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(whole.get());
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    ASSERT_NE(reference, nullptr) << SDL_GetError();
+    {
+      Resources resources(software), referenceResources(reference);
+      SceneRenderer renderer(software, resources, kept.get()), wholeRenderer(reference, referenceResources);
+      const Viewport viewport = Viewport::fit(w, h);
+      auto frame = [&] {
+        renderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(software);
+        wholeRenderer.invalidate();
+        wholeRenderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(reference);
+      };
+      frame();
+      frame();
+      // The content's origin in whole pixels: a step moves pixels when it moves that, by
+      // less than the view.
+      auto origin = [&](Point offset) {
+        return SDL_Point{static_cast<int>(std::lround(viewport.x + offset.x * viewport.scale)),
+                         static_cast<int>(std::lround(viewport.y + (440 - offset.y) * viewport.scale))};
+      };
+      SDL_Point was = origin({0, 0});
+      for (const auto& step : steps) {
+        view->setContentOffset(step.offset);
+        if (step.alsoChange) step.alsoChange();
+        frame();
+        const SDL_Point now = origin(step.offset);
+        const bool moves = (now.x != was.x || now.y != was.y) && std::abs(now.x - was.x) < 800 * viewport.scale &&
+                           std::abs(now.y - was.y) < 380 * viewport.scale;
+        was = now;
+        const SDL_Rect m = renderer.movedArea();
+        EXPECT_EQ(m.w > 0 && m.h > 0, moves) << w << "x" << h << ", offset " << step.offset.x << "," << step.offset.y;
+        if (m.w > 0 && m.h > 0) {
+          long drawn = 0;
+          for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+          EXPECT_LT(drawn, static_cast<long>(w) * h / 2) << w << "x" << h << ", offset " << step.offset.x << ","
+                                                         << step.offset.y << ": the move leaves most of it drawn";
+        }
+        const Difference d = differenceOf(kept.get(), whole.get(), 0);
+        EXPECT_EQ(d.largest, 0) << w << "x" << h << ", offset " << step.offset.x << "," << step.offset.y
+                                << ": pixels differ in " << d.where.x << "," << d.where.y << " " << d.where.w << "x"
+                                << d.where.h;
+      }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_DestroyRenderer(reference);
+  }
+}
+
 // A panel popping in is drawn at a new size every frame, from scale 0 to 1; the loop
 // draws only when the scene changes, so the pop-in's last frame is what stays on screen.
 // Each frame is drawn from a texture at least as large as it (never a small early one
@@ -355,6 +502,51 @@ TEST_F(SceneRendererTest, APanelPoppingInRestsOnATextureMadeForItsSizeAtRest) {
   }
 }
 
+// Files are decoded straight into the textures' layout (red and blue swapped by hand, not
+// by SDL's conversion): the same pixels as SDL's conversion gives, every channel in place.
+TEST_F(SceneRendererTest, DecodedImagesHoldTheFilesPixelsInTheTexturesLayout) {
+  for (const char* name : {"intro_bg.png", "cards/card_1_1.png", "btn_start.png"}) {
+    SurfacePtr decoded(ImageDecoder::decode(name, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(decoded) << name;
+    ASSERT_EQ(decoded->format->format, SDL_PIXELFORMAT_ARGB8888) << name;
+    SurfacePtr rgba(ImageDecoder::decode(name, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(rgba) << name;
+    SurfacePtr reference(SDL_ConvertSurfaceFormat(rgba.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_TRUE(reference) << name;
+    ASSERT_EQ(decoded->w, reference->w);
+    ASSERT_EQ(decoded->h, reference->h);
+    long differing = 0;
+    for (int y = 0; y < decoded->h; ++y)
+      differing += std::memcmp(static_cast<const Uint8*>(decoded->pixels) + y * decoded->pitch,
+                               static_cast<const Uint8*>(reference->pixels) + y * reference->pitch,
+                               static_cast<std::size_t>(decoded->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << name << ": rows that differ";
+    SDL_BlendMode mode{};
+    SDL_GetSurfaceBlendMode(decoded.get(), &mode);
+    EXPECT_EQ(mode, SDL_BLENDMODE_BLEND) << name;
+  }
+}
+
+// The first screen's images are scaled on the decoding threads to the size the window
+// draws them at: the same pixels as a scale of the file made when drawing.
+TEST_F(SceneRendererTest, AnImageScaledWhileDecodedIsTheFileScaledAsWhenDrawn) {
+  ImageDecoder decoder;
+  decoder.start({"intro_bg.png", "btn_start.png"}, 0.5);
+  for (const char* name : {"intro_bg.png", "btn_start.png"}) {
+    SDL_Surface* scaledRaw = nullptr;
+    SurfacePtr file(decoder.take(name, &scaledRaw));
+    SurfacePtr scaled(scaledRaw);
+    ASSERT_TRUE(file) << name;
+    ASSERT_TRUE(scaled) << name;
+    EXPECT_EQ(scaled->w, static_cast<int>(std::lround(file->w * 0.5))) << name;
+    EXPECT_EQ(scaled->h, static_cast<int>(std::lround(file->h * 0.5))) << name;
+    SurfacePtr reference(SDL_CreateRGBSurfaceWithFormat(0, scaled->w, scaled->h, 32, file->format->format));
+    ASSERT_EQ(SDL_SoftStretchLinear(file.get(), nullptr, reference.get(), nullptr), 0);
+    EXPECT_EQ(differenceOf(scaled.get(), reference.get(), 0).largest, 0) << name;
+  }
+  EXPECT_EQ(decoder.take("intro_bg.png"), nullptr) << "taken once";
+}
+
 TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeHoldsThem) {
   auto stage = std::make_shared<Stage>();
   auto a = Sprite::create("cards/card_1_1.png");
@@ -402,9 +594,89 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
   SDL_DestroyRenderer(software);
 }
 
+// The map hides the episodes far from the view but keeps their nodes. Their textures go
+// once the textures take more than a screen's bytes; an image near the screen but not on
+// it (an episode about to scroll in) gets its texture made without a frame waiting for it.
+TEST_F(SceneRendererTest, HeldImagesNotDrawnGoOverTheBudgetAndImagesNearTheScreenAreMadeReady) {
+  auto stage = std::make_shared<Stage>();
+  auto far = std::make_shared<Node>();
+  auto near = std::make_shared<Node>();
+  stage->addChild(far);
+  stage->addChild(near);
+  // 26 cards each: 26 x 82 x 140 x 4 bytes is 1.19 MB, under a screen of 800x480 (1.54 MB);
+  // both sets together are over it.
+  for (int i = 0; i < 26; ++i) {
+    const std::string name = "cards/card_" + std::to_string(1 + i / 13) + "_" + std::to_string(1 + i % 13) + ".png";
+    auto a = Sprite::create(name);
+    a->setPosition(60 + 25 * i, 240);
+    far->addChild(a);
+    auto b = Sprite::create("cards/card_" + std::to_string(3 + i / 13) + "_" + std::to_string(1 + i % 13) + ".png");
+    b->setPosition(60 + 25 * i, 240);
+    near->addChild(b);
+  }
+  near->setVisible(false);
+  constexpr std::size_t kCard = 82u * 140 * 4, kScreen = 800u * 480 * 4;
+  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+  ASSERT_NE(software, nullptr) << SDL_GetError();
+  {
+    Resources resources(software);
+    SceneRenderer renderer(software, resources);
+    const Viewport viewport = Viewport::fit(800, 480);
+    int moved = 0;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        stage->setPosition(0, ++moved % 2);  // a change, so every frame draws
+        renderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(software);
+      }
+    };
+    frames(2);
+    EXPECT_EQ(resources.residentBytes(), 26 * kCard) << "the shown set is drawn, the hidden one not loaded";
+    // Both sets shown: over the budget, but everything is drawn, so nothing goes.
+    near->setVisible(true);
+    frames(100);
+    EXPECT_EQ(resources.residentBytes(), 52 * kCard);
+    // One set hidden: its textures go after a while, as nodes still hold them, until the
+    // textures are back within a screen's bytes (the least recently drawn first).
+    far->setVisible(false);
+    frames(2);
+    EXPECT_EQ(resources.residentBytes(), 52 * kCard) << "not at once: it may come back";
+    frames(100);
+    const std::size_t kept = resources.residentBytes();
+    EXPECT_LE(kept, kScreen);
+    EXPECT_GT(kept, kScreen - kCard);
+    // Within the budget held images stay however long they are not drawn.
+    near->setVisible(false);
+    frames(200);
+    EXPECT_EQ(resources.residentBytes(), kept);
+
+    // The other set gone, the first shown just off the screen's left edge: its textures
+    // are made ready without being drawn, and it scrolls in drawn from them at once.
+    near->removeFromParent();
+    near.reset();
+    far->setPosition(-1000, 0);
+    far->setVisible(true);
+    for (int i = 0; i < 1000 && resources.residentBytes() != 26 * kCard; ++i) {
+      frames(1);
+      SDL_Delay(2);  // the files are decoded on other threads
+    }
+    EXPECT_EQ(resources.residentBytes(), 26 * kCard);
+    EXPECT_EQ(resources.residentImages(), 26u);
+    far->setPosition(0, 0);
+    frames(1);
+    EXPECT_TRUE(renderer.settled()) << "every card drawn one to one from its texture";
+    std::string error;
+    const SurfacePtr whole = renderToSurface(*stage, 800, 480, &error);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_LE(differenceOf(target.get(), whole.get(), 2).largest, 2) << "the cards are drawn in the first frame in";
+  }
+  SDL_DestroyRenderer(software);
+}
+
 // The map's sky is a gradient four points wide stretched over a whole episode. At
-// 1920x1080 a copy at the drawn size would take 13 MB: it is held as a tile 256 pixels
-// wide laid side by side, and looks the same as the stretch, drawn whole or in parts.
+// 1920x1080 a copy at the drawn size would take 13 MB: it is held as a tile of
+// Resources::kTile pixels wide laid side by side, and looks the same as the stretch, drawn whole or in parts.
 TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide) {
   auto stage = std::make_shared<Stage>();
   auto sky = Sprite::create("map/meadow/sky.png");
@@ -432,7 +704,7 @@ TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide
     frame();
     const double px = viewport.scale;
     const std::size_t skyHeight = static_cast<std::size_t>(std::lround(art.height * px));
-    EXPECT_LE(resources.residentBytes(), 256u * skyHeight * 4 + 2u * 200 * 320 * 4)
+    EXPECT_LE(resources.residentBytes(), Resources::kTile * skyHeight * 4 + 2u * 200 * 320 * 4)
         << "a tile of the sky, not a copy 1800 pixels wide (and the card)";
     // Each row of the sky one colour across the screen, and a gradient from top to bottom.
     auto at = [&](const SurfacePtr& surface, double x, double y) {

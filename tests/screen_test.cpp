@@ -190,6 +190,36 @@ TEST_F(ScreenBase, QuietFramesArePromisedExactlyWhereNothingWouldHappen) {
   engineUpdate().step(1.0 / 30);
   EXPECT_EQ(engineUpdate().quietFrames(), kForever);
 
+  // A breath stepped at 10 a second (the title's start button): each step is followed by
+  // two quiet frames, and the second pass goes through the same scales as the first.
+  auto breathing = std::make_shared<Node>();
+  Screen::current()->root()->addChild(breathing);
+  breathing->runAction(stepped(repeat(sequence({propertiesTo(0.8, {{"scale", 1.05}}, ease::sineInOut),
+                                                propertiesTo(0.8, {{"scale", 1.0}}, ease::sineInOut)}),
+                                      0),
+                               10));
+  std::vector<double> scales;
+  int steps = 0;
+  for (int f = 0; f < 96; ++f) {
+    const std::int64_t promise = engineUpdate().quietFrames();
+    const double before = breathing->scaleX();
+    engineUpdate().step(1.0 / 30);
+    const bool changed = breathing->scaleX() != before;
+    if (f % 3 == 2) {
+      ++steps;
+      EXPECT_EQ(promise, 0) << "frame " << f << " begins a step";
+      scales.push_back(breathing->scaleX());
+    } else {
+      EXPECT_EQ(promise, 2 - f % 3) << "frame " << f;
+      EXPECT_FALSE(changed) << "frame " << f;
+    }
+  }
+  EXPECT_EQ(steps, 32);
+  ASSERT_EQ(scales.size(), 32u);
+  EXPECT_NEAR(scales[7], 1.05, 1e-9) << "the top of the breath at 0.8 s";
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(scales[i + 16], scales[i], 1e-9) << "step " << i;
+  breathing->removeFromParent();
+
   // A screen that gives no answer is ticked every frame.
   machine_.changeState(GameState::WORLDMAP);
   EXPECT_EQ(engineUpdate().quietFrames(), 0) << "a screen pending";

@@ -182,6 +182,8 @@ std::vector<WindowRun> windowRuns() {
       {"coinshop", "BuyGold", "dialog shop\nwait 14\n", "back\nwait 4\n"},
       // The two-button question: Escape on the title asks whether to quit.
       {"question", "Dialog", "key escape\nwait 14\n", "key escape\nwait 4\n"},
+      {"options", "OptionsPanel", "tap settingBtn\nwait 8\ntap optionsBtn\nwait 14\n",
+       "back\nwait 4\ntap settingBtn\nwait 8\n"},
   };
   const std::vector<Panel> map = {
       // The morning's draw offers the daily reward at every visit until it is taken.
@@ -214,6 +216,67 @@ std::vector<WindowRun> windowRuns() {
 
 INSTANTIATE_TEST_SUITE_P(Panels, WindowPanelsTest, ::testing::ValuesIn(windowRuns()),
                          [](const ::testing::TestParamInfo<WindowRun>& param) { return param.param.what; });
+
+// The world map scrolled in the window, whose frames move the pixels already drawn in the
+// scroll view and draw only the strip coming in and the HUD over it: in the middle of a
+// drag, of the glide after it, of the wheel's and the keys' glides and at rest, the
+// window's pixels equal the same frame drawn whole by the software screenshot path, all
+// over the screen (but for the rounding of the window's layout of pixels: a few units),
+// with every level starred and the chests waiting.
+class WindowScrollTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    if (!test_support::haveXvfb()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  }
+};
+
+TEST_P(WindowScrollTest, TheMapScrolledInTheWindowMatchesTheSoftwareRender) {
+  const std::string window = GetParam();
+  test_support::MapRunFolder folder;
+  std::vector<std::pair<std::string, long long>> saved = {{"first_open", 1}};
+  for (int level = 1; level <= 230; ++level) {
+    saved.emplace_back("s" + std::to_string(level), 3);
+    saved.emplace_back("o" + std::to_string(level), 1);
+  }
+  saved.emplace_back("login" + test_support::dateOf(kMorning), 1);
+  folder.save(saved);
+  const fs::path dir = folder.storePath().parent_path();
+  const std::vector<std::pair<std::string, std::string>> moments = {
+      {"drag", "touch began 700,240\nwait 1\ntouch moved 640,238\nwait 1\ntouch moved 571.3,236\nwait 1\n"},
+      {"dragged", "touch moved 420.6,230\nwait 1\ntouch ended 380,229\nwait 1\n"},
+      {"glide", "wait 3\n"},
+      {"wheel", "wheel -2\nwait 4\n"},
+      {"end", "key end\nwait 5\n"},
+      {"home", "key home\nwait 7\n"},
+      {"rest", "wait 90\n"},
+  };
+  std::string script = kMapDay + "wait 30\n";
+  for (const auto& [name, lines] : moments) {
+    const std::string shot = (dir / name).string();
+    script += lines + "screenshot " + shot + "-window.png\nscreenshot " + shot + "-software.png software\n";
+  }
+  std::ofstream(dir / "scroll.txt") << script;
+  const auto result = test_support::runInWindow("--map --store " + folder.storePath().string() + " --window " + window +
+                                                " --script " + (dir / "scroll.txt").string());
+  ASSERT_EQ(result.status, 0) << result.output;
+  for (const auto& [name, lines] : moments) {
+    const Picture inWindow = load(dir / (name + "-window.png")), software = load(dir / (name + "-software.png"));
+    ASSERT_TRUE(inWindow.surface && software.surface) << name << ": " << IMG_GetError();
+    ASSERT_EQ(inWindow.surface->w, software.surface->w);
+    ASSERT_EQ(inWindow.surface->h, software.surface->h);
+    const SDL_Rect screen{0, 0, inWindow.surface->w, inWindow.surface->h};
+    constexpr int kLayoutRounding = 8;
+    const Difference d = compare(inWindow.surface.get(), software.surface.get(), screen, kLayoutRounding);
+    EXPECT_EQ(d.differing, 0) << name << " (" << window << "): " << d.differing << " pixels differ by more than "
+                              << kLayoutRounding << " (up to " << d.largest << ") in " << d.where.x << "," << d.where.y
+                              << " " << d.where.w << "x" << d.where.h;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowScrollTest, ::testing::Values("800x480", "1920x1080"),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           return "window_" + param.param.substr(0, param.param.find('x'));
+                         });
 
 }  // namespace
 }  // namespace bw

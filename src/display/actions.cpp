@@ -196,6 +196,51 @@ class Repeat final : public Action {
   int pass_ = 0;
 };
 
+class Stepped final : public Action {
+ public:
+  Stepped(ActionPtr action, double fps) : action_(std::move(action)), period_(fps > 0 ? 1.0 / fps : 0) {}
+  void start(Node& target) override {
+    Action::start(target);
+    pending_ = 0;
+    if (!action_) {
+      done_ = true;
+      return;
+    }
+    action_->start(target);
+  }
+  double step(double elapsed) override {
+    if (done_) return elapsed;
+    pending_ += elapsed;
+    if (pending_ + kTimeEpsilon < period_) return 0;
+    // Whole steps only; the rest waits for the next one.
+    const double run = period_ > 0 ? std::floor((pending_ + kTimeEpsilon) / period_) * period_ : pending_;
+    pending_ = std::max(0.0, pending_ - run);
+    const double left = action_->step(run);
+    if (!action_->done()) return 0;
+    done_ = true;
+    return left + pending_;
+  }
+  double duration() const override { return action_ ? action_->duration() : 0; }
+  std::int64_t quietSteps(double elapsed) const override {
+    if (done_ || !action_ || !(elapsed > 0)) return 0;
+    // The frames before the one in which the next step begins, with step()'s sums.
+    constexpr std::int64_t kCap = 1 << 20;
+    double t = pending_;
+    std::int64_t steps = 0;
+    while (steps < kCap) {
+      t += elapsed;
+      if (t + kTimeEpsilon >= period_) break;
+      ++steps;
+    }
+    return steps;
+  }
+
+ private:
+  ActionPtr action_;
+  double period_;
+  double pending_ = 0;
+};
+
 }  // namespace
 
 void Action::start(Node& target) {
@@ -258,5 +303,6 @@ ActionPtr callFunc(std::function<void()> fn) {
 ActionPtr callFunc(std::function<void(Node&)> fn) { return std::make_shared<CallFunc>(std::move(fn)); }
 ActionPtr sequence(std::vector<ActionPtr> actions) { return std::make_shared<Sequence>(std::move(actions)); }
 ActionPtr repeat(ActionPtr action, int times) { return std::make_shared<Repeat>(std::move(action), times); }
+ActionPtr stepped(ActionPtr action, double fps) { return std::make_shared<Stepped>(std::move(action), fps); }
 
 }  // namespace bw

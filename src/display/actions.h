@@ -65,5 +65,9 @@ ActionPtr callFunc(std::function<void(Node&)> fn);
 ActionPtr sequence(std::vector<ActionPtr> actions);
 // times == 0 repeats forever.
 ActionPtr repeat(ActionPtr action, int times);
+// Plays the action in steps of 1/fps seconds: its node changes only on the frames where a
+// step begins, and the frames between are quiet (a looping decoration at a clip's pace
+// wakes fps times a second, not at every frame).
+ActionPtr stepped(ActionPtr action, double fps);
 
 }  // namespace bw

@@ -15,7 +15,8 @@ ActionPtr makeAnimationAction(const Animation& animation) {
     }
   }
   ActionPtr pass = sequence(std::move(steps));
-  return animation.times == 1 ? pass : repeat(pass, animation.times);
+  ActionPtr played = animation.times == 1 ? pass : repeat(pass, animation.times);
+  return animation.fps > 0 ? stepped(played, animation.fps) : played;
 }
 
 }  // namespace bw

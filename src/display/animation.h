@@ -23,6 +23,8 @@ struct AnimationStep {
 struct Animation {
   std::vector<AnimationStep> steps;
   int times = 1;  // 0 = forever
+  // Above 0: played in steps of 1/fps seconds, the frames between quiet (stepped()).
+  double fps = 0;
 };
 
 struct AnimationSet {

@@ -36,6 +36,7 @@ std::optional<GameKey> gameKeyNamed(std::string_view name) {
   if (name == "pagedown") return GameKey::PageDown;
   if (name == "home") return GameKey::Home;
   if (name == "end") return GameKey::End;
+  if (name == "t") return GameKey::Time;
   return std::nullopt;
 }
 

@@ -25,10 +25,11 @@ enum class GameKey {
   PageDown,
   Home,
   End,
+  Time,  // T: says the time left (speech)
 };
 
 // "left", "right", "up", "down", "space", "enter", "d", "p", "tab", "shift-tab", "pageup",
-// "pagedown", "home", "end"; nothing for another name.
+// "pagedown", "home", "end", "t"; nothing for another name.
 std::optional<GameKey> gameKeyNamed(std::string_view name);
 
 using KeyHandler = std::function<bool(GameKey)>;

@@ -629,9 +629,10 @@ std::shared_ptr<const AnimationSet> Compiler::animations(const json& entry, cons
     Animation anim;
     const json* steps = &definition;
     if (definition.is_object()) {
-      onlyKeys(definition, {"loop", "times", "steps"}, where);
+      onlyKeys(definition, {"loop", "times", "fps", "steps"}, where);
       if (flag(definition, "loop", where).value_or(false)) anim.times = 0;
       if (auto t = number(definition, "times", kTimes, where)) anim.times = static_cast<int>(*t);
+      if (auto f = number(definition, "fps", kFps, where)) anim.fps = *f;
       auto s = definition.find("steps");
       if (s == definition.end()) {
         warn(path, "animation \"" + name + "\" has no \"steps\"");

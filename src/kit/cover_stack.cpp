@@ -1,5 +1,7 @@
 #include "kit/cover_stack.h"
 
+#include "kit/announce.h"
+
 #include <algorithm>
 
 #include "core/console.h"
@@ -20,6 +22,8 @@ CoverStack::Id CoverStack::open(Dialog dialog) {
     addOnTop(entry.dialog.parent, entry.cover);
   }
   if (entry.dialog.panel && !entry.dialog.panel->parent()) addOnTop(entry.dialog.parent, entry.dialog.panel);
+  // A player who cannot see it hears what it says.
+  if (entry.dialog.panel && entry.dialog.modal && entry.dialog.announce) announce::dialog(*entry.dialog.panel);
   open_.push_back(std::move(entry));
   return open_.back().id;
 }

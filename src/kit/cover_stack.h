@@ -41,6 +41,9 @@ class CoverStack {
     bool modal = true;
     // Its buttons for the keyboard, the main one (what Enter presses) first.
     std::vector<ButtonPtr> buttons{};
+    // Its texts are said aloud as it opens (kit/announce.h); a dialog that fills them in
+    // after opening says them itself.
+    bool announce = true;
   };
 
   CoverStack() = default;

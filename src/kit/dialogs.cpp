@@ -11,11 +11,13 @@
 #include "display/label.h"
 #include "services/payments.h"
 #include "display/sprite.h"
+#include "services/preferences.h"
 #include "services/saved_keys.h"
 #include "display/total_cover.h"
 #include "locales/strings.h"
 #include "sound/sound_master.h"
 #include "tween/easing/linear.h"
+#include "kit/options_panel.h"
 #include "kit/screen.h"
 #include "kit/timing.h"
 #include "wallet/wallet.h"
@@ -26,9 +28,10 @@ namespace {
 constexpr double kCentreX = Stage::kWidth / 2, kCentreY = Stage::kHeight / 2;
 // The toast hangs from its anchor at the top edge and slides down to here.
 constexpr double kToastShownY = 333;
-// The settings panel, in its clipping node: open at 0, shut one panel height below.
+// The settings panel, in its clipping node: open at 0, shut one panel height below (the
+// height of its image).
 constexpr double kSettingOpenY = 0;
-constexpr double kSettingShutY = -284;
+constexpr double kSettingHeight = 352;  // without its image (an asset root without art)
 constexpr double kSettingClipY = 5;
 constexpr const char* kSettingImage = "settingbg.png";
 constexpr int kShopItems = 4;
@@ -137,7 +140,7 @@ void openHelpDialog(Handler onClose) {
   dialog->child<Label>("main/txt")->setString(strings::replace("HELP"));
   dialog->setPosition(kCentreX, kCentreY);
   dialog->setAlpha(1);
-  dialog->setScale(0);
+  dialog->setScale(prefs::reducedMotion() ? 1 : 0);
   auto close = [onClose](const std::shared_ptr<OpenDialog>& open) {
     if (!open->close()) return;
     click();
@@ -145,7 +148,7 @@ void openHelpDialog(Handler onClose) {
   };
   auto closeBtn = dialog->child<Button>("main/closeBtn");
   auto open = openOn(dialogStack(), stage, dialog, close, {closeBtn});
-  dialog->runAction(scaleTo(Timing::HELP_SCALE_SECONDS, 1));
+  if (!prefs::reducedMotion()) dialog->runAction(scaleTo(Timing::HELP_SCALE_SECONDS, 1));
   closeBtn->onTouchUpInside([open, close] { close(open); });
 }
 
@@ -189,14 +192,20 @@ void addSettingPanel(const NodePtr& mask, const ButtonPtr& settingBtn, Timeline&
     click();
     openHelpDialog();
   });
+  panel->child<Button>("optionsBtn")->onTouchUpInside([] {
+    click();
+    openOptionsPanel();
+  });
 
   // Every screen starts with it shut.
+  const double drawnHeight = stencil->contentSize().height;
+  const double kSettingShutY = -(drawnHeight > 0 ? drawnHeight : kSettingHeight);
   panel->setY(kSettingShutY);
   settingBtn->setTag(0);
   // The timeline goes with its screen; a touch after that slides nothing.
   std::weak_ptr<Timeline> slideOn = timeline.weak_from_this();
   std::weak_ptr<Node> slid = panel;
-  settingBtn->onTouchUpInside([slideOn, slid](Button& btn) {
+  settingBtn->onTouchUpInside([slideOn, slid, kSettingShutY](Button& btn) {
     click();
     const bool opening = btn.tag() == 0;
     btn.setTag(opening ? 1 : 0);
@@ -213,7 +222,7 @@ void addSettingPanel(const NodePtr& mask, const ButtonPtr& settingBtn, Timeline&
 std::vector<ButtonPtr> settingPanelButtons(const NodePtr& mask, const ButtonPtr& settingBtn) {
   std::vector<ButtonPtr> out;
   if (!mask || !settingBtn || settingBtn->tag() != 1) return out;
-  for (const char* name : {"soundBtn", "musicBtn", "infoBtn"}) {
+  for (const char* name : {"optionsBtn", "soundBtn", "musicBtn", "infoBtn"}) {
     if (auto b = std::dynamic_pointer_cast<Button>(mask->findChild(std::string("settingClip/ControlPanel/") + name))) {
       out.push_back(b);
     }
@@ -315,6 +324,12 @@ void popIn(const NodePtr& panel, Timeline& timeline) {
   if (!panel) return;
   panel->setPosition(kCentreX, kCentreY);
   panel->setAlpha(0);
+  if (prefs::reducedMotion()) {
+    // At full size at once, fading in.
+    panel->setScale(1);
+    timeline.append(TweenLite::make(panel, Timing::REDUCED_FADE_FRAMES, {.to = {{"alpha", 1}}}));
+    return;
+  }
   panel->setScale(0);
   timeline.append(TweenLite::make(panel, Timing::POP_IN_FRAMES,
                                   {.to = {{"alpha", 1}, {"scaleX", 1}, {"scaleY", 1}}, .ease = Linear::easeOut}));

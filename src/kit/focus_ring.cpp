@@ -1,5 +1,7 @@
 #include "kit/focus_ring.h"
 
+#include "kit/announce.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -133,6 +135,7 @@ void ButtonFocus::focus(const ButtonPtr& button) {
   ring_.showOn(*button);
   last_ = stageCentreOf(*button);
   if (onFocus) onFocus(button);
+  announce::button(*button);
 }
 
 void ButtonFocus::hide() { ring_.hide(); }

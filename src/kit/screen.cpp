@@ -1,5 +1,7 @@
 #include "kit/screen.h"
 
+#include "kit/announce.h"
+
 #include <algorithm>
 
 #include "core/console.h"
@@ -51,6 +53,8 @@ void Screen::start() {
     return;
   }
   if (!layout_.empty()) display::newSprite(root_, layout_);
+  // Said first: the dialogs the screen opens as it builds are said after it.
+  announce::screen(name_);
   build();
   show();
 }

@@ -64,6 +64,12 @@ class Screen : public ScreenState {
   virtual void onQuit() {}
   // The window lost the focus or was minimised.
   virtual void onFocusLost() {}
+  // The language changed while the screen is on show (kit/language_switch.h): labels
+  // naming a text key are done already; the screen sets the texts it filled in itself.
+  virtual void onLanguageChanged() {}
+  // A dialog that stops play while it is open (the options panel) opened (true) or closed
+  // (false): the game screen holds its clock meanwhile.
+  virtual void holdForDialog(bool /*held*/) {}
 
   const std::string& name() const { return name_; }
   const SpritePtr& root() const { return root_; }

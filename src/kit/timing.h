@@ -12,6 +12,8 @@ namespace bw::Timing {
 
 // --- shared by every screen ----------------------------------------------------------
 inline constexpr int POP_IN_FRAMES = 10;        // a modal panel scales and fades in
+// With reduced motion, what moved or scaled for show fades in or out over this instead.
+inline constexpr int REDUCED_FADE_FRAMES = 6;
 inline constexpr int SETTING_SLIDE_FRAMES = 5;  // the settings panel slides open or shut
 inline constexpr int COUNT_UP_FRAMES = 16;      // a score or coin label counts to its value
 inline constexpr int PURCHASE_COUNT_UP_FRAMES = 10;  // the map's coin label after a purchase or video

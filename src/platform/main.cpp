@@ -21,7 +21,9 @@
 #include "display/display.h"
 #include "services/saved_keys.h"
 #include "services/sqlite_store.h"
+#include "locales/available.h"
 #include "locales/system_language.h"
+#include "services/preferences.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
 #include "history/daily.h"
@@ -32,6 +34,7 @@
 #include "platform/history_commands.h"
 #include "view/replay_player.h"
 #include "platform/options.h"
+#include "platform/speech_dispatcher.h"
 #include "platform/sdl/desktop.h"
 #include "platform/sdl/late_audio.h"
 #include "platform/sdl/screenshot.h"
@@ -68,7 +71,7 @@ bool softwarePicture(const std::filesystem::path& file, bool, std::string* error
 // show what a player sees.
 int runScriptInWindow(const bw::Options& options, bw::automation::ScriptRunner& runner) {
   bw::sdl::DesktopSettings window;
-  window.fullscreen = options.fullscreen;
+  window.fullscreen = bw::prefs::on(bw::prefs::Switch::Fullscreen);
   window.windowWidth = options.windowWidth;
   window.windowHeight = options.windowHeight;
   window.inputScript = options.inputEvents;
@@ -191,6 +194,15 @@ int main(int argc, char** argv) {
       : options.monkey ? std::make_unique<bw::MemoryStore>()
                        : bw::openStoreFile(bw::defaultStorePath(), bw::StoreOrigin::DataFolder);
   bw::setStore(savedData.get());
+  // The player's options, as the options panel stored them; the command line wins for
+  // this run.
+  if (options.fullscreen) bw::prefs::setForRun(bw::prefs::Switch::Fullscreen, true);
+  bw::prefs::readStored(*savedData);
+  if (!options.language) {
+    if (auto chosen = bw::prefs::chosenLanguage(); chosen && bw::strings::hasTables(*chosen)) {
+      bw::GameConfig::setLanguage(*chosen);
+    }
+  }
   // The history of games lives in the same file, beside the keys; a store in memory keeps
   // it in memory too (the built-in log).
   std::unique_ptr<bw::history::HistoryTable> historyTable;
@@ -223,6 +235,17 @@ int main(int argc, char** argv) {
     sound = std::make_unique<bw::LateAudio>();
     bw::setAudio(sound.get());
   }
+  // Speech: a script prints what would be said ("say: ..."); the window speaks through
+  // the desktop's speech service when there is one; the headless program says nothing.
+  bw::ConsoleSpeech spokenLines;
+  std::unique_ptr<bw::SpeechDispatcher> voice;
+  if (runner) {
+    bw::setSpeech(&spokenLines);
+  } else if (!options.headless) {
+    voice = std::make_unique<bw::SpeechDispatcher>();
+    bw::setSpeech(voice.get());
+  }
+  bw::speech().setLanguage(bw::GameConfig::language());
   if (options.seed) bw::Game::setDefaultSeed(static_cast<std::uint64_t>(*options.seed));
   if (runner && !runner->runBeforeStart()) return runner->run();
   if (options.monkey) {
@@ -260,7 +283,7 @@ int main(int argc, char** argv) {
   if (!options.headless) {
     bw::sdl::DesktopSettings window;
     window.fps = options.fps;
-    window.fullscreen = options.fullscreen;
+    window.fullscreen = bw::prefs::on(bw::prefs::Switch::Fullscreen);
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
     window.frames = frames;

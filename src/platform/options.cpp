@@ -367,6 +367,7 @@ std::string manPage() {
       ".TP\n.B Arrow keys\nmove the focus ring over the cards and the deck\n"
       ".TP\n.B Space, Enter\ntap what the ring is on\n"
       ".TP\n.B D\ndeal from the deck\n"
+      ".TP\n.B T\nsay the time left (with speech on in the options panel)\n"
       ".TP\n.B P, Escape\npause; Escape also closes a dialog, and the game on the title screen\n"
       ".TP\n.B F11, Alt+Enter\nswitch between the window and full screen\n"
       ".SH FILES\n"

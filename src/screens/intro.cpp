@@ -1,5 +1,7 @@
 #include "screens/intro.h"
 
+#include "services/preferences.h"
+
 #include "core/console.h"
 #include "core/screen_state.h"
 #include "core/state_machine.h"
@@ -40,9 +42,14 @@ void Intro::build() {
   auto start = introScreen_->child<Button>("gameStartBtn");
   start->setScale(0);
   std::weak_ptr<Button> idle = start;
-  transition::action(start, "animation:OnButton", [idle] {
-    if (auto btn = idle.lock()) transition::action(btn, "animation:buttonIdle");
-  });
+  if (prefs::reducedMotion()) {
+    // No spring and no breathing: there at once.
+    start->setScale(1);
+  } else {
+    transition::action(start, "animation:OnButton", [idle] {
+      if (auto btn = idle.lock()) transition::action(btn, "animation:buttonIdle");
+    });
+  }
   start->onTouchUpInside([] {
     click();
     SoundMaster::playGameMusic();
@@ -101,6 +108,15 @@ void Intro::build() {
 
 bool Intro::onKey(GameKey key) { return focus_ && focus_->handle(key); }
 
+void Intro::onLanguageChanged() {
+  // The title is drawn per language.
+  if (introScreen_) {
+    if (auto logo = std::dynamic_pointer_cast<Sprite>(introScreen_->findChild("logoShort"))) {
+      logo->setTexture(strings::replace("TITLE"));
+    }
+  }
+}
+
 bool Intro::onBack() {
   // A title without its layout (a broken asset folder) has nothing to ask with: it closes.
   if (!introScreen_ || !introScreen_->findChild("gameStartBtn")) return false;
@@ -114,6 +130,12 @@ bool Intro::onBack() {
 
 void Intro::initLogo(const SpritePtr& logo) {
   logo->setAlpha(0);
+  if (prefs::reducedMotion()) {
+    // In its place, fading in.
+    logo->setPosition(kLogoX, kLogoRestY);
+    timeline().append(TweenLite::make(logo, Timing::REDUCED_FADE_FRAMES, {.to = {{"alpha", 1}}}));
+    return;
+  }
   logo->setPosition(kLogoX, kLogoStartY);
   timeline().append(TweenLite::make(logo, Timing::LOGO_DROP_FRAMES,
                                     {.to = {{"alpha", 1}, {"y", kLogoRestY}}, .ease = Linear::easeOut}));

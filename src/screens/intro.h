@@ -30,6 +30,7 @@ class Intro : public Screen {
 
   void destroy() override;
   bool onKey(GameKey key) override;
+  void onLanguageChanged() override;
 
   // The loaded layout IntroClip (after start).
   const NodePtr& intro_screen() const { return introScreen_; }

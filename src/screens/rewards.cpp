@@ -6,6 +6,7 @@
 #include "services/clock.h"
 #include "display/display.h"
 #include "services/random.h"
+#include "services/preferences.h"
 #include "services/saved_keys.h"
 #include "display/sprite_object.h"
 #include "services/store.h"
@@ -14,6 +15,7 @@
 #include "screens/world_map.h"
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
+#include "kit/announce.h"
 #include "kit/timing.h"
 #include "wallet/wallet.h"
 
@@ -53,9 +55,12 @@ void WorldMap::openDailyReward(int least, int most, const std::string& tip) {
   root()->addChild(panel);
   dailyPanel_ = panel;
   panel->setAlpha(0);
-  panel->setPosition(800, -200);
-  timeline().append(TweenLite::make(panel, Timing::DAILY_REWARD_SLIDE_FRAMES,
+  // With reduced motion it fades in where it rests instead of sliding up.
+  const bool still = prefs::reducedMotion();
+  panel->setPosition(800, still ? 0 : -200);
+  timeline().append(TweenLite::make(panel, still ? Timing::REDUCED_FADE_FRAMES : Timing::DAILY_REWARD_SLIDE_FRAMES,
                                     {.to = {{"alpha", 1}, {"y", 0}}, .ease = Linear::easeOut}));
+  announce::dialog(*panel);
 
   std::weak_ptr<Node> weakPanel = panel;
   panel->child<Button>("main/rewardBtn")->onTouchUpInside([this, weakPanel, amount] {

@@ -13,6 +13,7 @@
 #include "progress/hand_over.h"
 #include "progress/level_record.h"
 #include "display/display.h"
+#include "services/preferences.h"
 #include "services/saved_keys.h"
 #include "display/sprite_object.h"
 #include "display/stage.h"
@@ -25,6 +26,7 @@
 #include "tween/easing/linear.h"
 #include "tween/tween_lite.h"
 #include "kit/dialogs.h"
+#include "kit/text_child.h"
 #include "kit/timing.h"
 #include "wallet/wallet.h"
 
@@ -48,9 +50,14 @@ constexpr double kFocusMargin = 120;
 WorldMap::WorldMap(const LevelList* levels)
     : Screen("WorldMap", "WorldMap"), levels_(levels), coins_(std::make_shared<NumericFields>()) {
   coins_->setProperty("runningCoin", 0);
+  // The map's bounce follows reduced motion at once.
+  optionsListener_ = prefs::listen([this](prefs::Switch which) {
+    if (which == prefs::Switch::ReducedMotion && scrollView_) scrollView_->setBounceable(!prefs::reducedMotion());
+  });
 }
 
 WorldMap::~WorldMap() {
+  prefs::unlisten(optionsListener_);
   if (shownMap == this) shownMap = nullptr;
 }
 
@@ -80,7 +87,7 @@ void WorldMap::build() {
   scrollView_->setName("scrollView");
   scrollView_->setDirection(ScrollDirection::Horizontal);
   scrollView_->setPosition(0, -100);
-  scrollView_->setBounceable(true);
+  scrollView_->setBounceable(!prefs::reducedMotion());
   scrollView_->setScrollContentSize({EPISODE_WIDTH * episodeCount_, VIEW_HEIGHT});
   worldmap_->getChildByName("map")->addChild(scrollView_);
 
@@ -299,6 +306,15 @@ bool WorldMap::onKey(GameKey key) {
     case GameKey::Home: scrollTo(scrollView_->maxContentOffset().x); return true;
     case GameKey::End: scrollTo(scrollView_->minContentOffset().x); return true;
     default: return focus_->handle(key);
+  }
+}
+
+void WorldMap::onLanguageChanged() {
+  for (std::size_t i = 0; i < episodes_.size(); ++i) {
+    if (episodes_[i].view.episode) {
+      textChild(episodes_[i].view.episode, "sign/title")
+          ->setString(strings::replace("EPISODE_N", {static_cast<double>(i + 1)}));
+    }
   }
 }
 

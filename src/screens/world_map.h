@@ -76,6 +76,7 @@ class WorldMap : public Screen {
 
   bool onKey(GameKey key) override;
   bool onWheel(double notches) override;
+  void onLanguageChanged() override;
 
  protected:
   void build() override;
@@ -133,6 +134,7 @@ class WorldMap : public Screen {
   NodePtr dailyPanel_;
   std::unique_ptr<ButtonFocus> focus_;
   std::shared_ptr<NumericFields> scroll_;  // "x", the tween target of a keyboard scroll
+  int optionsListener_ = 0;
 };
 
 }  // namespace bw

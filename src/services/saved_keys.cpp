@@ -11,6 +11,7 @@ constexpr Key kTable[] = {
     kCoins,     kHearts,    kHeartPeriodStart, kAdsRemoved, kMusicLevel, kEffectsLevel, kFirstOpen,
     kTipShown,  kStars,     kBest,             kOpened,     kLastUnlockLevel, kStarReward,   kMapOffsetX,
     kMapOffsetY, kDailyReward, kCharmUse,
+    kOptLanguage, kOptFourColour, kOptReducedMotion, kOptSpeech, kOptFullscreen,
 };
 
 std::int64_t bounded(KeyValueStore& from, const Key& key, const std::string& name) {

@@ -61,6 +61,14 @@ inline constexpr Key kDailyReward{"login", 0, 0, 1, true};
 // Per charm key: when it was last used (wall-clock seconds).
 inline constexpr Key kCharmUse{"charm_use_", 0, kEarliestSeconds, kLatestSeconds, true};
 
+// The player's options (services/preferences.h): each switch 0 off, 1 on; the language as
+// its code's letters packed into a number (preferences.h says how), 0 while never chosen.
+inline constexpr Key kOptLanguage{"opt_language", 0, 0, (std::int64_t{1} << 56) - 1};
+inline constexpr Key kOptFourColour{"opt_four_colour", 0, 0, 1};
+inline constexpr Key kOptReducedMotion{"opt_reduced_motion", 0, 0, 1};
+inline constexpr Key kOptSpeech{"opt_speech", 0, 0, 1};
+inline constexpr Key kOptFullscreen{"opt_fullscreen", 0, 0, 1};
+
 // Every key and family above, for checks over a whole saved game.
 std::span<const Key> allKeys();
 

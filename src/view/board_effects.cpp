@@ -8,6 +8,7 @@
 #include "tween/easing/circ.h"
 #include "view/board_view.h"
 #include "kit/timing.h"
+#include "services/preferences.h"
 
 namespace bw {
 
@@ -71,6 +72,13 @@ void BoardView::createScorePopXY(double x, double y, const std::string& text, in
     gem->setScale(0.4);
     gem->setAlpha(0.5);
     gameview.addEffect(gem);
+    if (prefs::reducedMotion()) {
+      // It shows where it is and fades, over the same frames, so the sparkle comes when it did.
+      gem->setScale(look.scale);
+      gem->setAlpha(1);
+      timeline.append(TweenLite::make(gem, rise + fly, {.to = {{"alpha", 0}}, .onComplete = removeNode(gem)}));
+      gameview.sparkle(rise + fly - Timing::JEWEL_SPARKLE_LEAD_TICKS);
+    } else {
     timeline.append(TweenLite::make(gem, rise,
                                     {.to = {{"alpha", 1}, {"y", y - 10}, {"scaleX", look.scale}, {"scaleY", look.scale}},
                                      .ease = Circ::easeOut}));
@@ -83,12 +91,14 @@ void BoardView::createScorePopXY(double x, double y, const std::string& text, in
                                      .onComplete = removeNode(gem)}),
                     rise);
     gameview.sparkle(rise + fly - Timing::JEWEL_SPARKLE_LEAD_TICKS);
+    }
   }
   auto label = BitmapLabel::create(text, "scorefont.fnt");
   label->setName("scorePop");
   label->setPosition(x, y - 15);
   gameview.addEffect(label);
-  timeline.append(TweenLite::make(label, labelLife, {.to = {{"alpha", 0}, {"y", y + 32}}, .onComplete = removeNode(label)}));
+  const double riseTo = prefs::reducedMotion() ? y - 15 : y + 32;  // reduced motion: it fades where it is
+  timeline.append(TweenLite::make(label, labelLife, {.to = {{"alpha", 0}, {"y", riseTo}}, .onComplete = removeNode(label)}));
 }
 
 void BoardView::createBonusScorePop(const std::string& text, double x) {
@@ -97,17 +107,23 @@ void BoardView::createBonusScorePop(const std::string& text, double x) {
   label->setName("bonusPop");
   label->setScale(kBonusStartScale);
   label->setPosition(x + 30, gamedata.deckY - 30);
+  // With reduced motion it does not fly: it shows beside the score and fades there, over
+  // the same frames.
+  const bool still = prefs::reducedMotion();
+  if (still) label->setPosition(kBonusTarget.x, kBonusTarget.y + 40);
   gameview.addEffect(label);
   std::weak_ptr<Node> weak = label;
   BoardViewHost* host = &gameview;
   std::weak_ptr<int> token = alive_;
+  std::vector<std::pair<std::string, double>> flight = {{"x", kBonusTarget.x},
+                           {"y", kBonusTarget.y},
+                           {"scaleX", kBonusEndScale},
+                           {"scaleY", kBonusEndScale},
+                           {"alpha", kBonusEndAlpha}};
+  if (still) flight = {{"alpha", 0}};
   gameview.timelinePtr()->append(TweenLite::make(
       label, frames,
-      {.to = {{"x", kBonusTarget.x},
-              {"y", kBonusTarget.y},
-              {"scaleX", kBonusEndScale},
-              {"scaleY", kBonusEndScale},
-              {"alpha", kBonusEndAlpha}},
+      {.to = flight,
        .onComplete = Handler([weak, host, token] {
          if (auto n = weak.lock()) n->removeFromParent();
          if (!token.expired()) host->sparkle(0);

@@ -1,5 +1,7 @@
 #include "view/card_view.h"
 
+#include "services/preferences.h"
+
 #include <algorithm>
 
 #include "cards/card.h"
@@ -47,7 +49,9 @@ CardViewPtr CardView::Create(const Card& card, const GameData& gamedata, std::sh
 }
 
 std::string CardView::faceImage(int suitNumber, int face) {
-  return "cards/card_" + std::to_string(suitNumber) + "_" + std::to_string(face) + ".png";
+  const bool ownInk = suitNumber == SuitEnum::Clubs || suitNumber == SuitEnum::Diamonds;
+  const char* set = ownInk && prefs::on(prefs::Switch::FourColour) ? "cards/four/card_" : "cards/card_";
+  return set + std::to_string(suitNumber) + "_" + std::to_string(face) + ".png";
 }
 
 void CardView::showFaceImage() {
@@ -113,7 +117,8 @@ void CardView::animate(const std::string& fromLabel, const std::string& toLabel,
 
 void CardView::shake() {
   auto timeline = m_timeline.lock();
-  if (!timeline) return;
+  // With reduced motion the red total alone says no.
+  if (!timeline || prefs::reducedMotion()) return;
   // Out to one side, across to the other, half back, and home: a swing every quarter.
   constexpr double kSwings[] = {5, -5, 3, 0};
   const int swing = std::max(1, Timing::CARD_REFUSED_SHAKE_FRAMES / 4);

@@ -86,8 +86,11 @@ class CardView : public Sprite {
   const SpriteObjectPtr& graphicClip() const { return m_graphicClip; }
   const SpriteObjectPtr& baseClip() const { return m_baseClip; }
   const NodePtr& hitSprite() const { return m_hitSprite; }
-  // The face image of a card: "cards/card_SUIT_FACE.png".
+  // The face image of a card: "cards/card_SUIT_FACE.png", or with four-colour suits
+  // (services/preferences.h) clubs and diamonds from "cards/four/".
   static std::string faceImage(int suitNumber, int face);
+  // Shows the face image again (the suits' colours changed).
+  void refreshFace() { showFaceImage(); }
 
  private:
   void showFaceImage();

@@ -1,5 +1,8 @@
 #include "view/game_view.h"
 
+#include "kit/announce.h"
+#include "services/preferences.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +45,16 @@ GameView::GameView(std::shared_ptr<const GameData> gamedata, std::shared_ptr<Gam
   useTaskList(game_->taskManager);
   game_->setView(this);
   registerListeners();
+  // Four-colour suits switch at once, the cards on the board and in the pile too.
+  optionsListener_ = prefs::listen([this, token = std::weak_ptr<int>(alive_)](prefs::Switch which) {
+    if (token.expired() || destroyed_ || !boardview || which != prefs::Switch::FourColour) return;
+    for (const auto& [id, card] : boardview->cardsOnBoard()) {
+      if (card) card->refreshFace();
+    }
+    for (const CardViewPtr& card : boardview->getAllCardsInDeck()) {
+      if (card) card->refreshFace();
+    }
+  });
   if (options_.replay) {
     replay_ = std::make_unique<ReplayPlayer>(*this, options_.replay);
     game_->beforeTick = [this](long long tick) {
@@ -51,6 +64,7 @@ GameView::GameView(std::shared_ptr<const GameData> gamedata, std::shared_ptr<Gam
 }
 
 GameView::~GameView() {
+  prefs::unlisten(optionsListener_);
   if (game_ && game_->view == this) game_->setView(nullptr);
   // The parts go before the base takes the timeline and the nodes away.
   demo_.reset();
@@ -84,12 +98,12 @@ void GameView::registerListeners() {
   listen(MsgTypes::selectCard, [this](const Value& p) {
     if (!boardview) return;
     boardview->selectCard(static_cast<int>(field(p, "id").asInt(-1)));
-    refreshSelectionTotal();
+    announce::sayKey("SPEAK_TOTAL", {refreshSelectionTotal(), 11});
   });
   listen(MsgTypes::deselectCard, [this](const Value& p) {
     if (!boardview) return;
     boardview->deselectCard(static_cast<int>(std::floor(field(p, "id").asNumber(-1))));
-    refreshSelectionTotal();
+    announce::sayKey("SPEAK_TOTAL", {refreshSelectionTotal(), 11});
   });
   listen(MsgTypes::unselectAllCards, [this](const Value&) {
     if (!boardview) return;
@@ -135,6 +149,7 @@ void GameView::registerListeners() {
     if (!boardview) return;
     if (CardViewPtr card = boardview->getCardOnBoardFromId(static_cast<int>(field(p, "id").asInt(-1)))) card->shake();
     flashSelectionTotal();
+    announce::sayKey("SPEAK_TOTAL_REFUSED", {refreshSelectionTotal(), 11});
   });
   // The time-match bonus has nothing to show.
   listen(MsgTypes::updateTimeBonus, [](const Value&) {});
@@ -257,6 +272,11 @@ void GameView::onMoveCard(const Value& payload) {
     --cardsRemainingInDeck_;
     showDeckCount();
     if (cardsRemainingInDeck_ <= 0) boardview->disableDeck();
+    // A deal the player asked for is heard: which card came.
+    if (playBegun_) {
+      announce::sayKey("SPEAK_DEALT", {strings::replace("SPEAK_RANK_" + std::to_string(card->facevalue)),
+                                       strings::replace("SPEAK_SUIT_" + std::to_string(card->suit))});
+    }
   }
   refreshSelectionTotal();
 }
@@ -275,6 +295,7 @@ void GameView::onRemoveCards(const Value& payload) {
   for (double s : text::splitNumbers(scores, ",")) total += static_cast<int>(s);
   increaseScore(total, jewel);
   refreshSelectionTotal();
+  announce::sayKey("SPEAK_MATCH", {total});
 }
 
 void GameView::onTicksLeft(const Value& payload) {
@@ -283,6 +304,9 @@ void GameView::onTicksLeft(const Value& payload) {
   if (seconds == secondsLeft_) return;
   secondsLeft_ = seconds;
   if (seconds == 6) backdrop_controller->animateClock();
+  // The clock's warnings are heard in words too.
+  if (seconds == 6) announce::sayKey("SPEAK_SECONDS_LEFT", {seconds});
+  if (seconds > 0 && seconds < 6) announce::say(std::to_string(seconds));
   if (seconds <= 6) {
     if (seconds <= 0) {
       backdrop_controller->stopAnimateClock();
@@ -412,8 +436,8 @@ void GameView::showHelpDialog(Handler onClose) {
   }
 }
 
-void GameView::refreshSelectionTotal() {
-  if (!boardview || !selectionTotal_) return;
+int GameView::refreshSelectionTotal() {
+  if (!boardview || !selectionTotal_) return 0;
   int total = 0, selected = 0;
   for (const auto& [id, card] : boardview->cardsOnBoard()) {
     if (card && card->isSelected() && !card->removing) {
@@ -425,6 +449,7 @@ void GameView::refreshSelectionTotal() {
   selectionTotal_->setVisible(show);
   if (NodePtr pill = boardview->findChild("selectionPill")) pill->setVisible(show);
   if (show) selectionTotal_->setString(strings::replace("SELECTION_TOTAL", {total, 11}));
+  return total;
 }
 
 void GameView::flashSelectionTotal() {
@@ -488,12 +513,23 @@ bool GameView::onKey(GameKey key) {
     }
     return openPause();
   }
+  if (key == GameKey::Time) {
+    // The clock, for a player who cannot see it (over a dialog too).
+    announce::sayKey("SPEAK_TIME_LEFT", {secondsLeft_ / 60, (secondsLeft_ % 60 < 10 ? "0" : "") + std::to_string(secondsLeft_ % 60)}, true);
+    return announce::speaking();
+  }
   if (!covers().empty() || decided_) return false;
   return focus_ && focus_->handle(key);
 }
 
 void GameView::onPointer(std::optional<Point> at) {
   if (charms_) charms_->pointAt(at);
+}
+
+void GameView::onLanguageChanged() {
+  // The texts this screen fills in itself: the selection total and a charm's tooltip.
+  refreshSelectionTotal();
+  if (charms_) charms_->pointAt(std::nullopt);
 }
 
 void GameView::onFocusLost() {

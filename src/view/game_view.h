@@ -64,6 +64,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void destroy() override;
   bool onKey(GameKey key) override;
   void onFocusLost() override;
+  void onLanguageChanged() override;
+  void holdForDialog(bool held) override;
   void onQuit() override;
   void onPointer(std::optional<Point> at) override;
 
@@ -146,7 +148,8 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   void setDecided();
   // The heart a level given up costs (leaving, restarting, closing the window).
   void takeHeartForLeaving();
-  void refreshSelectionTotal();
+  // Shows the selection total and returns it.
+  int refreshSelectionTotal();
   // A refused tap: the total shows red for Timing::TOTAL_REFUSED_FLASH_TICKS.
   void flashSelectionTotal();
   void showDeckCount();
@@ -174,6 +177,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   CoverStack::Id pauseDialog_ = 0;
   NodePtr pausePanel_;
   int refusedFlashes_ = 0;
+  bool heldForDialog_ = false;  // the options panel holds the engine
   bool playBegun_ = false;  // the rules first enabled input: there is a game to pause
   bool decided_ = false;
   bool won_ = false;
@@ -181,6 +185,7 @@ class GameView final : public Screen, public GameViewInterface, public BoardView
   bool destroyed_ = false;
   // Listeners and tasks hold a weak reference: a view that is gone hears nothing.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  int optionsListener_ = 0;  // the options that change the board at once
 };
 
 }  // namespace bw

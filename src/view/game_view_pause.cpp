@@ -49,6 +49,21 @@ bool GameView::openPause() {
   return true;
 }
 
+void GameView::holdForDialog(bool held) {
+  if (held) {
+    // As the pause panel holds it, and only when it could open.
+    if (!built() || destroyed_ || !playBegun_ || decided_ || leaving_ || heldForDialog_ || !game_->gameEngine) return;
+    heldForDialog_ = true;
+    game_->gameEngine->setGameMode(State::MODE_WAIT);
+    console::log("GameView: held while a dialog is open");
+    return;
+  }
+  if (!heldForDialog_) return;
+  heldForDialog_ = false;
+  if (game_->gameEngine && !decided_) game_->gameEngine->setGameMode(State::MODE_ENABLE);
+  console::log("GameView: play goes on");
+}
+
 void GameView::resume() {
   if (!paused() || leaving_) return;
   playEffect(SoundMaster::CLICK);

@@ -1,5 +1,8 @@
 #include "view/keyboard_focus.h"
 
+#include "kit/announce.h"
+#include "locales/strings.h"
+
 
 #include <algorithm>
 
@@ -122,7 +125,29 @@ bool KeyboardFocus::handle(GameKey key) {
   }
   active_ = true;
   place();
+  if (key != GameKey::Activate) sayTarget();
   return true;
+}
+
+void KeyboardFocus::sayTarget() const {
+  if (!announce::speaking() || !target_) return;
+  BoardView* board = view_.boardView();
+  if (!board) return;
+  if (isCharm(*target_)) {
+    // Its tooltip says it: name, and price, thaw or armed.
+    if (Charms* charms = view_.charms(); charms && charms->tip()) announce::say(announce::dialogText(*charms->tip()), true);
+  } else if (*target_ == kDeck) {
+    announce::sayKey("SPEAK_DECK", {static_cast<double>(board->getAllCardsInDeck().size())}, true);
+  } else if (CardViewPtr card = board->getCardOnBoardFromId(*target_)) {
+    announce::say(cardText(*card), true);
+  }
+}
+
+std::string KeyboardFocus::cardText(const CardView& card) {
+  const char* state = card.isSelected() ? "SPEAK_SELECTED" : card.is_selectable ? "SPEAK_OPEN" : "SPEAK_COVERED";
+  return strings::replace("SPEAK_CARD", {strings::replace("SPEAK_RANK_" + std::to_string(card.faceValue)),
+                                         strings::replace("SPEAK_SUIT_" + std::to_string(card.suit)),
+                                         strings::replace(state)});
 }
 
 void KeyboardFocus::focusOn(int target) {

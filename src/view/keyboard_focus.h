@@ -8,6 +8,7 @@
 // from the first key press on; it moves off a card that is taken away or covered, to the
 // nearest target left.
 #include <optional>
+#include <string>
 
 #include "display/geometry.h"
 #include "display/key_input.h"
@@ -17,6 +18,7 @@
 namespace bw {
 
 class GameView;
+class CardView;
 
 class KeyboardFocus {
  public:
@@ -43,6 +45,8 @@ class KeyboardFocus {
   void focusOn(int target);
 
   std::optional<int> target() const { return target_; }
+  // What speech says of a card the ring lands on: "7 of spades, open".
+  static std::string cardText(const CardView& card);
   bool shown() const;
   const SpritePtr& ring() const { return ring_; }
 
@@ -56,6 +60,8 @@ class KeyboardFocus {
   void move(double dx, double dy);
   void step(int by);
   void place();
+  // Says what the ring is on (speech).
+  void sayTarget() const;
 
   GameView& view_;
   SpritePtr ring_;

@@ -1,5 +1,8 @@
 #include "view/result_popup.h"
 
+#include "kit/announce.h"
+#include "services/preferences.h"
+
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "game/game.h"
@@ -19,6 +22,8 @@
 namespace bw {
 
 namespace {
+// The frame of clips/ResultStar.json where a star has landed ("shine" is frames 0 to 12).
+constexpr int kStarRestFrame = 12;
 constexpr const char* kFailedHeadline = "levelfailed.png";
 constexpr const char* kStarEffects[3] = {SoundMaster::STAR_1, SoundMaster::STAR_2, SoundMaster::STAR_3};
 }  // namespace
@@ -33,7 +38,8 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
                                  .panel = panel_,
                                  .coverName = "COVER",
                                  .onBack = [this] { proceed(); },
-                                 .buttons = {panel_->child<Button>("nextlevelBtn"), panel_->child<Button>("copyBtn")}});
+                                 .buttons = {panel_->child<Button>("nextlevelBtn"), panel_->child<Button>("copyBtn")},
+                                 .announce = false});
   textChild(*panel_, "scorePanel/scoreTxt")->setString(std::to_string(results.score));
   // How the score was made, in small type under it.
   textChild(*panel_, "scorePanel/breakdownTxt")
@@ -97,6 +103,11 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   console::log("ResultPopup: level " + std::to_string(level_) + (results.wonGame ? " won" : " lost") + ", score " +
                std::to_string(results.score) + ", stars " + std::to_string(outcome_.stars) + ", best before " +
                std::to_string(outcome_.bestBefore));
+  if (results.wonGame) {
+    announce::sayKey("SPEAK_RESULT_WON", {level_, results.score, outcome_.stars, outcome_.bestBefore});
+  } else {
+    announce::sayKey("SPEAK_RESULT_LOST", {level_, results.score});
+  }
   popIn(panel_, view_.timeline());
 }
 
@@ -145,6 +156,14 @@ void ResultPopup::showStar(int index) {
   const SpriteObjectPtr& star = star_[index];
   starsShown_ = index + 1;
   star->setVisible(true);
+  if (prefs::reducedMotion()) {
+    // No shine and no glints: the star at rest (the last frame of its landing), its sound,
+    // and the next one straight after.
+    star->gotoAndStop(kStarRestFrame);
+    view_.playEffect(kStarEffects[index]);
+    if (index + 1 < outcome_.stars) showStar(index + 1);
+    return;
+  }
   std::weak_ptr<int> token = alive_;
   star->addEventListener("sprite", [this, token, index](const Event&) {
     if (token.expired()) return;

@@ -33,13 +33,13 @@ void drawBlank(Canvas& c) {
   c.fill(ring(grow(body, -1.3f), 0.4f), withAlpha(hex(0xffffff), 0.9f));
 }
 
-Rgba inkOf(Suit s) { return isRed(s) ? palette::red() : palette::black(); }
+Rgba inkOf(Suit s, Inks inks) { return suitInk(s, inks); }
 
 // Rank glyphs: the bold sans at a fixed cap height; "10" is narrowed to fit the corner.
-Box drawRank(Canvas& c, Suit s, int face, float x, float y, float height, bool flip = false) {
+Box drawRank(Canvas& c, Suit s, int face, float x, float y, float height, Inks inks, bool flip = false) {
   const std::string text = rankText(face);
   const float squeeze = text.size() > 1 ? 0.78f : 1.0f;
-  const Rgba ink = inkOf(s);
+  const Rgba ink = inkOf(s, inks);
   const Paint paint = linear({0, y}, lighter(ink, 0.1f), {0, y + height}, darker(ink, 0.15f));
   if (!flip) return drawText(c, Face::SansBold, text, x, y, height, paint, squeeze);
   // Upside down, with (x, y) as the bottom-right corner of the ink.
@@ -101,14 +101,14 @@ void drawDiadem(Canvas& c, float cx, float top, float w, float h, Rgba jewel) {
 }
 
 // A heraldic shield carrying the suit in ivory.
-void drawShield(Canvas& c, Suit s, float cx, float top, float w, float h) {
+void drawShield(Canvas& c, Suit s, float cx, float top, float w, float h, Inks inks) {
   const float l = cx - w / 2;
   Sdf upper = roundRect(l, top, w, h * 0.55f, w * 0.08f);
   Sdf lower = intersect(circle(cx, top + h * 0.2f, h * 0.8f), roundRect(l, top + h * 0.3f, w, h * 0.7f, 0));
   Sdf point = polygon({{l, top + h * 0.5f}, {l + w, top + h * 0.5f}, {cx, top + h}});
   Sdf shape = smoothUnite(unite(upper, intersect(lower, point)), point, w * 0.06f);
   const Box limit{l - 3, top - 3, w + 6, h + 6};
-  const Rgba ink = inkOf(s);
+  const Rgba ink = inkOf(s, inks);
   c.shadow(shape, 1.4f, 0, 1.0f, withAlpha(hex(0x000000), 0.3f));
   c.fill(shape, goldPaint(top, top + h), limit);
   Sdf inner = grow(shape, -w * 0.09f);
@@ -117,21 +117,22 @@ void drawShield(Canvas& c, Suit s, float cx, float top, float w, float h) {
 }
 
 // The picture cards share one framed panel; the emblem says which one it is.
-void drawCourt(Canvas& c, Suit s, int face) {
+void drawCourt(Canvas& c, Suit s, int face, Inks inks) {
   const float px = 12, py = 46, pw = kCardW - 24, ph = 80;
   const Sdf panel = roundRect(px, py, pw, ph, 5);
-  const Rgba ink = inkOf(s);
+  const Rgba ink = inkOf(s, inks);
   c.fill(panel, linear({0, py}, mix(palette::ivory(), ink, 0.05f), {0, py + ph}, mix(palette::ivory(), ink, 0.13f)));
   c.fill(ring(panel, 0.6f), palette::gold());
   c.fill(ring(grow(panel, -2.2f), 0.3f), withAlpha(palette::goldDark(), 0.7f));
   const float cx = kCardW / 2.0f;
-  const Rgba jewel = isRed(s) ? hex(0x2f7de1) : hex(0xd3263a);
+  // A jewel of another colour than the suit's ink.
+  const Rgba jewel = isRed(s) && !(inks == Inks::Four && s == Suit::Diamonds) ? hex(0x2f7de1) : hex(0xd3263a);
   if (face == 13) {
     drawCrown(c, cx, py + 9, 38, 26, jewel);
-    drawPip(c, s, cx, py + 57, 28);
+    drawPip(c, s, cx, py + 57, 28, false, inks);
   } else if (face == 12) {
     drawDiadem(c, cx, py + 9, 38, 24, jewel);
-    drawPip(c, s, cx, py + 57, 28);
+    drawPip(c, s, cx, py + 57, 28, false, inks);
   } else {
     // Two crossed swords behind the shield.
     for (float side : {-1.0f, 1.0f}) {
@@ -146,29 +147,29 @@ void drawCourt(Canvas& c, Suit s, int face) {
       c.fill(segment(hilt, guard, 1.3f), palette::goldDark());
       c.fill(circle(hilt.x, hilt.y, 2.2f), palette::gold());
     }
-    drawShield(c, s, cx, py + 16, 34, 44);
+    drawShield(c, s, cx, py + 16, 34, 44, inks);
   }
 }
 
-void drawFace(Canvas& c, Suit s, int face) {
+void drawFace(Canvas& c, Suit s, int face, Inks inks) {
   drawBlank(c);
   // Corner index.
-  drawRank(c, s, face, 6, 6, 30);
-  drawPip(c, s, kCardW - 18, 20, 24);
+  drawRank(c, s, face, 6, 6, 30, inks);
+  drawPip(c, s, kCardW - 18, 20, 24, false, inks);
   // Centre.
   if (face >= 11) {
-    drawCourt(c, s, face);
+    drawCourt(c, s, face, inks);
   } else if (face == 1) {
     const float cy = 88;
     c.fill(ring(circle(kCardW / 2.0f, cy, 27), 0.6f), palette::gold());
     c.fill(ring(circle(kCardW / 2.0f, cy, 24.5f), 0.3f), withAlpha(palette::goldDark(), 0.6f));
-    drawPip(c, s, kCardW / 2.0f, cy, 40);
+    drawPip(c, s, kCardW / 2.0f, cy, 40, false, inks);
   } else {
-    drawPip(c, s, kCardW / 2.0f, 88, 48);
+    drawPip(c, s, kCardW / 2.0f, 88, 48, false, inks);
   }
   // A small upside-down index at the bottom-right, as on a real card.
-  drawRank(c, s, face, kCardW - 6, kCardH - 6, 13, true);
-  drawPip(c, s, kCardW - 10 - (face == 10 ? 18 : 13) - 1, kCardH - 12, 10, true);
+  drawRank(c, s, face, kCardW - 6, kCardH - 6, 13, inks, true);
+  drawPip(c, s, kCardW - 10 - (face == 10 ? 18 : 13) - 1, kCardH - 12, 10, true, inks);
 }
 
 void drawBack(Canvas& c) {
@@ -253,7 +254,15 @@ void addCardArt(Registry& images) {
   for (int suit = 1; suit <= 4; ++suit) {
     for (int face = 1; face <= 13; ++face) {
       images.add("cards/card_" + std::to_string(suit) + "_" + std::to_string(face) + ".png", kCardW, kCardH,
-                 [suit, face](Canvas& c) { drawFace(c, static_cast<Suit>(suit), face); });
+                 [suit, face](Canvas& c) { drawFace(c, static_cast<Suit>(suit), face, Inks::Two); });
+    }
+  }
+  // The four-colour faces: clubs and diamonds in their own inks (spades and hearts are the
+  // same in both sets, so they are drawn once).
+  for (int suit : {3, 4}) {
+    for (int face = 1; face <= 13; ++face) {
+      images.add("cards/four/card_" + std::to_string(suit) + "_" + std::to_string(face) + ".png", kCardW, kCardH,
+                 [suit, face](Canvas& c) { drawFace(c, static_cast<Suit>(suit), face, Inks::Four); });
     }
   }
   images.add("cards/card_back.png", kCardW, kCardH, drawBack);

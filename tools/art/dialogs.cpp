@@ -73,7 +73,7 @@ void drawCoins(Canvas& c, std::initializer_list<Stack> stacks) {
 }  // namespace
 
 void addDialogArt(Registry& images) {
-  images.add("settingbg.png", 76, 284, drawSettingPanel);
+  images.add("settingbg.png", 76, 352, drawSettingPanel);
   images.add("btn_sound.png", 56, 56, [](Canvas& c) { drawRoundButton(c, Press::Up, iconSpeaker); });
   images.add("btn_sound_pressed.png", 56, 56, [](Canvas& c) { drawRoundButton(c, Press::Down, iconSpeaker); });
   images.add("btn_music.png", 56, 56, [](Canvas& c) { drawRoundButton(c, Press::Up, iconMusic); });

@@ -45,6 +45,7 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addEffectArt(registry);
   art::addGameScreenArt(registry);
   art::addResultArt(registry);
+  art::addOptionsArt(registry);
   art::addStatsArt(registry);
   art::addDailyArt(registry);
 

@@ -73,6 +73,7 @@ void addCardFrameArt(Registry& images);
 void addEffectArt(Registry& images);
 void addGameScreenArt(Registry& images);
 void addResultArt(Registry& images);
+void addOptionsArt(Registry& images);
 void addStatsArt(Registry& images);
 void addDailyArt(Registry& images);
 

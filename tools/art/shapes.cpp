@@ -7,6 +7,12 @@ namespace art {
 
 bool isRed(Suit s) { return s == Suit::Hearts || s == Suit::Diamonds; }
 
+Rgba suitInk(Suit s, Inks inks) {
+  if (inks == Inks::Four && s == Suit::Clubs) return hex(0x17803a);
+  if (inks == Inks::Four && s == Suit::Diamonds) return hex(0x1c56c4);
+  return isRed(s) ? palette::red() : palette::black();
+}
+
 namespace {
 
 // The point where a line from p touches the circle (c, r), on the side away from x = 0.
@@ -67,16 +73,16 @@ Sdf pipShape(Suit s) {
   return circle(0, 0, 0.5f);
 }
 
-Paint pipPaint(Suit s, float cy, float height) {
-  const Rgba base = isRed(s) ? palette::red() : palette::black();
+Paint pipPaint(Suit s, float cy, float height, Inks inks) {
+  const Rgba base = suitInk(s, inks);
   return linear({0, cy - height / 2}, lighter(base, isRed(s) ? 0.18f : 0.22f), {0, cy + height / 2},
                 darker(base, 0.18f));
 }
 
-void drawPip(Canvas& c, Suit s, float cx, float cy, float height, bool flip) {
+void drawPip(Canvas& c, Suit s, float cx, float cy, float height, bool flip, Inks inks) {
   const Sdf shape = placed(pipShape(s), cx, cy, height, flip);
   const Box limit{cx - height * 0.6f, cy - height * 0.6f, height * 1.2f, height * 1.2f};
-  c.fill(shape, pipPaint(s, cy, height), limit);
+  c.fill(shape, pipPaint(s, cy, height, inks), limit);
   // A soft highlight on the upper part, clipped to the pip.
   const Sdf shine = intersect(shape, grow(placed(pipShape(s), cx - height * 0.05f, cy - height * 0.09f, height * 0.8f, flip), 0));
   c.fill(shine, withAlpha(hex(0xffffff), 0.10f), limit);

@@ -9,6 +9,12 @@ enum class Suit { Spades = 1, Hearts = 2, Clubs = 3, Diamonds = 4 };
 
 bool isRed(Suit s);
 
+// The inks of the suits: the usual two (spades and clubs black, hearts and diamonds red),
+// or four for players who tell red from black poorly or play at a glance (clubs green,
+// diamonds blue).
+enum class Inks { Two, Four };
+Rgba suitInk(Suit s, Inks inks);
+
 // A suit pip in a unit box (centre 0,0, height 1, y down); place it with `placed`.
 Sdf pipShape(Suit s);
 
@@ -22,10 +28,10 @@ struct HeartParts {
 HeartParts heartPipParts();
 
 // The fill of a pip drawn `height` points tall centred at (cx, cy).
-Paint pipPaint(Suit s, float cy, float height);
+Paint pipPaint(Suit s, float cy, float height, Inks inks = Inks::Two);
 
 // Draws a pip with its fill and a faint lower rim that gives it some depth.
-void drawPip(Canvas& c, Suit s, float cx, float cy, float height, bool flip = false);
+void drawPip(Canvas& c, Suit s, float cx, float cy, float height, bool flip = false, Inks inks = Inks::Two);
 
 namespace palette {
 inline Rgba red() { return hex(0xc8102e); }

@@ -558,7 +558,7 @@ const std::vector<CommandDef>& commandTable() {
          }
          return true;
        }},
-      {"key", "left|right|up|down|space|enter|d|p|tab|shift-tab|pageup|pagedown|home|end|escape",
+      {"key", "left|right|up|down|space|enter|d|p|tab|shift-tab|pageup|pagedown|home|end|t|escape",
        "a key of the desktop player (escape is the back key); prints `key K: nothing took it` when no screen did", 1, 1,
        checkKey,
        [](ScriptRunner&, const Command& c) {

@@ -1,6 +1,9 @@
 #include "platform/sdl/desktop.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -21,7 +24,9 @@
 #include "core/frame_update.h"
 #include "services/assets.h"
 #include "display/back_key.h"
+#include "display/image_info.h"
 #include "display/key_input.h"
+#include "services/preferences.h"
 #include "services/quit.h"
 #include "display/scene_revision.h"
 #include "display/stage.h"
@@ -58,7 +63,7 @@ SDL_Keycode keycodeNamed(const std::string& name) {
       {"right", SDLK_RIGHT},   {"up", SDLK_UP},         {"down", SDLK_DOWN},       {"space", SDLK_SPACE},
       {"enter", SDLK_RETURN},  {"d", SDLK_d},           {"p", SDLK_p},             {"tab", SDLK_TAB},
       {"shift-tab", SDLK_TAB}, {"pageup", SDLK_PAGEUP}, {"pagedown", SDLK_PAGEDOWN}, {"home", SDLK_HOME},
-      {"end", SDLK_END}};
+      {"end", SDLK_END},       {"t", SDLK_t}};
   auto it = keys.find(name);
   return it == keys.end() ? SDLK_UNKNOWN : it->second;
 }
@@ -80,6 +85,7 @@ std::optional<GameKey> gameKeyFor(SDL_Keycode key, Uint16 mod) {
     case SDLK_KP_ENTER: return GameKey::Activate;
     case SDLK_d: return GameKey::Deal;
     case SDLK_p: return GameKey::Pause;
+    case SDLK_t: return GameKey::Time;
     default: return std::nullopt;
   }
 }
@@ -164,6 +170,9 @@ class Desktop final : public WindowDriver {
   void pushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
   void pushWheel(int notches);
   void toggleFullscreen();
+  // Full screen or windowed, as the options panel's switch or F11 asks.
+  void setFullscreen(bool full);
+  int fullscreenListener_ = 0;
   Viewport viewport() const;
   // Window coordinates (mouse) to design points.
   Point fromWindow(double x, double y) const;
@@ -216,6 +225,7 @@ class Desktop final : public WindowDriver {
 };
 
 Desktop::~Desktop() {
+  if (fullscreenListener_) prefs::unlisten(fullscreenListener_);
   if (fontsLoading_.joinable()) fontsLoading_.join();
   // The audio device may still be opening on its thread: SDL must not shut down under it.
   if (settings_.sound) settings_.sound->finishOpening();
@@ -246,6 +256,12 @@ bool Desktop::readScript() {
 }
 
 bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
+#ifdef __GLIBC__
+  // Pixel buffers (textures, decoded files) get pages of their own, given back when they
+  // are freed. Left to itself glibc raises this bound after the first such buffer is freed
+  // and keeps later ones inside its heap, so the memory of textures let go stays taken.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // the mouse is not also a touch screen
   keepOffAnAbsentSessionBus();
   nameTheWindowClass(BW_APP_ID);
@@ -417,9 +433,18 @@ void Desktop::quit() {
 
 void Desktop::toggleFullscreen() {
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // The option follows F11, so the options panel shows what the window does.
+  prefs::set(prefs::Switch::Fullscreen, !full);
+  setFullscreen(!full);
+}
+
+void Desktop::setFullscreen(bool wanted) {
+  if (!window_) return;
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (full == wanted) return;
+  SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // Not every window manager (or none at all) gives the window its size back.
-  if (full) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  if (!wanted) SDL_SetWindowSize(window_, windowedW_, windowedH_);
   dirty_ = true;
 }
 
@@ -716,11 +741,17 @@ int Desktop::run() {
     ++logicFrames_;
   }
   // The first screen's images are decoded on other threads while the window and its
-  // renderer open.
+  // renderer open, and scaled there to the size a window of the size asked for draws them.
   auto firstImages = std::make_unique<ImageDecoder>();
-  firstImages->start(SceneRenderer::imagesShown(stage_));
+  const double drawnScale = settings_.fullscreen ? 1.0
+                                                 : Viewport::fit(settings_.windowWidth, settings_.windowHeight).scale /
+                                                       display::kPixelsPerPoint;
+  firstImages->start(SceneRenderer::imagesShown(stage_), drawnScale);
   fontsLoading_ = std::thread(fonts::load);
   if (!open(std::move(firstImages))) return 1;
+  fullscreenListener_ = prefs::listen([this](prefs::Switch which) {
+    if (which == prefs::Switch::Fullscreen) setFullscreen(prefs::on(which));
+  });
   static const bool noted = std::atexit(sayTheDisplayWentAway) == 0;
   (void)noted;
   windowUp = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,6 +20,36 @@ namespace {
 // Decoding threads per batch at most: enough to hide the files' decode behind one another
 // without crowding a machine that runs other things.
 constexpr std::size_t kMaxThreads = 4;
+
+// The PNG loader's RGBA bytes (ABGR8888) reordered to ARGB8888, a pixel at a time: SDL's
+// own conversion takes each pixel apart and builds it again, four times as long (5 ms for
+// the title's background).
+SDL_Surface* swapRedAndBlue(const SDL_Surface* from) {
+  SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!to) return nullptr;
+  for (int y = 0; y < from->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y * from->pitch);
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + y * to->pitch);
+    for (int x = 0; x < from->w; ++x) {
+      const Uint32 p = in[x];
+      out[x] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+    }
+  }
+  return to;
+}
+
+// The file's pixels scaled by `scale` (to whole pixels, rounded) with SDL's linear filter,
+// as Resources scales a file to the size it is drawn at.
+SDL_Surface* scaledCopy(SDL_Surface* file, double scale) {
+  const int w = static_cast<int>(std::lround(file->w * scale)), h = static_cast<int>(std::lround(file->h * scale));
+  if (w <= 0 || h <= 0 || (w == file->w && h == file->h)) return nullptr;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, file->format->format);
+  if (scaled && SDL_SoftStretchLinear(file, nullptr, scaled, nullptr) != 0) {
+    SDL_FreeSurface(scaled);
+    return nullptr;
+  }
+  return scaled;
+}
 
 std::optional<std::filesystem::path> fileOf(std::string_view name) {
   if (name.rfind("fonts/", 0) == 0) return assets::find(std::string(name));
@@ -43,7 +74,10 @@ ImageDecoder::ImageDecoder() {
 
 ImageDecoder::~ImageDecoder() {
   for (auto& worker : workers_) worker.wait();
-  for (auto& [name, pixels] : pending_) SDL_FreeSurface(pixels.get());
+  for (auto& [name, pixels] : pending_) {
+    SDL_FreeSurface(pixels.get().file);
+    SDL_FreeSurface(pixels.get().scaled);
+  }
   for (SDL_PixelFormat* described : formats_) SDL_FreeFormat(described);
 }
 
@@ -86,19 +120,21 @@ SDL_Surface* ImageDecoder::decodeFile(const std::filesystem::path& file, Uint32 
   SDL_Surface* loaded = IMG_LoadTyped_RW(in, 1, "PNG");
   if (!loaded) return nullptr;
   if (loaded->format->format == format) return loaded;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
+  const bool swap = loaded->format->format == SDL_PIXELFORMAT_ABGR8888 && format == SDL_PIXELFORMAT_ARGB8888 &&
+                    !SDL_MUSTLOCK(loaded);
+  SDL_Surface* converted = swap ? swapRedAndBlue(loaded) : SDL_ConvertSurfaceFormat(loaded, format, 0);
   SDL_FreeSurface(loaded);
   return converted;
 }
 
-void ImageDecoder::start(const std::vector<std::string>& names) {
+void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
   // The files are found here, on this thread: a worker touches nothing but its job and
   // SDL (not the asset root, which the process may be tearing down while it decodes).
   struct Job {
     std::string name;
     std::optional<std::filesystem::path> file;
     std::uintmax_t bytes = 0;
-    std::promise<SDL_Surface*> pixels;
+    std::promise<Decoded> pixels;
   };
   auto jobs = std::make_shared<std::vector<Job>>();
   for (const auto& name : names) {
@@ -119,10 +155,12 @@ void ImageDecoder::start(const std::vector<std::string>& names) {
                                         static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()))});
   auto next = std::make_shared<std::atomic<std::size_t>>(0);
   for (std::size_t t = 0; t < threads; ++t) {
-    workers_.push_back(std::async(std::launch::async, [jobs, next] {
+    workers_.push_back(std::async(std::launch::async, [jobs, next, scale] {
       for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) {
         Job& job = (*jobs)[i];
-        job.pixels.set_value(job.file ? decodeFile(*job.file) : nullptr);
+        Decoded decoded{job.file ? decodeFile(*job.file) : nullptr, nullptr};
+        if (decoded.file && scale > 0 && scale != 1) decoded.scaled = scaledCopy(decoded.file, scale);
+        job.pixels.set_value(decoded);
       }
       SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     }));
@@ -138,12 +176,23 @@ void ImageDecoder::letGoOfFinishedWorkers() {
                  workers_.end());
 }
 
-SDL_Surface* ImageDecoder::take(std::string_view name) {
+bool ImageDecoder::ready(std::string_view name) const {
+  const auto it = pending_.find(name);
+  return it != pending_.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+SDL_Surface* ImageDecoder::take(std::string_view name, SDL_Surface** scaled) {
+  if (scaled) *scaled = nullptr;
   const auto it = pending_.find(name);
   if (it == pending_.end()) return nullptr;
-  SDL_Surface* pixels = it->second.get();
+  const Decoded decoded = it->second.get();
   pending_.erase(it);
-  return pixels;
+  if (scaled) {
+    *scaled = decoded.scaled;
+  } else {
+    SDL_FreeSurface(decoded.scaled);
+  }
+  return decoded.file;
 }
 
 }  // namespace bw::sdl

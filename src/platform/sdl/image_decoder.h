@@ -25,13 +25,16 @@ class ImageDecoder {
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
   // Starts decoding the images not already started, on a few threads of their own, the
-  // largest files first.
-  void start(const std::vector<std::string>& names);
-  // The pixels (in `format`, ARGB8888 by default) of a started image, waiting for that
-  // image if it is still being decoded; the caller owns them. Null when it was not started
-  // or cannot be read.
-  SDL_Surface* take(std::string_view name);
+  // largest files first. With a `scale` other than 1 each is also scaled by it there (the
+  // first screen's images, to the size the window will draw them at).
+  void start(const std::vector<std::string>& names, double scale = 1);
+  // The pixels (ARGB8888) of a started image, waiting for that image if it is still being
+  // decoded; the caller owns them, and the copy scaled by start()'s scale when `scaled` is
+  // given (null when there is none). Null when it was not started or cannot be read.
+  SDL_Surface* take(std::string_view name, SDL_Surface** scaled = nullptr);
   bool started(std::string_view name) const { return pending_.count(name) != 0; }
+  // A started image whose decoding is over: take() would not wait.
+  bool ready(std::string_view name) const;
   // Joins the workers that have ended (cheap: called once a frame), so none is left
   // unjoined for long; the X library may end the process from inside SDL when the
   // display goes away, before the decoder is destroyed.
@@ -51,7 +54,11 @@ class ImageDecoder {
   static std::string refusalOfFile(const std::filesystem::path& file);
 
  private:
-  std::map<std::string, std::shared_future<SDL_Surface*>, std::less<>> pending_;
+  struct Decoded {
+    SDL_Surface* file = nullptr;
+    SDL_Surface* scaled = nullptr;
+  };
+  std::map<std::string, std::shared_future<Decoded>, std::less<>> pending_;
   std::vector<std::future<void>> workers_;
   std::vector<SDL_PixelFormat*> formats_;  // held from before the first worker on
 };

@@ -44,10 +44,10 @@ std::optional<InputScript> parseInputScript(const std::string& text, std::string
       static const std::set<std::string> known = {"escape", "back",  "f11",       "left",   "right",
                                                   "up",     "down",  "space",     "enter",  "d",
                                                   "p",      "tab",   "shift-tab", "pageup", "pagedown",
-                                                  "home",   "end"};
+                                                  "home",   "end",   "t"};
       if (!(words >> step.key) || (words >> extra) || !known.count(step.key))
         return fail("key needs one of escape, back, f11, left, right, up, down, space, enter, d, p, tab, "
-                    "shift-tab, pageup, pagedown, home, end");
+                    "shift-tab, pageup, pagedown, home, end, t");
     } else if (verb == "wheel") {
       step.kind = InputStep::Kind::Wheel;
       std::string extra;

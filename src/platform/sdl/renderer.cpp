@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "services/assets.h"
@@ -11,6 +12,7 @@
 #include "display/image_info.h"
 #include "display/label.h"
 #include "display/node.h"
+#include "display/scroll_view.h"
 #include "display/sprite.h"
 
 namespace bw::sdl {
@@ -86,10 +88,33 @@ SDL_Rect snapped(const SDL_FRect& r) {
           static_cast<int>(std::lround(r.h))};
 }
 
+SDL_Rect offset(const SDL_Rect& r, const SDL_Point& by) { return {r.x + by.x, r.y + by.y, r.w, r.h}; }
+
+// Moves the pixels of `to` less `by` to `to`, inside one surface (the areas may overlap).
+void movePixels(SDL_Surface* s, const SDL_Rect& to, const SDL_Point& by) {
+  if (to.w <= 0 || to.h <= 0) return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+  const int bpp = s->format->BytesPerPixel;
+  auto* base = static_cast<std::uint8_t*>(s->pixels);
+  auto row = [&](int y) {
+    std::uint8_t* line = base + static_cast<std::ptrdiff_t>(to.y + y) * s->pitch + static_cast<std::ptrdiff_t>(to.x) * bpp;
+    const std::uint8_t* from = base + static_cast<std::ptrdiff_t>(to.y + y - by.y) * s->pitch +
+                               static_cast<std::ptrdiff_t>(to.x - by.x) * bpp;
+    std::memmove(line, from, static_cast<std::size_t>(to.w) * bpp);
+  };
+  // Rows moving down are moved from the bottom up, so none is read after it was written.
+  if (by.y > 0) {
+    for (int y = to.h - 1; y >= 0; --y) row(y);
+  } else {
+    for (int y = 0; y < to.h; ++y) row(y);
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
 }  // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
-    : renderer_(renderer), resources_(resources) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources, SDL_Surface* pixels)
+    : renderer_(renderer), resources_(resources), pixels_(pixels) {
   SDL_RendererInfo info{};
   // The software renderer draws into memory that stays as it was drawn: partial frames.
   retained_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -110,22 +135,32 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   }
   lastOutput_ = output;
   lastViewport_ = viewport;
+  // Textures of images held but not drawn go beyond a screen of the output's pixels.
+  resources_.setBudget(kBudgetScreens * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   targetSize_ = output;
   viewport_ = viewport;
+  if (retained_) {
+    // A target made anew (a window's surface after some window events) holds none of the
+    // pixels drawn so far.
+    const SDL_Surface* surface = targetSurface();
+    const void* pixels = surface ? surface->pixels : nullptr;
+    if (pixels != lastPixels_) whole_ = true;
+    lastPixels_ = pixels;
+  }
 
   // The list of what this frame draws; images newly needed are decoded all at once, and
   // the list made again with them.
   pass_ = Pass::List;
-  items_.clear();
-  clipContent_.clear();
-  settled_ = true;
-  walk(root, output);
-  if (resources_.decodeAsked()) {
+  auto list = [&] {
     items_.clear();
+    scrollers_.clear();
     clipContent_.clear();
+    hollowClips_.clear();
     settled_ = true;
     walk(root, output);
-  }
+  };
+  list();
+  if (resources_.decodeAsked()) list();
   // Composites of clipping nodes not drawn this frame go.
   for (auto it = clipCache_.begin(); it != clipCache_.end();) {
     if (clipContent_.count(it->first)) {
@@ -135,22 +170,34 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
       it = clipCache_.erase(it);
     }
   }
-  drawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas();
+  move_ = whole_ ? Move{} : findMove();
+  if (move_.on && !targetSurface()) move_ = Move{};
+  redrawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas(move_);
+  if (redrawn_.size() == 1 && SDL_RectEquals(&redrawn_.front(), &output)) move_ = Move{};
+  drawn_ = redrawn_;
+  if (move_.on) drawn_.push_back(move_.to);
   findCovers();
   pass_ = Pass::Draw;
-  for (const SDL_Rect& area : drawn_) {
+  if (move_.on) {
+    // What is drawn already moves with the scroll; only the rest is drawn below.
+    SDL_RenderFlush(renderer_);
+    movePixels(targetSurface(), move_.to, move_.by);
+  }
+  for (const SDL_Rect& area : redrawn_) {
     SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     if (whole_) {
       SDL_RenderClear(renderer_);
-    } else {
+    } else if (!coveredWhole(area)) {
+      // Cleared to the bars' colour first, unless something opaque is copied over all of it.
       SDL_RenderFillRect(renderer_, &area);
     }
     walk(root, area);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   previous_.swap(items_);
+  previousScrollers_.swap(scrollers_);
   whole_ = false;
   resources_.endFrame();
 }
@@ -183,6 +230,7 @@ void SceneRenderer::walk(const Node& root, const SDL_Rect& area) {
   clips_.clear();
   open_.clear();
   maskDepth_ = 0;
+  shift_ = Point{0, 0};
   clips_.push_back(area);
   // Nothing is drawn into the bars.
   pushClip(outerPixels(viewport_.toPixels(Rect{0, 0, viewport_.designW, viewport_.designH})));
@@ -191,13 +239,14 @@ void SceneRenderer::walk(const Node& root, const SDL_Rect& area) {
   applyClip();
 }
 
-bool SceneRenderer::visit(const Node& node, const SDL_Rect& rawBounds, std::uint64_t digest, const SDL_Rect& opaque,
-                          bool exact) {
+bool SceneRenderer::visit(const Node& node, const SDL_Rect& raw, std::uint64_t look, const SDL_Rect& opaque, bool exact,
+                          bool movable) {
   const SDL_Rect clip = clips_.empty() ? targetSize_ : clips_.back();
-  const SDL_Rect bounds = intersect(rawBounds, clip);
+  const SDL_Rect bounds = intersect(raw, clip);
   if (bounds.w <= 0 || bounds.h <= 0) return false;
   if (pass_ == Pass::List) {
-    items_.push_back({&node, bounds, Digest{}.add(digest).add(bounds).value, intersect(opaque, bounds), maskDepth_ > 0, exact});
+    items_.push_back({&node, bounds, raw, Digest{}.add(look).add(raw).add(bounds).value, look, intersect(opaque, bounds),
+                      maskDepth_ > 0, exact, movable && maskDepth_ == 0});
     for (OpenClip& open : open_)
       if (open.clipping) open.content = Digest{open.content}.add(items_.back().digest).value;
     return false;
@@ -220,6 +269,19 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& rawBounds, std::uint
   return true;
 }
 
+bool SceneRenderer::onScreen(const SDL_Rect& r) const {
+  const SDL_Rect clip = clips_.empty() ? targetSize_ : clips_.back();
+  return r.w > 0 && r.h > 0 && meets(r, clip);
+}
+
+bool SceneRenderer::coveredWhole(const SDL_Rect& area) const {
+  return std::any_of(items_.begin(), items_.end(), [&](const Item& item) {
+    if (item.masked || item.opaque.w <= 0) return false;
+    const SDL_Rect inside = intersect(item.opaque, area);
+    return SDL_RectEquals(&inside, &area) == SDL_TRUE;
+  });
+}
+
 void SceneRenderer::findCovers() {
   covers_.clear();
   // Only nodes this frame draws need their covers (a still map redrawing a chest's area
@@ -230,7 +292,7 @@ void SceneRenderer::findCovers() {
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& below = items_[i];
     if (below.masked || !below.exact) continue;
-    if (std::none_of(drawn_.begin(), drawn_.end(), [&](const SDL_Rect& a) { return meets(a, below.bounds); })) continue;
+    if (std::none_of(redrawn_.begin(), redrawn_.end(), [&](const SDL_Rect& a) { return meets(a, below.bounds); })) continue;
     SDL_Rect best{0, 0, 0, 0};
     for (auto j = std::upper_bound(opaque.begin(), opaque.end(), i); j != opaque.end(); ++j) {
       const Item& above = items_[*j];
@@ -242,10 +304,51 @@ void SceneRenderer::findCovers() {
   }
 }
 
+SDL_Surface* SceneRenderer::targetSurface() const {
+  SDL_Surface* surface = pixels_;
+  if (!surface && retained_) {
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) surface = SDL_GetWindowSurface(window);
+  }
+  if (!surface || surface->w != targetSize_.w || surface->h != targetSize_.h) return nullptr;
+  return surface;
+}
+
+// A scroll view listed in both frames, in the same clip, whose content moved by whole
+// pixels (less than the view): the largest such view, when there is one.
+SceneRenderer::Move SceneRenderer::findMove() const {
+  Move best;
+  if (!retained_) return best;
+  for (const Scroller& now : scrollers_) {
+    const auto was = std::find_if(previousScrollers_.begin(), previousScrollers_.end(),
+                                  [&](const Scroller& s) { return s.node == now.node; });
+    if (was == previousScrollers_.end() || !SDL_RectEquals(&was->clip, &now.clip)) continue;
+    const SDL_Point by{now.origin.x - was->origin.x, now.origin.y - was->origin.y};
+    if ((by.x == 0 && by.y == 0) || std::abs(by.x) >= now.clip.w || std::abs(by.y) >= now.clip.h) continue;
+    const SDL_Rect to = intersect(now.clip, offset(now.clip, by));
+    if (best.on && area(to) <= area(best.to)) continue;
+    best = {true, now.clip, by, to, now.first, now.last, was->first, was->last};
+  }
+  return best;
+}
+
 // The areas where this frame's list differs from the previous one's, merged into a few
-// rectangles (all of the output when they would cover most of it).
-std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
+// rectangles (all of the output when they would cover most of it). With a move, the
+// previous frame's pixels inside the view are where the move put them: an item of the
+// view that moved with it and is otherwise the same needs nothing; what lies over or under
+// the view is drawn again there, and where the move carried its pixels; the strip coming
+// into the view is drawn.
+std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move) const {
   std::vector<SDL_Rect> changed;
+  auto insideNow = [&](std::size_t i) { return move.on && i >= move.first && i < move.last; };
+  auto insideBefore = [&](std::size_t j) { return move.on && j >= move.previousFirst && j < move.previousLast; };
+  auto carried = [&](const SDL_Rect& r) { return intersect(offset(r, move.by), move.clip); };
+  // Where a previous item's pixels are now.
+  auto wasAt = [&](std::size_t j) {
+    const SDL_Rect& b = previous_[j].bounds;
+    if (!move.on || !meets(b, move.clip)) return changed.push_back(b);
+    changed.push_back(carried(b));
+    if (!insideBefore(j)) changed.push_back(b);
+  };
   std::map<const Node*, std::size_t> before;
   for (std::size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].node, i);
   std::vector<bool> kept(previous_.size(), false);
@@ -258,17 +361,42 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
       changed.push_back(now.bounds);
       continue;
     }
-    const Item& was = previous_[it->second];
-    kept[it->second] = true;
-    if (was.digest != now.digest) {
-      changed.push_back(was.bounds);
-      changed.push_back(now.bounds);
+    const std::size_t j = it->second;
+    const Item& was = previous_[j];
+    kept[j] = true;
+    bool same = false;
+    if (insideNow(i) && insideBefore(j)) {
+      // Moved with the view, pixel for pixel: the same look, whole pixels further, the same
+      // part of it seen; drawn scaled, not cut by the view (its sampling depends on the cut).
+      const SDL_Rect expected = offset(was.raw, move.by);
+      const SDL_Rect seenNow = intersect(now.bounds, move.to), seenBefore = intersect(offset(was.bounds, move.by), move.to);
+      same = now.movable && was.movable && now.look == was.look && SDL_RectEquals(&now.raw, &expected) &&
+             SDL_RectEquals(&seenNow, &seenBefore) &&
+             (now.exact || (SDL_RectEquals(&now.bounds, &now.raw) && SDL_RectEquals(&was.bounds, &was.raw)));
+    } else if (insideNow(i) == insideBefore(j)) {
+      same = was.digest == now.digest;
     }
-    order.push_back(it->second);
+    if (!same) {
+      wasAt(j);
+      changed.push_back(now.bounds);
+    } else if (move.on && !insideNow(i) && (meets(now.bounds, move.clip) || meets(was.bounds, move.clip))) {
+      // Over or under the view: drawn again there, and where the move carried its pixels.
+      changed.push_back(intersect(now.bounds, move.clip));
+      changed.push_back(carried(was.bounds));
+    }
+    order.push_back(j);
     orderItem.push_back(i);
   }
   for (std::size_t j = 0; j < previous_.size(); ++j)
-    if (!kept[j]) changed.push_back(previous_[j].bounds);
+    if (!kept[j]) wasAt(j);
+  if (move.on) {
+    // The strip coming into the view: the parts of it the move did not fill.
+    const SDL_Rect& c = move.clip;
+    const SDL_Rect& t = move.to;
+    for (const SDL_Rect& part : {SDL_Rect{c.x, c.y, c.w, t.y - c.y}, SDL_Rect{c.x, t.y + t.h, c.w, c.y + c.h - t.y - t.h},
+                                 SDL_Rect{c.x, t.y, t.x - c.x, t.h}, SDL_Rect{t.x + t.w, t.y, c.x + c.w - t.x - t.w, t.h}})
+      if (part.w > 0 && part.h > 0) changed.push_back(part);
+  }
   // A node drawn in another order among the others: every node off the longest run that
   // kept its order is marked (both places), which covers every pair that swapped.
   std::vector<std::size_t> tails, tailAt, link(order.size(), SIZE_MAX);
@@ -287,11 +415,14 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
   for (std::size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = link[k]) inRun[k] = true;
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (inRun[k]) continue;
-    changed.push_back(previous_[order[k]].bounds);
+    wasAt(order[k]);
     changed.push_back(items_[orderItem[k]].bounds);
   }
 
-  // Merged while two overlap or their union wastes little.
+  // Merged while their union wastes little. Two that overlap but would waste much stay
+  // apart (a strip along the view's edge and the HUD across its top): the pixels they
+  // share are drawn twice, the same both times.
+  auto worthMerging = [](const SDL_Rect& a, const SDL_Rect& b) { return area(unite(a, b)) <= (area(a) + area(b)) * 5 / 4; };
   std::vector<SDL_Rect> areas;
   for (SDL_Rect r : changed) {
     if (r.w <= 0 || r.h <= 0) continue;
@@ -300,9 +431,8 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
     while (merged) {
       merged = false;
       for (auto a = areas.begin(); a != areas.end(); ++a) {
-        const SDL_Rect u = unite(*a, r);
-        if (meets(*a, r) || area(u) <= (area(*a) + area(r)) * 5 / 4) {
-          r = u;
+        if (worthMerging(*a, r)) {
+          r = unite(*a, r);
           areas.erase(a);
           merged = true;
           break;
@@ -311,7 +441,8 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
     }
     areas.push_back(r);
   }
-  // An area that meets a node drawn scaled takes in the whole node, and is merged again.
+  // An area that meets a node drawn scaled takes in the whole node (each area drawn then
+  // holds every scaled node it meets whole), and is merged again.
   for (bool grew = true; grew;) {
     grew = false;
     for (SDL_Rect& a : areas) {
@@ -326,7 +457,7 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
     }
     for (std::size_t i = 0; i < areas.size() && !grew; ++i)
       for (std::size_t j = i + 1; j < areas.size(); ++j)
-        if (meets(areas[i], areas[j])) {
+        if (worthMerging(areas[i], areas[j])) {
           areas[i] = unite(areas[i], areas[j]);
           areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
           grew = true;
@@ -339,7 +470,21 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas() const {
   return areas;
 }
 
-void SceneRenderer::draw(const Node& node, const DrawState& state) {
+DrawState SceneRenderer::placed(const DrawState& state) const {
+  if (shift_.x == 0 && shift_.y == 0) return state;
+  DrawState out = state;
+  out.world.tx += shift_.x;
+  out.world.ty += shift_.y;
+  return out;
+}
+
+SDL_Rect SceneRenderer::pixelsOf(const SDL_FRect& r) const {
+  if (retained_) return {pixel(r.x), pixel(r.y), pixel(r.w), pixel(r.h)};
+  return outerPixels({r.x, r.y, r.w, r.h});
+}
+
+void SceneRenderer::draw(const Node& node, const DrawState& unplaced) {
+  const DrawState state = placed(unplaced);
   if (state.alpha <= 0.0 || state.world.a == 0 || state.world.d == 0 || clippedAway()) return;
   switch (node.kind()) {
     case NodeKind::Sprite:
@@ -377,17 +522,25 @@ void SceneRenderer::fill(const Node& node, const DrawState& state, const ColorLa
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
   const SDL_FRect r = toF(box);
   const Uint8 a = byte(state.alpha * layer.opacity() / 255.0);
-  // A layer at full opacity covers whole pixels inside its edges.
-  const SDL_Rect inner{static_cast<int>(std::ceil(r.x)), static_cast<int>(std::ceil(r.y)),
-                       static_cast<int>(std::floor(r.x + r.w)) - static_cast<int>(std::ceil(r.x)),
-                       static_cast<int>(std::floor(r.y + r.h)) - static_cast<int>(std::ceil(r.y))};
-  if (a == 0 || !visit(node, outerPixels(box), Digest{}.add(r).add(state.tint).add(std::uint64_t{a}).value,
-                       a == 255 ? inner : SDL_Rect{0, 0, 0, 0}))
-    return;
+  const SDL_Rect at = pixelsOf(r);
+  // A layer at full opacity covers whole pixels inside its edges (all of its whole pixels
+  // where it is drawn at them).
+  const SDL_Rect inner = retained_ ? at
+                                   : SDL_Rect{static_cast<int>(std::ceil(r.x)), static_cast<int>(std::ceil(r.y)),
+                                              static_cast<int>(std::floor(r.x + r.w)) - static_cast<int>(std::ceil(r.x)),
+                                              static_cast<int>(std::floor(r.y + r.h)) - static_cast<int>(std::ceil(r.y))};
+  Digest look;
+  look.add(state.tint).add(std::uint64_t{a});
+  if (!retained_) look.add(r);
+  if (a == 0 || !visit(node, at, look.value, a == 255 ? inner : SDL_Rect{0, 0, 0, 0})) return;
   paint([&] {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, state.tint.r, state.tint.g, state.tint.b, a);
-    SDL_RenderFillRectF(renderer_, &r);
+    if (retained_) {
+      SDL_RenderFillRect(renderer_, &at);
+    } else {
+      SDL_RenderFillRectF(renderer_, &r);
+    }
   });
 }
 
@@ -401,19 +554,22 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
   if (textureRect.empty() && !flip) {
     // The whole image, upright: from a texture at the size it is drawn.
     const SDL_Rect at = snapped(dest);
+    // Near the screen but not on it (an episode of the map about to scroll in): made
+    // ready, without waiting for its file.
+    if (!onScreen(at)) return void(resources_.imageAt(name, at.w, at.h, tint, false));
     const Image* image = resources_.imageAt(name, at.w, at.h, tint);
     if (!image) return;
-    const std::uint64_t digest =
-        Digest{}.add(name).add(image->texture).add(std::uint64_t(image->width) << 32 | std::uint64_t(image->height)).add(at).add(tint).add(std::uint64_t{a}).value;
+    const std::uint64_t look =
+        Digest{}.add(name).add(image->texture).add(std::uint64_t(image->width) << 32 | std::uint64_t(image->height)).add(tint).add(std::uint64_t{a}).value;
     const SDL_Rect inner = a == 255 ? SDL_Rect{at.x + image->opaque.x, at.y + image->opaque.y, image->opaque.w, image->opaque.h}
                                     : SDL_Rect{0, 0, 0, 0};
     const bool oneToOne = image->width == at.w && image->height == at.h;
     if (pass_ == Pass::List && !oneToOne && !image->stretches) settled_ = false;
     if (image->stretches && image->uniform) {
-      drawUniformStretch(node, *image, at, digest, tint, a);
+      drawUniformStretch(node, *image, at, look, tint, a);
       return;
     }
-    if (!visit(node, at, digest, oneToOne ? inner : SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
+    if (!visit(node, at, look, oneToOne ? inner : SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
     // A texture made in the tint is drawn as it is.
     const Color3 mod = image->tint == tint ? Color3{} : tint;
     SDL_SetTextureColorMod(image->texture, mod.r, mod.g, mod.b);
@@ -441,19 +597,26 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     paint([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &at); });
     return;
   }
-  const Image* image = resources_.image(name);
-  if (!image) return;
+  const Image* image = resources_.image(name, onScreen(pixelsOf(dest)));
+  if (!image || !onScreen(pixelsOf(dest))) return;
   SDL_Rect src{0, 0, image->width, image->height};
   if (!textureRect.empty()) {
     src = {pixel(textureRect.x), pixel(textureRect.y), pixel(textureRect.width), pixel(textureRect.height)};
   }
-  const std::uint64_t digest = Digest{}.add(name).add(image->texture).add(src).add(dest).add(tint).add(std::uint64_t{a}).add(std::uint64_t(flip)).value;
-  if (!visit(node, outerPixels(box), digest, SDL_Rect{0, 0, 0, 0}, false)) return;
+  const SDL_Rect at = pixelsOf(dest);
+  Digest look;
+  look.add(name).add(image->texture).add(src).add(tint).add(std::uint64_t{a}).add(std::uint64_t(flip));
+  if (!retained_) look.add(dest);
+  if (!visit(node, at, look.value, SDL_Rect{0, 0, 0, 0}, false)) return;
   SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(image->texture, a);
   SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
   paint([&] {
-    if (flip) {
+    if (retained_ && flip) {
+      SDL_RenderCopyEx(renderer_, image->texture, &src, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else if (retained_) {
+      SDL_RenderCopy(renderer_, image->texture, &src, &at);
+    } else if (flip) {
       SDL_RenderCopyExF(renderer_, image->texture, &src, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
       SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
@@ -461,7 +624,7 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
   });
 }
 
-void SceneRenderer::drawUniformStretch(const Node& node, const Image& image, const SDL_Rect& at, std::uint64_t digest,
+void SceneRenderer::drawUniformStretch(const Node& node, const Image& image, const SDL_Rect& at, std::uint64_t look,
                                        Color3 tint, Uint8 a) {
   // The tile laid side by side over the drawn rect, one to one: the same pixels as the
   // stretch, drawn in parts like any copy.
@@ -474,7 +637,7 @@ void SceneRenderer::drawUniformStretch(const Node& node, const Image& image, con
     inner = {acrossX ? at.x : at.x + o.x, acrossY ? at.y : at.y + o.y, acrossX ? at.w : std::min(o.w, at.w - o.x),
              acrossY ? at.h : std::min(o.h, at.h - o.y)};
   }
-  if (!visit(node, at, digest, inner, true)) return;
+  if (!visit(node, at, look, inner, true)) return;
   const Color3 mod = image.tint == tint ? Color3{} : tint;
   SDL_SetTextureColorMod(image.texture, mod.r, mod.g, mod.b);
   SDL_SetTextureAlphaMod(image.texture, a);
@@ -518,20 +681,26 @@ void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
   const SDL_FPoint at = placeIn(box, w, h, node.horizontalAlignment(), node.verticalAlignment());
   const SDL_FRect dest{at.x, at.y, w, h};
   const Uint8 a = byte(state.alpha);
-  const std::uint64_t digest = Digest{}
-                                   .add(node.text())
-                                   .add(label.font())
-                                   .add(text->texture)
-                                   .add(std::uint64_t(pixelSize) << 32 | std::uint64_t(wrap))
-                                   .add(dest)
-                                   .add(state.tint)
-                                   .add(std::uint64_t{a})
-                                   .value;
+  Digest look;
+  look.add(node.text())
+      .add(label.font())
+      .add(text->texture)
+      .add(std::uint64_t(pixelSize) << 32 | std::uint64_t(wrap))
+      .add(state.tint)
+      .add(std::uint64_t{a});
+  if (!retained_) look.add(dest);
+  const SDL_Rect px = pixelsOf(dest);
   const bool oneToOne = dest.w == static_cast<float>(text->width) && dest.h == static_cast<float>(text->height);
-  if (!visit(node, outerPixels({dest.x, dest.y, dest.w, dest.h}), digest, SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
+  if (!visit(node, px, look.value, SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
   SDL_SetTextureColorMod(text->texture, state.tint.r, state.tint.g, state.tint.b);
   SDL_SetTextureAlphaMod(text->texture, a);
-  paint([&] { SDL_RenderCopyF(renderer_, text->texture, nullptr, &dest); });
+  paint([&] {
+    if (retained_) {
+      SDL_RenderCopy(renderer_, text->texture, nullptr, &px);
+    } else {
+      SDL_RenderCopyF(renderer_, text->texture, nullptr, &dest);
+    }
+  });
 }
 
 void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state) {
@@ -589,22 +758,36 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   };
   // Where the glyphs fall (offsets may reach outside the block), then the digest.
   SDL_Rect bounds{0, 0, 0, 0};
-  Digest digest;
   forEachGlyph([&](const BitmapGlyph&, const SDL_FRect& where) {
-    const SDL_Rect px = outerPixels(PixelRect{where.x, where.y, where.w, where.h});
+    const SDL_Rect px = pixelsOf(where);
     bounds = bounds.w > 0 ? unite(bounds, px) : px;
   });
   const Uint8 alphaByte = byte(state.alpha);
-  digest.add(node.text()).add(label.font()).add(kx).add(ky).add(static_cast<double>(at.x)).add(static_cast<double>(at.y))
-      .add(std::uint64_t(alignCode(node.horizontalAlignment()))).add(state.tint).add(std::uint64_t{alphaByte});
-  if (!visit(node, bounds, digest.value, SDL_Rect{0, 0, 0, 0}, kx == 1.0 && ky == 1.0)) return;
+  Digest look;
+  look.add(node.text()).add(label.font()).add(kx).add(ky).add(std::uint64_t(alignCode(node.horizontalAlignment())))
+      .add(state.tint).add(std::uint64_t{alphaByte});
+  if (retained_) {
+    // Where each glyph's whole pixels lie in the block.
+    forEachGlyph([&](const BitmapGlyph&, const SDL_FRect& where) {
+      const SDL_Rect px = pixelsOf(where);
+      look.add(offset(px, SDL_Point{-bounds.x, -bounds.y}));
+    });
+  } else {
+    look.add(static_cast<double>(at.x)).add(static_cast<double>(at.y));
+  }
+  if (!visit(node, bounds, look.value, SDL_Rect{0, 0, 0, 0}, kx == 1.0 && ky == 1.0)) return;
   SDL_Texture* atlas = loaded->atlas.texture;
   SDL_SetTextureColorMod(atlas, state.tint.r, state.tint.g, state.tint.b);
   SDL_SetTextureAlphaMod(atlas, alphaByte);
   paint([&] {
     forEachGlyph([&](const BitmapGlyph& g, const SDL_FRect& where) {
       const SDL_Rect src{g.x, g.y, g.width, g.height};
-      SDL_RenderCopyF(renderer_, atlas, &src, &where);
+      if (retained_) {
+        const SDL_Rect px = pixelsOf(where);
+        SDL_RenderCopy(renderer_, atlas, &src, &px);
+      } else {
+        SDL_RenderCopyF(renderer_, atlas, &src, &where);
+      }
     });
   });
 }
@@ -613,12 +796,28 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
 // off-screen texture covering its stencil, which endClip masks on the CPU by the stencil
 // image's alpha and draws back: working on pixels keeps this the same on the software
 // renderer (screenshots) and on the accelerated one.
-void SceneRenderer::beginClip(const Node& clipper, const Rect& area, const DrawState& stencil) {
+void SceneRenderer::beginClip(const Node& clipper, const Rect& unplacedArea, const DrawState& unplacedStencil) {
+  const DrawState stencil = placed(unplacedStencil);
+  const Rect area{unplacedArea.x + shift_.x, unplacedArea.y + shift_.y, unplacedArea.width, unplacedArea.height};
   OpenClip open;
+  open.outerShift = shift_;
   const SDL_Rect current = clips_.empty() ? targetSize_ : clips_.back();
   const SDL_Rect box = intersect(current, outerPixels(viewport_.toPixels(area)));
   if (clipper.kind() != NodeKind::ClippingNode) {
     pushClip(box);
+    const NodePtr* content = clipper.kind() == NodeKind::ScrollView ? &static_cast<const ScrollView&>(clipper).container() : nullptr;
+    if (content && *content && viewport_.scale > 0) {
+      // The content's origin on whole output pixels: a scroll by any offset then moves every
+      // pixel of it by whole pixels.
+      const Point origin = viewport_.toPixels((stencil.world * (*content)->nodeToParent()).apply(Point{0, 0}));
+      const double x = std::round(origin.x), y = std::round(origin.y);
+      shift_.x += (x - origin.x) / viewport_.scale;
+      shift_.y -= (y - origin.y) / viewport_.scale;
+      if (pass_ == Pass::List && maskDepth_ == 0) {
+        open.scroller = scrollers_.size();
+        scrollers_.push_back({&clipper, clips_.back(), {pixel(x), pixel(y)}, items_.size(), items_.size()});
+      }
+    }
     open_.push_back(std::move(open));
     return;
   }
@@ -632,10 +831,19 @@ void SceneRenderer::beginClip(const Node& clipper, const Rect& area, const DrawS
         .add(stencil.world.tx).add(stencil.world.ty);
     if (const Node* shape = node.stencil().get(); shape && (shape->kind() == NodeKind::Sprite || shape->kind() == NodeKind::Clip))
       digest.add(static_cast<const Sprite&>(*shape).texture());
-    visit(clipper, open.region, digest.value, SDL_Rect{0, 0, 0, 0}, true);
+    open.item = items_.size();
+    if (!visit(clipper, open.region, digest.value, SDL_Rect{0, 0, 0, 0}, true, false) && items_.size() == open.item)
+      open.item = SIZE_MAX;
     open.content = Digest{}.add(digest.value).add(open.region).value;
     ++maskDepth_;
     pushClip(open.region);
+    open_.push_back(std::move(open));
+    return;
+  }
+  if (hollowClips_.count(&node)) {
+    // None of its children shows (a shut panel slid out of its mask): no composite, and
+    // its stencil's pixels are not even loaded.
+    pushClip({0, 0, 0, 0});
     open_.push_back(std::move(open));
     return;
   }
@@ -679,7 +887,24 @@ void SceneRenderer::endClip(const Node& clipper) {
   if (open_.empty()) return;
   OpenClip open = std::move(open_.back());
   open_.pop_back();
+  shift_ = open.outerShift;
+  if (open.scroller != SIZE_MAX) scrollers_[open.scroller].last = items_.size();
   if (pass_ == Pass::List && open.clipping) clipContent_[&clipper] = open.content;
+  if (pass_ == Pass::List && open.item != SIZE_MAX) {
+    // The node's pixels are where its children's are: nothing when none shows (a panel
+    // slid out of its mask), so what lies below it need not be drawn again with it.
+    SDL_Rect shown{0, 0, 0, 0};
+    for (std::size_t k = open.item + 1; k < items_.size(); ++k)
+      shown = shown.w > 0 ? unite(shown, items_[k].bounds) : items_[k].bounds;
+    Item& item = items_[open.item];
+    item.bounds = intersect(item.bounds, shown);
+    if (item.bounds.w <= 0 || item.bounds.h <= 0) {
+      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(open.item));
+      hollowClips_.insert(&clipper);
+    } else {
+      item.digest = Digest{}.add(item.look).add(item.raw).add(item.bounds).value;
+    }
+  }
   if (open.cached) {
     popClip();
     SDL_RenderCopy(renderer_, open.cached, nullptr, &open.region);

@@ -10,10 +10,18 @@
 // from the previous frame's are drawn again: a moved, changed, added, removed or restacked
 // node marks its old and new places. Other renderers, and any frame after the output or
 // the viewport changed, draw everything.
+//
+// A scroll view's content is placed on whole output pixels (its offset rounded), so a
+// scroll moves every pixel of it by whole pixels. On the software renderer a frame in
+// which a scroll view's content moved and nothing in it changed moves the pixels already
+// drawn in the view by that offset, and draws only the strip that comes into the view,
+// what changed, and what lies over the view or shows through under it (a HUD above it):
+// the picture is the one a frame drawn whole would give.
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -36,7 +44,9 @@ namespace bw::sdl {
 
 class SceneRenderer : private SceneVisitor {
  public:
-  SceneRenderer(SDL_Renderer* renderer, Resources& resources);
+  // `pixels` is the surface a software renderer draws into, when it was made on one; a
+  // window's software renderer draws into the window's surface, found without it.
+  SceneRenderer(SDL_Renderer* renderer, Resources& resources, SDL_Surface* pixels = nullptr);
   ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -51,8 +61,12 @@ class SceneRenderer : private SceneVisitor {
   static std::vector<std::string> imagesShown(const Node& root);
   // True where frames are drawn in parts (the target keeps its pixels).
   bool drawsInParts() const { return retained_; }
-  // The areas the last frame drew, in output pixels.
+  // The areas the last frame changed (drew, or moved pixels in), in output pixels.
   const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
+  // The areas the last frame drew again, in output pixels (the moved area left out).
+  const std::vector<SDL_Rect>& redrawnAreas() const { return redrawn_; }
+  // The area whose pixels the last frame moved with a scroll (empty: none).
+  SDL_Rect movedArea() const { return move_.on ? move_.to : SDL_Rect{0, 0, 0, 0}; }
   // False when the last frame drew an image from a texture not made for the size it was
   // drawn at (its size changed, or it was first drawn at another): drawn once more at
   // the same size, it gets its own texture (Resources::imageAt). A loop that draws only
@@ -60,6 +74,9 @@ class SceneRenderer : private SceneVisitor {
   // stretched from another size.
   bool settled() const { return settled_; }
 
+  // The bytes of textures beyond which images not drawn go (Resources::setBudget), in
+  // screens of the output's size.
+  static constexpr std::size_t kBudgetScreens = 1;
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
 
@@ -67,6 +84,12 @@ class SceneRenderer : private SceneVisitor {
   void draw(const Node& node, const DrawState& state) override;
   void beginClip(const Node& clipper, const Rect& area, const DrawState& stencil) override;
   void endClip(const Node& clipper) override;
+
+  // A drawing state with the rounding of the scroll views it lies in applied.
+  DrawState placed(const DrawState& state) const;
+  // The rect a float rect is drawn at: on the software renderer its whole pixels, as SDL
+  // would take them (truncated), so every pixel drawn is known; elsewhere its outer pixels.
+  SDL_Rect pixelsOf(const SDL_FRect& r) const;
 
   void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
                  Color3 tint, double alpha);
@@ -90,10 +113,30 @@ class SceneRenderer : private SceneVisitor {
   struct Item {
     const Node* node = nullptr;
     SDL_Rect bounds{0, 0, 0, 0};
-    std::uint64_t digest = 0;
+    SDL_Rect raw{0, 0, 0, 0};     // the bounds before clipping
+    std::uint64_t digest = 0;     // of everything that decides its pixels
+    std::uint64_t look = 0;       // the same but where it is (its raw bounds)
     SDL_Rect opaque{0, 0, 0, 0};  // pixels it covers whole (hiding what is below)
     bool masked = false;          // drawn inside a clipping node's off-screen target
     bool exact = true;            // copied pixel for pixel: drawn in parts, the same pixels
+    bool movable = true;          // its pixels moved by whole pixels are its pixels drawn there
+  };
+  // A scroll view in a frame's list: its clip, where its content's origin was placed (whole
+  // output pixels), and the items drawn inside it, [first, last).
+  struct Scroller {
+    const Node* node = nullptr;
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_Point origin{0, 0};
+    std::size_t first = 0, last = 0;
+  };
+  // A frame's move of a scroll view's pixels: its clip, the offset, the pixels moved (`to`,
+  // from `to` less the offset) and its items in this frame's list and the previous one's.
+  struct Move {
+    bool on = false;
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_Point by{0, 0};
+    SDL_Rect to{0, 0, 0, 0};
+    std::size_t first = 0, last = 0, previousFirst = 0, previousLast = 0;
   };
   enum class Pass { List, Draw };
   // While listing: notes a node's pixels. While drawing: true when they are to be drawn
@@ -101,8 +144,9 @@ class SceneRenderer : private SceneVisitor {
   // opaque node drawn later (empty: all of it).
   // Scaled drawing (`exact` false) samples its source by where the clip starts, so such a
   // node is only ever drawn whole.
-  bool visit(const Node& node, const SDL_Rect& bounds, std::uint64_t digest, const SDL_Rect& opaque = {0, 0, 0, 0},
-             bool exact = true);
+  // `look` is the digest of everything that decides the pixels but where they are, `raw`.
+  bool visit(const Node& node, const SDL_Rect& raw, std::uint64_t look, const SDL_Rect& opaque = {0, 0, 0, 0},
+             bool exact = true, bool movable = true);
   // Runs the drawing calls of the node just visited, once per strip.
   template <class Draw>
   void paint(Draw&& drawIt) {
@@ -113,10 +157,20 @@ class SceneRenderer : private SceneVisitor {
     }
     applyClip();
   }
+  // True when pixels there would be drawn now (they meet the current clip).
+  bool onScreen(const SDL_Rect& r) const;
+  // True when a node listed this frame covers all of the area with pixels copied whole.
+  bool coveredWhole(const SDL_Rect& area) const;
   // For each listed node, the largest opaque rect of a later node over it.
   void findCovers();
   void walk(const Node& root, const SDL_Rect& area);
-  std::vector<SDL_Rect> changedAreas() const;
+  // The scroll view whose pixels this frame may move (see Move), if any.
+  Move findMove() const;
+  // The areas to draw: where this frame's list differs from the previous one's, given the
+  // move (whose strip coming in and what lies over it are drawn too).
+  std::vector<SDL_Rect> changedAreas(const Move& move) const;
+  // The surface the software renderer draws into, when it can be reached.
+  SDL_Surface* targetSurface() const;
 
   // One open clip: a scroll view's rect, or a clipping node drawing off screen.
   struct OpenClip {
@@ -130,6 +184,9 @@ class SceneRenderer : private SceneVisitor {
     Viewport outerViewport;
     SDL_Rect outerSize{0, 0, 0, 0};
     std::vector<SDL_Rect> outerClips;
+    Point outerShift{0, 0};
+    std::size_t scroller = SIZE_MAX;  // its entry in scrollers_ (a scroll view, while listing)
+    std::size_t item = SIZE_MAX;      // its item in items_ (a clipping node, while listing)
   };
 
   SDL_Renderer* renderer_;
@@ -142,7 +199,12 @@ class SceneRenderer : private SceneVisitor {
   std::map<const Node*, SDL_Rect> covers_;
   std::vector<SDL_Rect> strips_;
   int maskDepth_ = 0;  // clipping nodes open while listing
-  std::vector<SDL_Rect> drawn_;
+  std::vector<SDL_Rect> drawn_, redrawn_;
+  SDL_Surface* pixels_ = nullptr;
+  const void* lastPixels_ = nullptr;  // the target's pixels in the last frame
+  Move move_;
+  std::vector<Scroller> scrollers_, previousScrollers_;
+  Point shift_{0, 0};  // design points added to the nodes drawn inside scroll views
   Viewport lastViewport_;
   SDL_Rect lastOutput_{0, 0, 0, 0};
   Viewport viewport_;      // the design screen in the current target
@@ -160,6 +222,7 @@ class SceneRenderer : private SceneVisitor {
     std::uint64_t content = 0;
   };
   std::map<const Node*, std::uint64_t> clipContent_;  // this frame's, from the list
+  std::set<const Node*> hollowClips_;  // clipping nodes none of whose children shows, from the list
   std::map<const Node*, CachedClip> clipCache_;
 };
 

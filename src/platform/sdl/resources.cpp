@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "core/console.h"
 #include "services/assets.h"
@@ -34,12 +35,16 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 // image that no node holds goes after as many frames undrawn.
 constexpr std::uint64_t kSizeKeepFrames = 90;
 // Sizes kept of one image (the least recently drawn goes first), unless each of them was
-// drawn in this frame or the previous one; then up to kMaxDrawnSizes, and further sizes
-// are stretched from the nearest larger one. A map in sight draws its trees at a dozen
-// scales: each needs its texture, or the frame never settles and every change of the
-// scene (a chest's frame) is drawn twice more.
+// drawn in the last kRecurFrames frames drawn; then up to kMaxDrawnSizes, and further
+// sizes are stretched from the nearest larger one. A map in sight draws its trees at a
+// dozen scales in every frame, and a breathing button comes back to each of its sizes
+// every pass: each needs its texture, or the frame never settles and every change of the
+// scene (a chest's frame, a step of the breath) is drawn twice more.
 constexpr std::size_t kMaxSizes = 3;
 constexpr std::size_t kMaxDrawnSizes = 16;
+constexpr std::uint64_t kRecurFrames = 30;
+// Over the budget, an image that nodes hold goes after this many frames undrawn.
+constexpr std::uint64_t kHeldKeepFrames = 30;
 // Textures are made in the layout of a window's pixels, so drawing copies without
 // reordering the channels.
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -130,12 +135,13 @@ void Resources::release(Entry& e) {
   for (auto& sized : e.sizes) SDL_DestroyTexture(sized.image.texture);
   e.sizes.clear();
   if (e.file) SDL_FreeSurface(e.file);
-  e.file = nullptr;
+  if (e.prescaled) SDL_FreeSurface(e.prescaled);
+  e.file = e.prescaled = nullptr;
 }
 
 // The file's pixels in the texture layout: decoded already (this frame, or by a batch),
-// or null and asked for.
-SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
+// or null and asked for. Without `wait`, null too while its decoding goes on.
+SDL_Surface* Resources::filePixels(std::string_view name, Entry& e, bool wait) {
   if (e.file) return e.file;
   if (!decoder_->started(name)) {
     if (!e.asked) {
@@ -144,8 +150,9 @@ SDL_Surface* Resources::filePixels(std::string_view name, Entry& e) {
     }
     return nullptr;
   }
+  if (!wait && !decoder_->ready(name)) return nullptr;
   e.asked = false;
-  e.file = decoder_->take(name);  // decoded in the texture layout
+  e.file = decoder_->take(name, &e.prescaled);  // decoded in the texture layout
   if (!e.file) {
     e.failed = true;
     reportNotDecoded(name);
@@ -174,15 +181,18 @@ bool sameAlong(SDL_Surface* s, bool rows) {
 
 }  // namespace
 
-const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint) {
+const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint, bool wait) {
   auto oldest = std::min_element(e.sizes.begin(), e.sizes.end(),
                                  [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
-  const bool evict = e.sizes.size() >= kMaxSizes && oldest->lastUsed + 1 < frame_;
+  const bool evict = e.sizes.size() >= kMaxSizes && oldest->lastUsed + kRecurFrames < frame_;
   if (e.sizes.size() >= kMaxDrawnSizes && !evict) return nullptr;
-  SDL_Surface* file = filePixels(name, e);
+  SDL_Surface* file = filePixels(name, e, wait);
   if (!file) return nullptr;
   SDL_Surface* scaled = file;
-  if (file->w != w || file->h != h || tint != Color3{}) {
+  if (e.prescaled && e.prescaled->w == w && e.prescaled->h == h && tint == Color3{}) {
+    // Scaled to this size already, on the decoding thread.
+    scaled = std::exchange(e.prescaled, nullptr);
+  } else if (file->w != w || file->h != h || tint != Color3{}) {
     // Scaled once with SDL's own linear filter, the one it would apply when drawing.
     scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kTextureFormat);
     const bool copied = scaled && (file->w == w && file->h == h ? SDL_BlitSurface(file, nullptr, scaled, nullptr) == 0
@@ -227,7 +237,7 @@ bool Resources::steadyWant(Entry& e, int w, int h, Color3 tint) {
   return false;
 }
 
-const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint) {
+const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint, bool wait) {
   Entry& e = entry(name);
   if (e.failed || w <= 0 || h <= 0) return nullptr;
   e.lastUsed = frame_;
@@ -238,7 +248,7 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
     if ((wide && e.rowsSame < 0) || (tall && e.columnsSame < 0)) {
       // Far larger than the art in one direction: whether its pixels are the same all
       // along that way (each row one colour: a gradient across) is read once from its file.
-      SDL_Surface* file = filePixels(name, e);
+      SDL_Surface* file = filePixels(name, e, wait);
       if (!file) return nullptr;
       if (e.rowsSame < 0) e.rowsSame = sameAlong(file, true) ? 1 : 0;
       if (e.columnsSame < 0) e.columnsSame = sameAlong(file, false) ? 1 : 0;
@@ -256,7 +266,7 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
           return &sized.image;
         }
       }
-      if (!makeSized(name, e, cw, ch, Color3{})) return nullptr;
+      if (!makeSized(name, e, cw, ch, Color3{}, wait)) return nullptr;
       Image& made = e.sizes.back().image;
       made.stretches = true;
       made.uniform = true;
@@ -274,8 +284,8 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
     // A steady size gets its texture; so does the first one, which the image is drawn from
     // meanwhile (a first frame is drawn one to one). Untinted unless steady: a tint may
     // last a frame only.
-    if (const Image* made = makeSized(name, e, w, h, steady ? tint : Color3{})) return made;
-    if (e.failed) return nullptr;
+    if (const Image* made = makeSized(name, e, w, h, steady ? tint : Color3{}, wait)) return made;
+    if (e.failed || !wait) return nullptr;
   }
   // Stretched from the smallest untinted texture at least as large: a scaled copy drawn
   // larger than it was made would show its missing detail as blur.
@@ -299,8 +309,8 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
     }
     if (!best && fw > 0 && fh > 0 &&
         (!largest || static_cast<long>(fw) * fh > static_cast<long>(largest->image.width) * largest->image.height)) {
-      if (const Image* made = makeSized(name, e, fw, fh, Color3{})) return made;
-      if (e.failed) return nullptr;
+      if (const Image* made = makeSized(name, e, fw, fh, Color3{}, wait)) return made;
+      if (e.failed || !wait) return nullptr;
     }
   }
   if (!best) best = largest;
@@ -309,7 +319,7 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
   return &best->image;
 }
 
-const Image* Resources::image(std::string_view name) {
+const Image* Resources::image(std::string_view name, bool wait) {
   const auto size = display::imageSize(name);
   if (!size) {
     Entry& e = entry(name);
@@ -321,7 +331,7 @@ const Image* Resources::image(std::string_view name) {
   }
   const int w = static_cast<int>(std::lround(size->width * display::kPixelsPerPoint));
   const int h = static_cast<int>(std::lround(size->height * display::kPixelsPerPoint));
-  return imageAt(name, w, h);
+  return imageAt(name, w, h, Color3{}, wait);
 }
 
 bool Resources::decodeAsked() {
@@ -331,10 +341,20 @@ bool Resources::decodeAsked() {
   return true;
 }
 
+std::size_t Resources::bytesOf(const Entry& e) {
+  std::size_t bytes = 0;
+  for (const auto& sized : e.sizes) bytes += static_cast<std::size_t>(sized.image.width) * sized.image.height * 4;
+  return bytes;
+}
+
+std::size_t Resources::residentImages() const {
+  return static_cast<std::size_t>(
+      std::count_if(images_.begin(), images_.end(), [](const auto& named) { return !named.second.sizes.empty(); }));
+}
+
 std::size_t Resources::residentBytes() const {
   std::size_t bytes = 0;
-  for (const auto& [name, e] : images_)
-    for (const auto& sized : e.sizes) bytes += static_cast<std::size_t>(sized.image.width) * sized.image.height * 4;
+  for (const auto& [name, e] : images_) bytes += bytesOf(e);
   return bytes;
 }
 
@@ -523,7 +543,16 @@ void Resources::endFrame() {
       SDL_FreeSurface(e.file);
       e.file = nullptr;
     }
+    if (e.prescaled) {
+      SDL_FreeSurface(e.prescaled);
+      e.prescaled = nullptr;
+    }
     const bool idle = frame_ - e.lastUsed > kSizeKeepFrames;
+    if (idle && e.asked && decoder_->ready(it->first)) {
+      // Decoded for a node that came near the screen and went away again: not kept.
+      SDL_FreeSurface(decoder_->take(it->first));
+      e.asked = false;
+    }
     if (idle && !e.asked && !display::imageHeld(it->first)) {
       release(e);
       it = images_.erase(it);
@@ -541,6 +570,21 @@ void Resources::endFrame() {
     }
     ++it;
   }
+  // Over the budget, the images not drawn for a while go although nodes hold them, the
+  // least recently drawn first.
+  if (std::size_t bytes = residentBytes(); bytes > budget_) {
+    std::vector<std::pair<std::uint64_t, std::string_view>> undrawn;
+    for (const auto& [name, e] : images_)
+      if (!e.sizes.empty() && frame_ - e.lastUsed > kHeldKeepFrames) undrawn.emplace_back(e.lastUsed, name);
+    std::sort(undrawn.begin(), undrawn.end());
+    for (const auto& [last, name] : undrawn) {
+      if (bytes <= budget_) break;
+      Entry& e = images_.find(name)->second;
+      bytes -= bytesOf(e);
+      release(e);
+    }
+  }
+
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {

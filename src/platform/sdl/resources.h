@@ -13,9 +13,14 @@
 // never drawn larger than it was made. A frame that drew an image from a texture not made
 // for its size is not settled (SceneRenderer::settled): the frame after it makes the
 // texture for the size the image rests at. Files are decoded on other threads, every
-// image a frame newly needs at once (image_decoder.h). An image that no live node holds
-// (display/image_holds.h) and that has not been drawn for a while is let go, and so is a size
-// no longer drawn. An image drawn more than kStretchBeyond times its file's size in either
+// image a frame newly needs at once (image_decoder.h); an image near the screen but not on
+// it (in an episode of the map about to scroll in) is made ready without waiting for its
+// file. An image that no live node holds (display/image_holds.h) and that has not been drawn
+// for a while is let go, and so is a size no longer drawn. While the textures take more
+// bytes than the budget (a screen of the output's pixels), images that nodes hold but that
+// were neither drawn nor made ready for kHeldKeepFrames go too, the least recently drawn
+// first: the map keeps the scenery of the episodes near the view, not of every episode
+// scrolled past. An image drawn more than kStretchBeyond times its file's size in either
 // direction has no copy at that size (a copy could hold no more detail, and a sky stretched
 // over an episode at 1920x1080 would take 13 MB) when its pixels are the same all along the
 // stretch (a gradient across): a tile of kTile pixels that way is laid side by side.
@@ -81,7 +86,7 @@ inline constexpr std::size_t kMaxLabelCodePoints = 4096;
 class Resources {
  public:
   static constexpr int kStretchBeyond = 2;
-  static constexpr int kTile = 256;  // pixels along a stretch that is the same all along
+  static constexpr int kTile = 64;  // pixels along a stretch that is the same all along
   // `decoder` may already be decoding the first screen's images.
   explicit Resources(SDL_Renderer* renderer, std::unique_ptr<ImageDecoder> decoder = nullptr);
   ~Resources();
@@ -90,20 +95,24 @@ class Resources {
 
   // An image by file name ("cards/card_1_1.png") at its file's size; null when it cannot
   // be loaded.
-  const Image* image(std::string_view name);
+  const Image* image(std::string_view name, bool wait = true);
   // The image for drawing at w x h pixels in a tint: a texture of exactly that size and
   // tint when it has one or may make one now (the size was drawn in the previous frame
   // too, or the image has no texture yet), else the smallest untinted texture at least
   // that large, else one at the file's own size (the caller stretches it and applies the
   // tint). Null when the image cannot be loaded, or while its file waits to be decoded
-  // (see decodeAsked).
-  const Image* imageAt(std::string_view name, int w, int h, Color3 tint = {});
+  // (see decodeAsked). With `wait` false the image is not on the screen yet, only near it:
+  // its texture is made if its file is decoded already, else the decoding starts, and
+  // nothing waits (null then).
+  const Image* imageAt(std::string_view name, int w, int h, Color3 tint = {}, bool wait = true);
   // Starts decoding, all at once, the files that imageAt asked for since the last call;
   // true when there were any (the frame then asks again and gets them).
   bool decodeAsked();
   // Images that have textures now, and the bytes of those textures.
-  std::size_t residentImages() const { return images_.size(); }
+  std::size_t residentImages() const;
   std::size_t residentBytes() const;
+  // The bytes of textures above which images that nodes hold but that are not drawn go.
+  void setBudget(std::size_t bytes) { budget_ = bytes; }
   // The image's pixels (RGBA32), for alpha stencils; null when it cannot be loaded.
   SDL_Surface* pixels(std::string_view name);
   const LoadedBitmapFont* bitmapFont(std::string_view name);
@@ -141,6 +150,7 @@ class Resources {
   struct Entry {
     std::vector<Sized> sizes;           // textures of the image, each at a size it is drawn
     SDL_Surface* file = nullptr;        // its file's pixels, kept to the end of the frame
+    SDL_Surface* prescaled = nullptr;   // the same scaled on a decoding thread (ImageDecoder::start)
     bool failed = false;
     bool asked = false;                 // waiting to be decoded
     std::vector<Want> wants;            // the sizes drawn this frame or the previous one
@@ -151,9 +161,10 @@ class Resources {
   // Notes a size drawn this frame; true when it was drawn in the previous frame too.
   bool steadyWant(Entry& e, int w, int h, Color3 tint);
   Entry& entry(std::string_view name);
-  SDL_Surface* filePixels(std::string_view name, Entry& e);
-  const Image* makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint);
+  SDL_Surface* filePixels(std::string_view name, Entry& e, bool wait = true);
+  const Image* makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint, bool wait);
   void release(Entry& e);
+  static std::size_t bytesOf(const Entry& e);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<ImageDecoder> decoder_;
@@ -170,6 +181,7 @@ class Resources {
   };
   std::map<std::string, CachedText, std::less<>> texts_;
   std::uint64_t frame_ = 0;
+  std::size_t budget_ = SIZE_MAX;
   std::set<std::string> reported_;
   bool ttfStarted_ = false;
 };

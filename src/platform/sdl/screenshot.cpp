@@ -26,7 +26,14 @@ SurfacePtr renderToSurface(const Node& root, int width, int height, std::string*
   {
     Resources resources(renderer);
     SceneRenderer scene(renderer, resources);
-    scene.renderFrame(root, Viewport::fit(width, height));
+    // Drawn as a window shows the scene at rest: a first frame draws an image at its size
+    // from a texture of another size where it has none yet, so the frame is drawn again
+    // until every image is drawn from a texture of its own size (at most twice more).
+    for (int frame = 0; frame < 3; ++frame) {
+      scene.invalidate();
+      scene.renderFrame(root, Viewport::fit(width, height));
+      if (scene.settled()) break;
+    }
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyRenderer(renderer);

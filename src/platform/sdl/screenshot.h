@@ -18,7 +18,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The tree drawn into a new RGBA surface of the given size (letter-boxed like a window).
+// The tree drawn into a new RGBA surface of the given size (letter-boxed like a window),
+// as a window shows it at rest: every image from a texture of the size it is drawn at.
 // Null, with the reason in `error`, when SDL cannot make the surface or the renderer.
 // Images and fonts come from the asset root (services/assets.h).
 SurfacePtr renderToSurface(const Node& root, int width = 800, int height = 480, std::string* error = nullptr);
