@@ -112,6 +112,10 @@ shot result-won-en en "${help_closed}finish won 28650 20250 1400 7000\nwait 90\n
 shot result-won-zh zh-CN "${help_closed}finish won 28650 20250 1400 7000\nwait 90\n" --level 1
 shot result-lost-en en "${help_closed}finish lost 6300 6300 0 0\nwait 40\n" --level 1
 shot result-lost-zh zh-CN "${help_closed}finish lost 6300 6300 0 0\nwait 40\n" --level 1
+
+# The daily deal of a fixed date, won with three stars, after "copy" (the share text is in
+# the console: "ResultPopup: copied: ...").
+shot daily-result-en en "wait 60\nfinish won 28650 20250 1400 7000\nwait 90\ntap copyBtn\nwait 10\n" --daily 2026-12-25
 # The charms: coins bought in the shop the frozen clock opens for want of them, then the
 # frozen clock, the hammer (armed: its ring) and the re-roll under its puffs.
 charms='wait 200\ntap charm3\nwait 12\ntap item4/buyBtn\nwait 2\ntap BuyGold/main/closeBtn\nwait 20\n'

@@ -166,6 +166,10 @@ TEST(Options, EveryOptionRefusesHostileValues) {
       {{"--stats=1"}, "--stats takes no value"},
       {{"--stats", "--export-replay", "last", "f"}, "--stats and --export-replay do not combine: one at a time"},
       {{"--csv"}, "--csv goes with --stats"},
+      {{"--daily", "2026-02-29"},
+       "--daily needs a date as YYYY-MM-DD, a day of the calendar from 1970-01-01 on, not '2026-02-29'"},
+      {{"--daily", huge}, "--daily needs a date as YYYY-MM-DD, a day of the calendar from 1970-01-01 on, not '" + huge + "'"},
+      {{"--daily", "-1"}, "--daily needs a date as YYYY-MM-DD, a day of the calendar from 1970-01-01 on, not '-1'"},
   };
   std::set<std::string> covered;
   for (const auto& c : cases) {

@@ -39,6 +39,10 @@
 #include "view/charms.h"
 #include "view/game_view.h"
 #include "view/game_view_state.h"
+#include "history/game_log.h"
+#include "history/recorder.h"
+#include "services/clipboard.h"
+#include "locales/strings.h"
 #include "kit/text_child.h"
 #include "wallet/wallet.h"
 #include "screen_stage.h"
@@ -76,7 +80,8 @@ class ResultPopupScreen : public ::testing::Test {
     stateMachine().setBuilder(GameState::WORLDMAP, [] { return std::make_shared<test_support::EmptyScreen>("Elsewhere"); });
     stateMachine().setBuilder(GameState::GAME, [this] {
       auto data = std::make_shared<GameData>();
-      auto game = std::make_shared<Game>(data, GameSetup{.store = gameStore_, .seed = 5, .level = level_});
+      auto game = std::make_shared<Game>(data, GameSetup{.store = gameStore_, .seed = 5, .level = level_, .daily = daily_});
+      if (!daily_.empty()) game->setJournal(history::recordInGameLog(daily_));
       auto view = std::make_shared<GameView>(data, game);
       view_ = view;
       return view;
@@ -134,8 +139,66 @@ class ResultPopupScreen : public ::testing::Test {
   RecordingBridge bridge_;
   KeyValueStore* gameStore_ = nullptr;
   int level_ = 3;
+  std::string daily_;  // set: the game plays the daily deal of that date
   std::weak_ptr<GameView> view_;
 };
+
+// The clipboard of a system that refuses the text.
+class RefusingClipboard final : public Clipboard {
+ public:
+  bool setText(const std::string&) override { return false; }
+};
+
+TEST_F(ResultPopupScreen, ADailyDealWritesNoLevelRecordShowsItsDatesBestAndCopiesItsShareText) {
+  history::MemoryGameLog log;
+  for (const auto& [date, score] : {std::pair{"2026-12-25", 9000}, std::pair{"2026-12-24", 30000}}) {
+    history::GameRecord earlier;
+    earlier.daily = date;
+    earlier.outcome = history::Outcome::Won;
+    earlier.score = score;
+    log.add(earlier);
+  }
+  history::setGameLog(&log);
+  MemoryClipboard system;
+  setClipboard(&system);
+  strings::load(strings::kEnglish);  // the texts themselves, not their keys
+  daily_ = "2026-12-25";
+  MemoryStore store;
+  useStore(store, 0);
+  store.setInt("h3", 500);
+  store.setInt("s3", 1);
+  auto view = startGame();
+  ResultsVO results;
+  results.wonGame = true;
+  results.score = 21000;
+  ASSERT_EQ(finishGame(*view, results), "");
+  ResultPopup* popup = view->resultPopup();
+  ASSERT_NE(popup, nullptr);
+  // The level's own records stay; the best shown is the date's before this game.
+  EXPECT_EQ(popup->bestBefore(), 9000);
+  EXPECT_EQ(store.getInt("h3", 0), 500);
+  EXPECT_EQ(store.getInt("s3", 0), 1);
+  EXPECT_EQ(store.getInt("o4", 0), 0);
+  EXPECT_EQ(Game::justnewHighscore, 0);
+  EXPECT_EQ(Game::justUnlockedLevelIdx, -1);
+  EXPECT_EQ(log.kept().size(), 3u);  // this game is in the history, with its date
+  EXPECT_EQ(log.kept().back().daily, "2026-12-25");
+  EXPECT_EQ(textChild(*popup->panel(), "result/title")->text(), "DAILY DEAL 2026-12-25");
+  EXPECT_EQ(popup->shareText(), "Brindlewick daily 2026-12-25 · 21000 · 2 stars");
+  EXPECT_EQ(textChild(*popup->panel(), "scorePanel/streakTxt")->text(), "Streak: 2 days");  // the 24th and this one
+  frames(30);
+  tap(node("copyBtn"));
+  EXPECT_EQ(system.text(), popup->shareText());
+  EXPECT_EQ(lastClipboardText(), popup->shareText());
+  EXPECT_EQ(textChild(*popup->panel(), "copyBtn/txt")->text(), "COPIED");
+  // A system that refuses the text: the button says so, nothing is claimed.
+  RefusingClipboard refusing;
+  setClipboard(&refusing);
+  tap(node("copyBtn"));
+  EXPECT_EQ(textChild(*popup->panel(), "copyBtn/txt")->text(), "NOT COPIED");
+  setClipboard(nullptr);
+  history::setGameLog(nullptr);
+}
 
 TEST_F(ResultPopupScreen, ANewBestTheStoreCannotKeepIsSaidOnTheConsoleAndNotReportedAsSaved) {
   UnwritableStore store;

@@ -25,4 +25,11 @@ void startGameAt(int level) {
   changeState(GameState::GAME);
 }
 
+void startDailyDeal(const std::string& date) {
+  console::log("daily deal of " + date);
+  progress::chooseDaily(date);
+  SoundMaster::playGameMusic();
+  changeState(GameState::GAME);
+}
+
 }  // namespace bw

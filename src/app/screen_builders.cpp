@@ -6,7 +6,9 @@
 #include "app/game_start.h"
 #include "core/state_machine.h"
 #include "game/game.h"
+#include "history/daily.h"
 #include "history/recorder.h"
+#include "progress/hand_over.h"
 #include "screens/intro.h"
 #include "screens/world_map.h"
 #include "view/game_view.h"
@@ -25,9 +27,16 @@ std::shared_ptr<ScreenState> makeGameScreen() {
   if (replay) {
     setup.seed = replay->seed;
     setup.level = replay->level;
+    setup.daily = replay->daily;
+  } else if (auto date = progress::takeChosenDaily(); date && !demoMode()) {
+    // The daily deal: its level and seed from its date, fixed for the whole game.
+    const auto deal = history::dailyDeal(history::parseDate(*date).value_or(history::today()));
+    setup.seed = deal.seed;
+    setup.level = deal.level;
+    setup.daily = history::formatDate(deal.date);
   }
   auto game = std::make_shared<Game>(gameData(), setup);
-  if (!replay && !demoMode()) game->setJournal(history::recordInGameLog());
+  if (!replay && !demoMode()) game->setJournal(history::recordInGameLog(setup.daily));
   return std::make_shared<GameView>(gameData(), game, GameViewOptions{.demo = demoMode(), .replay = replay});
 }
 }  // namespace

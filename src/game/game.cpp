@@ -238,8 +238,11 @@ void Game::endGame(const ResultsVO& results) {
   if (results.wonGame) {
     SoundMaster::playInFxChannel(SoundMaster::FX_LEVEL_WIN);
     SoundMaster::playOutroMusic();
-  } else {
+  } else if (setup_.daily.empty()) {
+    // A daily deal is played without a heart: a loss costs none.
     changeHeartNum(-1);
+  }
+  if (!results.wonGame) {
     SoundMaster::playInFxChannel(SoundMaster::FX_LEVEL_FAIL);
   }
   // After the heart a loss costs, so the record holds the wallet the game left.

@@ -37,6 +37,9 @@ struct GameSetup {
   KeyValueStore* store = nullptr;     // null: the program's store()
   std::optional<std::uint64_t> seed;  // none: the default seed (see defaultSeed)
   std::optional<int> level;           // none: Game::curLevelIndex, read as the game plays
+  // The date of the daily deal this game plays ("2026-12-25"), empty for a level. A daily
+  // game costs and gives no heart and leaves the level's own records alone.
+  std::string daily = {};
 };
 
 class Game : public ScreenState {
@@ -86,6 +89,9 @@ class Game : public ScreenState {
   static const LevelList& shippedLevels();
   // The seed of the game's random draws, as the engine was given it.
   std::uint64_t seed() const { return seed_; }
+  // The daily deal's date this game plays, empty for a level (kept from its start, so a
+  // date change during play does not move it).
+  const std::string& daily() const { return setup_.daily; }
 
   // The seed of a game that brings none: --seed when given (see setDefaultSeed), else the
   // wall clock in whole seconds.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "history/daily.h"
 #include "history/history_table.h"
 #include "history/replay_file.h"
 #include "history/statistics.h"
@@ -40,7 +41,9 @@ std::optional<int> runHistoryCommand(const Options& options) {
       std::fputs((std::string(history::kCsvHeader) + "\n").c_str(), stdout);
       std::fputs(history::csvLines(table->games()).c_str(), stdout);
     } else {
-      std::fputs(history::summaryText(table->summaries()).c_str(), stdout);
+      const auto games = table->summaries();
+      std::fputs(history::summaryText(games).c_str(), stdout);
+      std::fputs(history::dailyText(history::dailySummary(games, history::today())).c_str(), stdout);
     }
     return 0;
   }

@@ -26,6 +26,7 @@
 #include "services/preferences.h"
 #include "platform/headless/automation.h"
 #include "game/game.h"
+#include "history/daily.h"
 #include "history/history_table.h"
 #include "services/clock.h"
 #include "platform/headless/headless_loop.h"
@@ -265,6 +266,8 @@ int main(int argc, char** argv) {
     if (options.headless) return runReplayHeadless(options, *replay);
   } else if (options.level || options.demo) {
     bw::startGameAt(static_cast<int>(options.level.value_or(1)));
+  } else if (options.daily) {
+    bw::startDailyDeal(options.daily->empty() ? bw::history::formatDate(bw::history::today()) : *options.daily);
   } else if (options.map) {
     bw::changeState(bw::GameState::WORLDMAP);
   }

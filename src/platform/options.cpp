@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/game_config.h"
+#include "history/daily.h"
 #include "locales/strings.h"
 
 namespace bw {
@@ -20,6 +21,7 @@ struct OptionEntry {
   std::string_view help;
   Apply apply;
   bool pair = false;  // takes two values ("WHICH FILE"), handed to apply joined by a line break
+  bool optionalValue = false;  // its value may be left out (apply is then given "")
 };
 
 // A whole number from min up, or an error naming the option.
@@ -189,6 +191,17 @@ const std::vector<OptionEntry>& optionTable() {
        "with --stats: every recorded game as CSV, one line a game under a header that names the columns "
        "(started_at, level, seed, outcome, score, its parts, stars, seconds, charms)",
        setFlag(&Options::csv)},
+      {"--daily", "[YYYY-MM-DD]",
+       "play the daily deal of today's local date (or of the date given), the same deal every player gets that "
+       "day; it needs no heart",
+       [](Options& o, const std::string& v) {
+         if (!v.empty() && !history::parseDate(v)) {
+           return "--daily needs a date as YYYY-MM-DD, a day of the calendar from 1970-01-01 on, not '" + v + "'";
+         }
+         o.daily = v.empty() ? v : history::formatDate(*history::parseDate(v));
+         return std::string();
+       },
+       false, true},
   };
   return table;
 }
@@ -215,6 +228,9 @@ std::string conflict(const Options& o) {
       {(o.stats || o.exportWhich) && (o.replay || o.level || o.map || o.demo || o.monkey || o.script),
        "--stats and --export-replay read the history and exit: they do not combine with a game to play"},
       {o.stats && o.exportWhich, "--stats and --export-replay do not combine: one at a time"},
+      {o.daily && (o.level || o.map || o.demo || o.replay || o.monkey || o.stats || o.exportWhich),
+       "--daily plays its own deal: it does not combine with --level, --map, --demo, --replay, --monkey, --stats "
+       "or --export-replay"},
   };
   for (const Rule& rule : rules) {
     if (rule.applies) return rule.why;
@@ -261,6 +277,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       value += "\n" + args[++i];
     } else if (inlineValue) {
       value = *inlineValue;
+    } else if (option->optionalValue) {
+      // The next word is its value unless it is the next option.
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {

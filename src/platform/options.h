@@ -42,6 +42,8 @@ struct Options {
   std::optional<std::string> exportFile;
   bool stats = false;                       // print the history's summary (--csv: every game as CSV)
   bool csv = false;
+  // The daily deal: its date ("2026-12-25"), or "" for today's local date.
+  std::optional<std::string> daily;
 };
 
 // The host bridge the program installs: the one asked for, else "log" for a script and

@@ -38,4 +38,14 @@ void forgetHandOver() {
 
 void chooseLevel(int level) { Game::curLevelIndex = level; }
 
+namespace {
+std::optional<std::string>& chosenDaily() {
+  static std::optional<std::string> date;
+  return date;
+}
+}  // namespace
+
+void chooseDaily(std::string date) { chosenDaily() = std::move(date); }
+std::optional<std::string> takeChosenDaily() { return std::exchange(chosenDaily(), std::nullopt); }
+
 }  // namespace bw::progress

@@ -3,6 +3,9 @@
 // level the next game plays. The Game fields that carry them keep their names
 // (Game::justnewHighscore, Game::justUnlockedLevelIdx, Game::curLevelIndex) and are set
 // and read only through here.
+#include <optional>
+#include <string>
+
 #include "services/store.h"
 
 namespace bw::progress {
@@ -30,5 +33,9 @@ void forgetHandOver();
 
 // The level the next game plays, from 1.
 void chooseLevel(int level);
+// The daily deal the next game plays (its date, "2026-12-25"); taken once by the game
+// screen's builder, which deals it from the date (history/daily.h).
+void chooseDaily(std::string date);
+std::optional<std::string> takeChosenDaily();
 
 }  // namespace bw::progress

@@ -18,6 +18,7 @@
 #include "display/sprite_object.h"
 #include "display/stage.h"
 #include "locales/strings.h"
+#include "history/daily.h"
 #include "screens/episode_view.h"
 #include "screens/statistics_panel.h"
 #include "screens/map_nodes.h"
@@ -228,6 +229,15 @@ void WorldMap::buildControls() {
     SoundMaster::playInFxChannel(SoundMaster::CLICK);
     openStatistics();
   });
+  // Today's daily deal, on the local date as the button is pressed; no heart needed.
+  worldmap_->child<Button>("dailyBtn")->onTouchUpInside([] {
+    SoundMaster::playInFxChannel(SoundMaster::CLICK);
+    const std::string date = history::formatDate(history::today());
+    console::log("WorldMap: the daily deal of " + date);
+    progress::chooseDaily(date);
+    SoundMaster::playGameMusic();
+    changeState(GameState::GAME);
+  });
 }
 
 void WorldMap::goToTitle() { changeState(GameState::INTRO); }
@@ -235,7 +245,7 @@ void WorldMap::goToTitle() { changeState(GameState::INTRO); }
 std::vector<ButtonPtr> WorldMap::focusableButtons() const {
   std::vector<ButtonPtr> out;
   if (!worldmap_) return out;
-  for (const char* name : {"controlbuttons/buyHeartBtn", "controlbuttons/buyGoldBtn", "settingBtn", "menuBtn", "statsBtn"}) {
+  for (const char* name : {"controlbuttons/buyHeartBtn", "controlbuttons/buyGoldBtn", "settingBtn", "menuBtn", "statsBtn", "dailyBtn"}) {
     if (auto b = std::dynamic_pointer_cast<Button>(worldmap_->findChild(name))) out.push_back(b);
   }
   auto settingBtn = std::dynamic_pointer_cast<Button>(worldmap_->findChild("settingBtn"));

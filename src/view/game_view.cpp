@@ -326,8 +326,9 @@ void GameView::onWinRound(const Value& payload) {
   setDecided();
   won_ = true;
   // The win's records are written now, not when its popup shows: the results are final
-  // (the clearance bonus is in), and the wait before the popup may be cut short.
-  if (!recorded_ && game_->gameEngine) {
+  // (the clearance bonus is in), and the wait before the popup may be cut short. A daily
+  // deal leaves the level's own records alone.
+  if (!recorded_ && game_->gameEngine && game_->daily().empty()) {
     const ResultsVO results = game_->gameEngine->getResults();
     if (results.wonGame) recorded_ = progress::recordResult(game_->keyValueStore(), game_->level(), results);
   }

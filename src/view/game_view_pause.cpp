@@ -94,6 +94,13 @@ void GameView::restartLevel() {
   playEffect(SoundMaster::CLICK);
   takeHeartForLeaving();
   game_->left(GameJournal::Left::Restarted);
+  if (!game_->daily().empty()) {
+    // The same deal again, of the date it began on.
+    console::log("GameView: the daily deal of " + game_->daily() + " dealt again");
+    progress::chooseDaily(game_->daily());
+    changeState(GameState::GAME);
+    return;
+  }
   if (State::USER_DATA.heart > 0) {
     console::log("GameView: level " + std::to_string(game_->level()) + " dealt again, hearts " +
                  std::to_string(State::USER_DATA.heart));
@@ -110,6 +117,7 @@ void GameView::restartLevel() {
 }
 
 void GameView::takeHeartForLeaving() {
+  if (!game_->daily().empty()) return;  // the daily deal is played without a heart
   changeHeartNum(-1);
   // A write of the hearts the store could not make is said.
   if (!store().saved(std::string(saved::kHearts.name))) {
@@ -129,7 +137,8 @@ void GameView::onQuit() {
   }
   if (won_) {
     game_->left(GameJournal::Left::Closed);  // recorded as the win it is
-    if (quitAfterWin_) return;
+    // A daily deal leaves the level's own records alone.
+    if (quitAfterWin_ || !game_->daily().empty()) return;
     quitAfterWin_ = true;
     if (!recorded_) {
       recorded_ = progress::recordResult(game_->keyValueStore(), game_->level(), game_->gameEngine->getResults());

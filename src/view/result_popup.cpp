@@ -6,6 +6,9 @@
 #include "core/console.h"
 #include "core/state_machine.h"
 #include "game/game.h"
+#include "history/daily.h"
+#include "history/recorder.h"
+#include "services/clipboard.h"
 #include "display/button.h"
 #include "display/display.h"
 #include "display/sprite.h"
@@ -27,7 +30,7 @@ constexpr const char* kStarEffects[3] = {SoundMaster::STAR_1, SoundMaster::STAR_
 
 ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore& store,
                          std::optional<progress::Outcome> recorded)
-    : view_(view), level_(view.game().level()) {
+    : view_(view), level_(view.game().level()), daily_(view.game().daily()) {
   view_.playEffect(SoundMaster::SIGN_SWOOSH);
   panel_ = display::newSprite("PopupResult");
   // The cover goes on first, the popup above it; the back key does what the button does.
@@ -35,7 +38,7 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
                                  .panel = panel_,
                                  .coverName = "COVER",
                                  .onBack = [this] { proceed(); },
-                                 .buttons = {panel_->child<Button>("nextlevelBtn")},
+                                 .buttons = {panel_->child<Button>("nextlevelBtn"), panel_->child<Button>("copyBtn")},
                                  .announce = false});
   textChild(*panel_, "scorePanel/scoreTxt")->setString(std::to_string(results.score));
   // How the score was made, in small type under it.
@@ -56,14 +59,42 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   } else {
     panel_->child<Sprite>("result")->setTexture(kFailedHeadline);
   }
-  textChild(*panel_, "result/title")
-      ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
-  if (recorded) {
-    outcome_ = *recorded;
-    sayBest();
-    sayOpened();
+  if (!daily_.empty()) {
+    // A daily deal leaves the level's own records alone: its best is that of its date.
+    textChild(*panel_, "result/title")->setString(strings::replace("DAILY_TITLE", {daily_}));
+    outcome_.level = level_;
+    // One read of the history (it may hold many games) for both the best and the streak.
+    const std::vector<history::GameRecord> games = history::gameLog().summaries();
+    outcome_.bestBefore = dailyBestBefore(games);
+    // The run of days played up to this deal's date, this game counted.
+    const auto date = history::parseDate(daily_);
+    const int streak = date ? history::dailySummary(games, *date).streak : 0;
+    if (streak > 0) {
+      auto label = textChild(*panel_, "scorePanel/streakTxt");
+      label->setString(strings::replace(streak == 1 ? "DAILY_STREAK_ONE" : "DAILY_STREAK", {streak}));
+      label->setVisible(true);
+    }
+    console::log("ResultPopup: daily deal " + daily_ + ", the date's best before " + std::to_string(outcome_.bestBefore));
+    share_ = strings::replace("DAILY_SHARE", {daily_, results.score,
+                                              strings::replace(outcome_.stars == 1 ? "DAILY_STAR_ONE" : "DAILY_STARS",
+                                                               {outcome_.stars})});
+    auto copy = panel_->child<Button>("copyBtn");
+    copy->setVisible(true);
+    copy->onTouchUpInside([this] { copyShareText(); });
+    // The two buttons side by side, each a little narrower.
+    auto next = panel_->child<Button>("nextlevelBtn");
+    next->setX(-copy->x());
+    next->setScaleX(copy->scaleX());
   } else {
-    record(results, store);
+    textChild(*panel_, "result/title")
+        ->setString(results.wonGame ? strings::replace("LEVEL_CLEARED", {level_}) : strings::replace("LEVEL_FAILED"));
+    if (recorded) {
+      outcome_ = *recorded;
+      sayBest();
+      sayOpened();
+    } else {
+      record(results, store);
+    }
   }
   textChild(*panel_, "scorePanel/highscoreTxt")->setString(std::to_string(outcome_.bestBefore));
   auto button = panel_->child<Button>("nextlevelBtn");
@@ -107,6 +138,23 @@ void ResultPopup::sayBest() const {
 
 void ResultPopup::sayOpened() const {
   if (outcome_.opened) console::log("ResultPopup: level " + std::to_string(outcome_.opened) + " opened");
+}
+
+std::int64_t ResultPopup::dailyBestBefore(std::vector<history::GameRecord> games) const {
+  // This game is in the history already (it was written at the game's end): leave it out.
+  std::int64_t thisGame = 0;
+  if (auto* recorder = dynamic_cast<const history::Recorder*>(view_.game().journal())) thisGame = recorder->record().id;
+  std::erase_if(games, [&](const history::GameRecord& g) { return thisGame != 0 && g.id == thisGame; });
+  const auto summary = history::dailySummary(games, history::today());
+  const auto best = summary.bestByDate.find(daily_);
+  return best == summary.bestByDate.end() ? 0 : best->second;
+}
+
+void ResultPopup::copyShareText() {
+  view_.playEffect(SoundMaster::CLICK);
+  const bool copied = clipboard().setText(share_);
+  console::log("ResultPopup: " + std::string(copied ? "copied" : "could not copy") + ": " + share_);
+  textChild(*panel_, "copyBtn/txt")->setString(strings::replace(copied ? "DAILY_COPIED" : "DAILY_COPY_FAILED"));
 }
 
 void ResultPopup::startStarShow() {

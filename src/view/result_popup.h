@@ -8,7 +8,9 @@
 // console, and records the outcome itself only when it was given none. The stars come
 // one after the other
 // from STAR_SHOW_DELAY_TICKS on, each playing "shine" and then "play". Its button, or the
-// back key, leads to the world map.
+// back key, leads to the world map. A daily deal's popup writes nothing to the level's
+// records: it shows the best of its date and has a second button, copyBtn, that puts the
+// one-line share text on the clipboard (services/clipboard.h).
 //
 // Layout contract: scorePanel/scoreTxt, scorePanel/highscoreTxt, star1..star3 (clips with
 // the sequences "shine" and "play"), result (the headline sprite, with its text in
@@ -18,11 +20,14 @@
 #include <memory>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "data/results_vo.h"
 #include "display/node.h"
 #include "display/sprite_object.h"
 #include "kit/cover_stack.h"
+#include "history/game_record.h"
 #include "progress/level_record.h"
 
 namespace bw {
@@ -46,6 +51,8 @@ class ResultPopup {
   bool newBestSaved() const { return outcome_.newBestSaved; }
   // The stars whose show has begun (0 until the show starts).
   int starsShown() const { return starsShown_; }
+  // A daily deal's one-line share text (what "copy" puts on the clipboard); empty for a level.
+  const std::string& shareText() const { return share_; }
 
  private:
   void record(const ResultsVO& results, KeyValueStore& store);
@@ -54,12 +61,16 @@ class ResultPopup {
   void startStarShow();
   void showStar(int index);
   void proceed();
+  std::int64_t dailyBestBefore(std::vector<history::GameRecord> games) const;
+  void copyShareText();
 
   GameView& view_;
   NodePtr panel_;
   SpriteObjectPtr star_[3];
   CoverStack::Id dialog_ = 0;
   int level_ = 1;
+  std::string daily_;  // the daily deal's date, empty for a level
+  std::string share_;
   progress::Outcome outcome_;
   int starsShown_ = 0;
   bool leaving_ = false;

@@ -47,6 +47,7 @@ int run(const fs::path& out, const std::set<std::string>& only) {
   art::addResultArt(registry);
   art::addOptionsArt(registry);
   art::addStatsArt(registry);
+  art::addDailyArt(registry);
 
   for (const std::string& name : only) {
     bool known = false;

@@ -75,5 +75,6 @@ void addGameScreenArt(Registry& images);
 void addResultArt(Registry& images);
 void addOptionsArt(Registry& images);
 void addStatsArt(Registry& images);
+void addDailyArt(Registry& images);
 
 }  // namespace art

@@ -36,6 +36,7 @@
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/input_script.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/late_audio.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/renderer_choice.h"
@@ -232,6 +233,7 @@ Desktop::~Desktop() {
   resources_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  setClipboard(nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -284,6 +286,8 @@ bool Desktop::open(std::unique_ptr<ImageDecoder> firstImages) {
     return false;
   }
   console::log("video: " + driver);
+  static SdlClipboard systemClipboard;
+  setClipboard(&systemClipboard);
   // The renderer is chosen first, so that the window is made once with what it needs.
   const RendererChoice choice = chooseRenderer(probeDisplay());
   // SDL would otherwise present a software-drawn window through OpenGL.
