@@ -56,7 +56,7 @@ class GameScreenTest : public test_support::FrontScreenWorld {
     State::USER_DATA = {};
     readWallet();
     machine_.setBuilder(GameState::GAME, [this] {
-      auto game = std::make_shared<Game>(gameData(), GameSetup{.seed = 7, .level = level_});
+      auto game = std::make_shared<Game>(gameData(), GameSetup{.seed = 7, .level = level_, .daily = daily_});
       auto view = std::make_shared<GameView>(gameData(), game);
       view_ = view;
       return view;
@@ -97,6 +97,7 @@ class GameScreenTest : public test_support::FrontScreenWorld {
   }
 
   int level_ = 2;
+  std::string daily_;  // set: the level is played as that date's daily deal
   std::weak_ptr<GameView> view_;
 };
 
@@ -554,6 +555,33 @@ TEST_F(GameScreenTest, AWinsRecordsAreWrittenAsItIsWonAndSaidWhenTheResultShows)
   EXPECT_TRUE(view.resultPopup()->newBestSaved());
   EXPECT_EQ(view.resultPopup()->stars(), 1);
   leave();
+}
+
+// A daily deal won leaves the level's own records alone, whether the result shows or the
+// window closes before it.
+TEST_F(GameScreenTest, ADailyDealWonWritesNoneOfTheLevelsRecords) {
+  daily_ = "2026-12-25";
+  for (const bool closeBeforeResult : {false, true}) {
+    SCOPED_TRACE(closeBeforeResult ? "closed before the result" : "result shown");
+    GameView& view = play(1);
+    frames(20);
+    const NodePtr first = named("card1"), second = named("card2");
+    ASSERT_TRUE(first && second);
+    tap(findBelow(first, "hit"));
+    frames(1);
+    tap(findBelow(second, "hit"));
+    frames(5);
+    ASSERT_TRUE(view.game().gameEngine->getResults().wonGame);
+    if (closeBeforeResult) {
+      view.onQuit();
+    } else {
+      for (int f = 0; f < 300 && !view.resultShown(); ++f) frames(1);
+      ASSERT_TRUE(view.resultShown());
+    }
+    for (const char* key : {"h1", "s1", "o2", "last_unlock_level"}) EXPECT_EQ(store_.getInt(key, 0), 0) << key;
+    EXPECT_FALSE(console_.contains("ResultPopup: new best score of level 1 saved"));
+    leave();
+  }
 }
 
 // --- leaving ---------------------------------------------------------------------------
