@@ -28,17 +28,17 @@ constexpr int kTicksPerSecond = 30;
 // A generated sound (16-bit mono) as 16-bit stereo samples.
 std::vector<std::int16_t> stereoOf(const std::string& resource) {
   const std::string file = (std::filesystem::path(BW_BUILD_DIR) / "assets" / audioFileFor(resource)).string();
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wave{};
   Uint8* data = nullptr;
   Uint32 length = 0;
   std::vector<std::int16_t> out;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &wave, &data, &length)) {
     ADD_FAILURE() << file << ": " << SDL_GetError();
     return out;
   }
-  EXPECT_EQ(spec.format, AUDIO_S16LSB) << file;
-  EXPECT_EQ(spec.freq, kRate) << file;
-  EXPECT_EQ(spec.channels, 1) << file;
+  EXPECT_EQ(wave.format, AUDIO_S16LSB) << file;
+  EXPECT_EQ(wave.freq, kRate) << file;
+  EXPECT_EQ(wave.channels, 1) << file;
   const auto* mono = reinterpret_cast<const std::int16_t*>(data);
   for (Uint32 i = 0; i < length / 2; ++i) out.insert(out.end(), {mono[i], mono[i]});
   SDL_FreeWAV(data);
