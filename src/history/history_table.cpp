@@ -130,18 +130,7 @@ std::unique_ptr<HistoryTable> HistoryTable::readOnly(const std::filesystem::path
   }
   sqlite3* db = nullptr;
   // Read-only, and as the file stands: no journal is replayed or written beside it.
-  std::string uri = "file:";
-  for (const char c : std::filesystem::absolute(path, ec).string()) {
-    if (c == '%' || c == '?' || c == '#') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-      uri += kHex[static_cast<unsigned char>(c) & 0xF];
-    } else {
-      uri += c;
-    }
-  }
-  uri += "?mode=ro";
+  const std::string uri = sqliteFileUri(path, "?mode=ro");
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);

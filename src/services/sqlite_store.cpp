@@ -362,6 +362,23 @@ std::filesystem::path defaultStorePath() {
   return base.empty() ? base : base / "brindlewick" / "store.db";
 }
 
+std::string sqliteFileUri(const std::filesystem::path& path, std::string_view query) {
+  std::error_code ec;
+  std::string uri = "file:";
+  for (const char c : std::filesystem::absolute(path, ec).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  uri += query;
+  return uri;
+}
+
 std::string whyNoStorePath() {
   std::string why;
   dataHome(&why);
@@ -456,18 +473,7 @@ std::unique_ptr<MemoryStore> copyOfStoreFile(const std::filesystem::path& path) 
   if (!std::filesystem::exists(path, ec)) return refuse(path.string() + " does not exist");
   if (neverADatabase(path, what)) return refuse(path.string() + " " + what);
   // "immutable": read as it stands, with no lock, journal or shared-memory file made.
-  std::string uri = "file:";
-  for (const char c : std::filesystem::absolute(path, ec).string()) {
-    if (c == '%' || c == '?' || c == '#') {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      uri += '%';
-      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-      uri += kHex[static_cast<unsigned char>(c) & 0xF];
-    } else {
-      uri += c;
-    }
-  }
-  uri += "?immutable=1";
+  const std::string uri = sqliteFileUri(path, "?immutable=1");
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) {

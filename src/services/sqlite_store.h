@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "services/store.h"
 
@@ -109,5 +110,9 @@ std::unique_ptr<MemoryStore> copyOfStoreFile(const std::filesystem::path& path);
 
 // Why defaultStorePath() found no folder, for the console line ("" when it found one).
 std::string whyNoStorePath();
+
+// The SQLite URI of a file ("file:" and its absolute path, with '%', '?' and '#' escaped)
+// followed by `query` ("?mode=ro", "?immutable=1").
+std::string sqliteFileUri(const std::filesystem::path& path, std::string_view query);
 
 }  // namespace bw
