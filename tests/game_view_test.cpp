@@ -89,6 +89,17 @@ class GameScreenTest : public test_support::FrontScreenWorld {
   static void send(GameView& view, const MsgType& type, TablePtr payload = nullptr) {
     view.game().sendMessage(payload ? Message(type, payload) : Message(type));
   }
+  // Level 1's two cards tapped: the game is won and its result not yet shown.
+  void winLevelOne(GameView& view) {
+    frames(20);
+    const NodePtr first = named("card1"), second = named("card2");
+    ASSERT_TRUE(first && second);
+    tap(findBelow(first, "hit"));
+    frames(1);
+    tap(findBelow(second, "hit"));
+    frames(5);
+    ASSERT_TRUE(view.game().gameEngine->getResults().wonGame);
+  }
   // The rules stand still, so that only the messages a test sends move the board.
   static void holdTheRules(GameView& view) { view.game().gameEngine->setGameMode(State::MODE_WAIT); }
   int played(const std::string& file) const {
@@ -534,14 +545,8 @@ TEST_F(GameScreenTest, AWinWithNothingLeftFliesNothing) {
 // window in that wait loses none of them); the popup then says them as it always did.
 TEST_F(GameScreenTest, AWinsRecordsAreWrittenAsItIsWonAndSaidWhenTheResultShows) {
   GameView& view = play(1);
-  frames(20);
-  const NodePtr first = named("card1"), second = named("card2");
-  ASSERT_TRUE(first && second);
-  tap(findBelow(first, "hit"));
-  frames(1);
-  tap(findBelow(second, "hit"));
-  frames(5);
-  ASSERT_TRUE(view.game().gameEngine->getResults().wonGame);
+  winLevelOne(view);
+  if (HasFatalFailure()) return;
   EXPECT_FALSE(view.resultShown());
   EXPECT_GT(store_.getInt("h1", 0), 0);
   EXPECT_EQ(store_.getInt("s1", 0), 1);
@@ -564,14 +569,8 @@ TEST_F(GameScreenTest, ADailyDealWonWritesNoneOfTheLevelsRecords) {
   for (const bool closeBeforeResult : {false, true}) {
     SCOPED_TRACE(closeBeforeResult ? "closed before the result" : "result shown");
     GameView& view = play(1);
-    frames(20);
-    const NodePtr first = named("card1"), second = named("card2");
-    ASSERT_TRUE(first && second);
-    tap(findBelow(first, "hit"));
-    frames(1);
-    tap(findBelow(second, "hit"));
-    frames(5);
-    ASSERT_TRUE(view.game().gameEngine->getResults().wonGame);
+    winLevelOne(view);
+    if (HasFatalFailure()) return;
     if (closeBeforeResult) {
       view.onQuit();
     } else {
