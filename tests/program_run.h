@@ -30,13 +30,15 @@ struct ProgramRun {
 };
 
 // A shell command line as it stands (the program on a display of its own, say). Each run gets a
-// fresh, empty data folder (XDG_DATA_HOME), so the program never reads or writes the
-// user's saved game and every run starts like a first start.
+// fresh, empty data folder (XDG_DATA_HOME) and cache (XDG_CACHE_HOME, inside it), so the
+// program never reads or writes the user's saved game or kept images and every run starts
+// like a first start.
 inline ProgramRun runShell(const std::string& command) {
   ProgramRun run;
   char dataHome[] = "/tmp/bw-run-XXXXXX";
   if (!mkdtemp(dataHome)) return run;
-  FILE* pipe = popen(("XDG_DATA_HOME=" + std::string(dataHome) + " " + command + " 2>&1").c_str(), "r");
+  const std::string folders = "XDG_DATA_HOME=" + std::string(dataHome) + " XDG_CACHE_HOME=" + dataHome + "/cache ";
+  FILE* pipe = popen((folders + command + " 2>&1").c_str(), "r");
   if (!pipe) {
     std::filesystem::remove_all(dataHome);
     return run;

@@ -741,12 +741,13 @@ int Desktop::run() {
     ++logicFrames_;
   }
   // The first screen's images are decoded on other threads while the window and its
-  // renderer open, and scaled there to the size a window of the size asked for draws them.
+  // renderer open, and scaled there to the size a window of the size asked for draws them;
+  // their pixels are kept for the next start, which reads them instead.
   auto firstImages = std::make_unique<ImageDecoder>();
   const double drawnScale = settings_.fullscreen ? 1.0
                                                  : Viewport::fit(settings_.windowWidth, settings_.windowHeight).scale /
                                                        display::kPixelsPerPoint;
-  firstImages->start(SceneRenderer::imagesShown(stage_), drawnScale);
+  firstImages->start(SceneRenderer::imagesShown(stage_), drawnScale, ImageDecoder::keptFolder());
   fontsLoading_ = std::thread(fonts::load);
   if (!open(std::move(firstImages))) return 1;
   fullscreenListener_ = prefs::listen([this](prefs::Switch which) {

@@ -6,9 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <tuple>
+#include <cctype>
 #include <thread>
 
 #include "services/assets.h"
@@ -20,6 +24,127 @@ namespace {
 // Decoding threads per batch at most: enough to hide the files' decode behind one another
 // without crowding a machine that runs other things.
 constexpr std::size_t kMaxThreads = 4;
+
+// A file's pixels and its scaled copy kept between starts (ImageDecoder::start's `keep`):
+// a header naming the image and the file they came from, then the rows of each, ARGB8888.
+constexpr char kKeptMagic[8] = {'B', 'W', 'P', 'I', 'X', '0', '1', '\n'};
+
+struct KeptHeader {
+  char magic[8];
+  std::uint64_t sourceBytes;
+  std::int64_t sourceTime;
+  std::uint32_t fileW, fileH, scaledW, scaledH;
+  std::uint32_t nameBytes;
+};
+
+// What the kept copy must say to be used: the file it came from, as it is now.
+struct Source {
+  std::string name;
+  std::uint64_t bytes = 0;
+  std::int64_t time = 0;
+};
+
+// The kept copy's file: the image's name with anything but letters, digits, '.', '-' and
+// '_' made '_' (so it stays inside the folder); the header names the image in full.
+std::filesystem::path keptFile(const std::filesystem::path& folder, std::string_view name) {
+  std::string file(name);
+  for (char& c : file)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') c = '_';
+  return folder / (file + ".pixels");
+}
+
+// The size scaledCopy makes of a w x h file (0 x 0: none).
+std::pair<int, int> scaledSize(int w, int h, double scale) {
+  if (scale <= 0 || scale == 1) return {0, 0};
+  const int sw = static_cast<int>(std::lround(w * scale)), sh = static_cast<int>(std::lround(h * scale));
+  if (sw <= 0 || sh <= 0 || (sw == w && sh == h)) return {0, 0};
+  return {sw, sh};
+}
+
+bool readRows(std::ifstream& in, SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    if (!in.read(static_cast<char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                 static_cast<std::streamsize>(s->w) * 4))
+      return false;
+  }
+  return true;
+}
+
+bool writeRows(std::ofstream& out, const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    if (!out.write(static_cast<const char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                   static_cast<std::streamsize>(s->w) * 4))
+      return false;
+  }
+  return true;
+}
+
+// The kept pixels of the source at that scale, when the kept copy is of it, whole and
+// sound; {null, null} otherwise. The copy is outside input: every size is checked against
+// the bounds a decoded file has and against the copy's length before anything is read.
+std::pair<SDL_Surface*, SDL_Surface*> readKept(const std::filesystem::path& file, const Source& source,
+                                                double scale) {
+  std::error_code ec;
+  const std::uintmax_t length = std::filesystem::file_size(file, ec);
+  if (ec) return {nullptr, nullptr};
+  std::ifstream in(file, std::ios::binary);
+  KeptHeader h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, kKeptMagic, sizeof kKeptMagic) != 0 ||
+      h.sourceBytes != source.bytes || h.sourceTime != source.time || h.nameBytes != source.name.size())
+    return {nullptr, nullptr};
+  std::string name(h.nameBytes, '\0');
+  if (!in.read(name.data(), static_cast<std::streamsize>(name.size())) || name != source.name) return {nullptr, nullptr};
+  const auto side = [](std::uint32_t v) { return v <= ImageDecoder::kMaxSide; };
+  if (h.fileW == 0 || h.fileH == 0 || !side(h.fileW) || !side(h.fileH) || !side(h.scaledW) || !side(h.scaledH))
+    return {nullptr, nullptr};
+  const auto [sw, sh] = scaledSize(static_cast<int>(h.fileW), static_cast<int>(h.fileH), scale);
+  if (static_cast<std::uint32_t>(sw) != h.scaledW || static_cast<std::uint32_t>(sh) != h.scaledH)
+    return {nullptr, nullptr};
+  const std::uintmax_t pixels = std::uintmax_t{h.fileW} * h.fileH + std::uintmax_t{h.scaledW} * h.scaledH;
+  if (length != sizeof h + h.nameBytes + pixels * 4) return {nullptr, nullptr};
+  SDL_Surface* pixelsOfFile = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.fileW), static_cast<int>(h.fileH),
+                                                             32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* scaled = sw > 0 ? SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  if (!pixelsOfFile || (sw > 0 && !scaled) || !readRows(in, pixelsOfFile) || (scaled && !readRows(in, scaled))) {
+    SDL_FreeSurface(pixelsOfFile);
+    SDL_FreeSurface(scaled);
+    return {nullptr, nullptr};
+  }
+  return {pixelsOfFile, scaled};
+}
+
+// Keeps the pixels for the next start: written beside the kept copy and renamed over it,
+// so a start that reads it meanwhile, or a write cut short, never sees half a copy.
+void keepPixels(const std::filesystem::path& file, const Source& source, const SDL_Surface* pixels,
+          const SDL_Surface* scaled) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return;
+  std::filesystem::path part = file;
+  part += ".part" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    KeptHeader h{};
+    std::memcpy(h.magic, kKeptMagic, sizeof kKeptMagic);
+    h.sourceBytes = source.bytes;
+    h.sourceTime = source.time;
+    h.fileW = static_cast<std::uint32_t>(pixels->w);
+    h.fileH = static_cast<std::uint32_t>(pixels->h);
+    h.scaledW = scaled ? static_cast<std::uint32_t>(scaled->w) : 0;
+    h.scaledH = scaled ? static_cast<std::uint32_t>(scaled->h) : 0;
+    h.nameBytes = static_cast<std::uint32_t>(source.name.size());
+    const bool written = out.write(reinterpret_cast<const char*>(&h), sizeof h) &&
+                         out.write(source.name.data(), static_cast<std::streamsize>(source.name.size())) &&
+                         writeRows(out, pixels) && (!scaled || writeRows(out, scaled)) && out.flush();
+    if (!written) {
+      out.close();
+      std::filesystem::remove(part, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(part, file, ec);
+  if (ec) std::filesystem::remove(part, ec);
+}
 
 // The PNG loader's RGBA bytes (ABGR8888) reordered to ARGB8888, a pixel at a time: SDL's
 // own conversion takes each pixel apart and builds it again, four times as long (5 ms for
@@ -41,8 +166,8 @@ SDL_Surface* swapRedAndBlue(const SDL_Surface* from) {
 // The file's pixels scaled by `scale` (to whole pixels, rounded) with SDL's linear filter,
 // as Resources scales a file to the size it is drawn at.
 SDL_Surface* scaledCopy(SDL_Surface* file, double scale) {
-  const int w = static_cast<int>(std::lround(file->w * scale)), h = static_cast<int>(std::lround(file->h * scale));
-  if (w <= 0 || h <= 0 || (w == file->w && h == file->h)) return nullptr;
+  const auto [w, h] = scaledSize(file->w, file->h, scale);
+  if (w == 0) return nullptr;
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, file->format->format);
   if (scaled && SDL_SoftStretchLinear(file, nullptr, scaled, nullptr) != 0) {
     SDL_FreeSurface(scaled);
@@ -127,13 +252,15 @@ SDL_Surface* ImageDecoder::decodeFile(const std::filesystem::path& file, Uint32 
   return converted;
 }
 
-void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
+void ImageDecoder::start(const std::vector<std::string>& names, double scale, const std::filesystem::path& keep) {
   // The files are found here, on this thread: a worker touches nothing but its job and
   // SDL (not the asset root, which the process may be tearing down while it decodes).
   struct Job {
     std::string name;
     std::optional<std::filesystem::path> file;
     std::uintmax_t bytes = 0;
+    Source source;                  // what a kept copy must say (with `keep`)
+    std::filesystem::path kept;     // the kept copy's file (with `keep`)
     std::promise<Decoded> pixels;
   };
   auto jobs = std::make_shared<std::vector<Job>>();
@@ -145,6 +272,13 @@ void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
     std::error_code ec;
     job.file = fileOf(name);
     if (job.file) job.bytes = std::filesystem::file_size(*job.file, ec);
+    if (job.file && !ec && !keep.empty()) {
+      const auto time = std::filesystem::last_write_time(*job.file, ec);
+      if (!ec) {
+        job.source = {name, job.bytes, static_cast<std::int64_t>(time.time_since_epoch().count())};
+        job.kept = keptFile(keep, name);
+      }
+    }
     jobs->push_back(std::move(job));
   }
   if (jobs->empty()) return;
@@ -158,14 +292,32 @@ void ImageDecoder::start(const std::vector<std::string>& names, double scale) {
     workers_.push_back(std::async(std::launch::async, [jobs, next, scale] {
       for (std::size_t i; (i = next->fetch_add(1)) < jobs->size();) {
         Job& job = (*jobs)[i];
-        Decoded decoded{job.file ? decodeFile(*job.file) : nullptr, nullptr};
-        if (decoded.file && scale > 0 && scale != 1) decoded.scaled = scaledCopy(decoded.file, scale);
+        Decoded decoded;
+        if (!job.kept.empty()) std::tie(decoded.file, decoded.scaled) = readKept(job.kept, job.source, scale);
+        if (!decoded.file) {
+          decoded.file = job.file ? decodeFile(*job.file) : nullptr;
+          if (decoded.file && scale > 0 && scale != 1) decoded.scaled = scaledCopy(decoded.file, scale);
+          if (decoded.file && !job.kept.empty()) keepPixels(job.kept, job.source, decoded.file, decoded.scaled);
+        }
         job.pixels.set_value(decoded);
       }
       SDL_TLSCleanup();  // SDL's per-thread data (its error text) goes with the thread
     }));
   }
   letGoOfFinishedWorkers();
+}
+
+std::filesystem::path ImageDecoder::keptFolder() {
+  const auto absolute = [](const char* v) { return v != nullptr && std::filesystem::path(v).is_absolute(); };
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); absolute(xdg)) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); absolute(home)) {
+    base = std::filesystem::path(home) / ".cache";
+  } else {
+    return {};
+  }
+  return base / "brindlewick" / "first-screen";
 }
 
 void ImageDecoder::letGoOfFinishedWorkers() {

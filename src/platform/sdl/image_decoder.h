@@ -26,8 +26,12 @@ class ImageDecoder {
 
   // Starts decoding the images not already started, on a few threads of their own, the
   // largest files first. With a `scale` other than 1 each is also scaled by it there (the
-  // first screen's images, to the size the window will draw them at).
-  void start(const std::vector<std::string>& names, double scale = 1);
+  // first screen's images, to the size the window will draw them at). With a `keep`
+  // folder, each file's pixels and its scaled copy are read from there when they were kept
+  // from that very file (its name, size and time of change) and the same scale, and kept
+  // there otherwise: the first screen of the next start reads its pixels instead of
+  // decoding them. A kept copy that does not match or cannot be read is decoded anew.
+  void start(const std::vector<std::string>& names, double scale = 1, const std::filesystem::path& keep = {});
   // The pixels (ARGB8888) of a started image, waiting for that image if it is still being
   // decoded; the caller owns them, and the copy scaled by start()'s scale when `scaled` is
   // given (null when there is none). Null when it was not started or cannot be read.
@@ -52,6 +56,10 @@ class ImageDecoder {
   static constexpr std::uint32_t kMaxSide = 8192;
   static std::string refusal(std::string_view name);
   static std::string refusalOfFile(const std::filesystem::path& file);
+  // The folder where the first screen's decoded images are kept between starts:
+  // $XDG_CACHE_HOME/brindlewick/first-screen (~/.cache without it); empty when neither is
+  // an absolute folder.
+  static std::filesystem::path keptFolder();
 
  private:
   struct Decoded {
