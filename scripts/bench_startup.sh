@@ -9,8 +9,10 @@
 # "first frame presented" line; the others do not say), peak resident memory and threads
 # 2 s after exec, CPU and wake-ups (context switches) per second over the next 5 s, and
 # the processes it left running after it was asked to quit. Each cell is the median of
-# the runs with the lowest and highest in brackets. The game is measured twice: on its
-# first screen (the title screen, whose start button keeps moving) and on a still screen.
+# the runs with the lowest and highest in brackets. The game is measured on its first
+# screen (the title screen, whose start button keeps moving) as started again (the first
+# screen's decoded images kept) and as at its first start (nothing kept), and on a still
+# screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,13 +23,18 @@ probe=build/bench/tools/startup_probe/startup_probe
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 
+# The game as a player starts it again: the first screen's decoded images kept by an
+# earlier start (primed once before the rounds), and as at the very first start, nothing
+# kept (a cache folder of its own for each run).
 labels=("Brindlewick")
-commands=("build/bench/brindlewick --store $data/store.db")
+commands=("env XDG_CACHE_HOME=$data/kept build/bench/brindlewick --store $data/store.db")
+labels+=("Brindlewick, first start")
+commands+=("env XDG_CACHE_HOME=$data/first-\$round build/bench/brindlewick --store $data/first.db")
 # A still screen: without its layout the title screen is empty, with nothing scheduled.
 cp -r build/bench/assets "$data/still-assets"
 rm -f "$data/still-assets/layouts/IntroClip.json"
 labels+=("Brindlewick, still screen")
-commands+=("build/bench/brindlewick --store $data/still.db --assets $data/still-assets")
+commands+=("env XDG_CACHE_HOME=$data/still-kept build/bench/brindlewick --store $data/still.db --assets $data/still-assets")
 for extra in "$@"; do
   labels+=("${extra%%=*}")
   commands+=("${extra#*=}")
@@ -38,6 +45,7 @@ if [ -x /usr/games/kpat ]; then labels+=("KPatience"); commands+=("/usr/games/kp
 # One display for every run; the programs find no session bus, as on a bare X session.
 cat > "$data/rounds.sh" <<EOF
 set -u
+XDG_CACHE_HOME=$data/kept build/bench/brindlewick --store $data/prime.db --exit-after-first-frame >/dev/null 2>&1
 for round in \$(seq $runs); do
 $(for i in "${!commands[@]}"; do
     printf '  env -u DBUS_SESSION_BUS_ADDRESS %s --ready "first frame presented" -- %s >> %s/%d.txt\n' \
