@@ -453,6 +453,55 @@ TEST_F(SceneRendererTest, AScrollMovesThePixelsDrawnAndShowsWhatAWholeFrameShows
   }
 }
 
+// An image at an opacity below full is blended straight into the window's surface: the
+// same pixels as SDL's own copy at that opacity, below what is drawn after it and above
+// what is drawn before, whole frames and frames drawn in parts alike.
+TEST_F(SceneRendererTest, AnImageAtAnOpacityIsBlendedAsSdlBlendsIt) {
+  auto stage = std::make_shared<Stage>();
+  stage->addChild(ColorLayer::create(Color3{30, 90, 160}, 255, 800, 480));
+  auto below = Sprite::create("cards/card_1_1.png");
+  below->setPosition(380, 240);
+  auto glow = Sprite::create("map/chest_glow.png");
+  glow->setPosition(400, 250);
+  auto above = Sprite::create("cards/card_2_2.png");
+  above->setPosition(440, 260);
+  for (const auto& node : {below, glow, above}) stage->addChild(node);
+  for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1920, 1080}}) {
+    SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(whole.get());
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    ASSERT_NE(reference, nullptr) << SDL_GetError();
+    {
+      // Given its target's pixels, the renderer blends into them; without, SDL copies.
+      Resources resources(software), referenceResources(reference);
+      SceneRenderer renderer(software, resources, kept.get()), sdlRenderer(reference, referenceResources);
+      const Viewport viewport = Viewport::fit(w, h);
+      struct Step {
+        double glowAlpha, belowAlpha;
+        double glowX;
+      };
+      for (const Step& step : {Step{0.6, 1, 400}, Step{0.6, 1, 400}, Step{0.75, 1, 400}, Step{0.3, 0.5, 400},
+                               Step{0.9, 0.5, 423}, Step{1, 1, 423}}) {
+        glow->setAlpha(step.glowAlpha);
+        below->setAlpha(step.belowAlpha);
+        glow->setPosition(step.glowX, 250);
+        renderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(software);
+        sdlRenderer.invalidate();
+        sdlRenderer.renderFrame(*stage, viewport);
+        SDL_RenderPresent(reference);
+        const Difference d = differenceOf(kept.get(), whole.get(), 0);
+        EXPECT_EQ(d.largest, 0) << w << "x" << h << ", glow at " << step.glowAlpha << ": pixels differ in " << d.where.x
+                                << "," << d.where.y << " " << d.where.w << "x" << d.where.h;
+      }
+    }
+    SDL_DestroyRenderer(software);
+    SDL_DestroyRenderer(reference);
+  }
+}
+
 // A panel popping in is drawn at a new size every frame, from scale 0 to 1; the loop
 // draws only when the scene changes, so the pop-in's last frame is what stays on screen.
 // Each frame is drawn from a texture at least as large as it (never a small early one

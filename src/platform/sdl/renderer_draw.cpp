@@ -17,6 +17,7 @@
 #include "display/scroll_view.h"
 #include "display/sprite.h"
 
+#include "platform/sdl/renderer_blend.h"
 #include "platform/sdl/renderer_pixels.h"
 
 namespace bw::sdl {
@@ -134,6 +135,7 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
       return;
     }
     SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
+    if (a < 255 && mod == Color3{} && oneToOne && blendIntoTarget(*image, at, a)) return;
     paint([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &at); });
     return;
   }
@@ -162,6 +164,23 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
       SDL_RenderCopyF(renderer_, image->texture, &src, &dest);
     }
   });
+}
+
+bool SceneRenderer::blendIntoTarget(const Image& image, const SDL_Rect& at, Uint8 a) {
+  SDL_Surface* target = SDL_GetRenderTarget(renderer_) ? nullptr : targetSurface();
+  SDL_Surface* pixels = nullptr;
+  if (!target || SDL_LockTextureToSurface(image.texture, nullptr, &pixels) != 0) return false;
+  const bool direct = canBlendDirectly(pixels, target);
+  if (direct) {
+    SDL_RenderFlush(renderer_);  // what is queued lies below
+    paint([&] {
+      SDL_Rect clip{0, 0, target->w, target->h};
+      if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+      blendDirectly(pixels, target, at, clip, a);
+    });
+  }
+  SDL_UnlockTexture(image.texture);
+  return direct;
 }
 
 void SceneRenderer::drawUniformStretch(const Node& node, const Image& image, const SDL_Rect& at, std::uint64_t look,

@@ -84,6 +84,20 @@ void multiplyColour(SDL_Surface* s, Color3 tint) {
 Resources::Resources(SDL_Renderer* renderer, std::unique_ptr<ImageDecoder> decoder)
     : renderer_(renderer), decoder_(decoder ? std::move(decoder) : std::make_unique<ImageDecoder>()) {
   if (!TTF_WasInit()) ttfStarted_ = TTF_Init() == 0;
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// On the software renderer a streaming texture is a plain one that can be locked, at no
+// cost in memory: the renderer blends it at an opacity itself (renderer_blend.h).
+SDL_Texture* Resources::textureOf(SDL_Surface* pixels) {
+  if (!software_ || pixels->format->format != kTextureFormat) return SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+  if (texture && SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
 }
 
 Resources::~Resources() {
@@ -194,7 +208,7 @@ const Image* Resources::makeSized(std::string_view name, Entry& e, int w, int h,
     if (tint != Color3{}) multiplyColour(scaled, tint);
   }
   Image image;
-  image.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+  image.texture = textureOf(scaled);
   image.width = w;
   image.height = h;
   image.opaque = findOpaqueRect(scaled);

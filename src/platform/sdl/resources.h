@@ -165,6 +165,8 @@ class Resources {
   const Image* makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint, bool wait);
   void release(Entry& e);
   static std::size_t bytesOf(const Entry& e);
+  // A texture of the pixels (lockable on the software renderer).
+  SDL_Texture* textureOf(SDL_Surface* pixels);
 
   SDL_Renderer* renderer_;
   std::unique_ptr<ImageDecoder> decoder_;
@@ -184,6 +186,7 @@ class Resources {
   std::size_t budget_ = SIZE_MAX;
   std::set<std::string> reported_;
   bool ttfStarted_ = false;
+  bool software_ = false;  // the renderer is SDL's software one
 };
 
 }  // namespace bw::sdl

@@ -1,0 +1,92 @@
+// The fast blend at an opacity gives SDL's own pixels, to the last rounding, over every
+// mix of source alpha, opacity below full and target, and stays inside its clip and the
+// target. (At full opacity SDL takes a fast loop of its own, rounded otherwise.)
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "platform/sdl/renderer_blend.h"
+
+namespace bw::sdl {
+namespace {
+
+struct Freed {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, Freed>;
+
+Surface noise(int w, int h, Uint32 format, std::mt19937& random) {
+  Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = random();
+  return s;
+}
+
+Surface copyOf(const SDL_Surface* s) { return Surface(SDL_DuplicateSurface(const_cast<SDL_Surface*>(s))); }
+
+bool same(const SDL_Surface* a, const SDL_Surface* b) {
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch, static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                    static_cast<std::size_t>(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
+  std::mt19937 random(11);
+  // Every source alpha against every opacity: 256 x 256 pixels, one of each pair.
+  Surface from(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(from->pixels) + y * from->pitch)[x] =
+          Uint32(x) << 24 | (random() & 0xFFFFFF);
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (const int alpha : {0, 1, 77, 143, 200, 254}) {
+      SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << alpha);
+      const Surface target = noise(300, 280, format, random);
+      const Surface bySdl = copyOf(target.get());
+      SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetSurfaceAlphaMod(from.get(), static_cast<Uint8>(alpha));
+      SDL_Rect at{20, 10, 256, 256};
+      ASSERT_EQ(SDL_BlitSurface(from.get(), nullptr, bySdl.get(), &at), 0);
+      ASSERT_TRUE(canBlendDirectly(from.get(), target.get()));
+      blendDirectly(from.get(), target.get(), {20, 10, 256, 256}, {0, 0, 300, 280}, static_cast<Uint8>(alpha));
+      EXPECT_TRUE(same(target.get(), bySdl.get()));
+    }
+  }
+}
+
+TEST(RendererBlend, DrawsOnlyInsideItsClipAndTheTarget) {
+  std::mt19937 random(5);
+  const Surface from = noise(64, 64, SDL_PIXELFORMAT_ARGB8888, random);
+  const Surface target = noise(100, 80, SDL_PIXELFORMAT_RGB888, random);
+  const Surface bySdl = copyOf(target.get());
+  // Half off the target's left and bottom edges, clipped to a band across it.
+  const SDL_Rect at{-30, 40, 64, 64}, clip{0, 50, 100, 20};
+  SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceAlphaMod(from.get(), 100);
+  SDL_SetClipRect(bySdl.get(), &clip);
+  SDL_Rect to = at;
+  ASSERT_EQ(SDL_BlitSurface(from.get(), nullptr, bySdl.get(), &to), 0);
+  blendDirectly(from.get(), target.get(), at, clip, 100);
+  EXPECT_TRUE(same(target.get(), bySdl.get()));
+}
+
+TEST(RendererBlend, TakesOnlyTheFormatsItKnows) {
+  Surface argb(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+  Surface rgba(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32));
+  Surface rgb565(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 16, SDL_PIXELFORMAT_RGB565));
+  EXPECT_TRUE(canBlendDirectly(argb.get(), argb.get()));
+  EXPECT_FALSE(canBlendDirectly(rgba.get(), argb.get()));
+  EXPECT_FALSE(canBlendDirectly(argb.get(), rgba.get()));
+  EXPECT_FALSE(canBlendDirectly(argb.get(), rgb565.get()));
+  EXPECT_FALSE(canBlendDirectly(nullptr, argb.get()));
+}
+
+}  // namespace
+}  // namespace bw::sdl
