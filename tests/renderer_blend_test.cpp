@@ -1,6 +1,6 @@
-// The fast blend at an opacity gives SDL's own pixels, to the last rounding, over every
-// mix of source alpha, opacity below full and target, and stays inside its clip and the
-// target. (At full opacity SDL takes a fast loop of its own, rounded otherwise.)
+// The fast blend at an opacity or in a colour gives SDL's own pixels, to the last rounding,
+// over every mix of source alpha, opacity, colour and target, and stays inside its clip and
+// the target. (At full opacity in white SDL takes a fast loop of its own, rounded otherwise.)
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -46,18 +46,30 @@ TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
       reinterpret_cast<Uint32*>(static_cast<Uint8*>(from->pixels) + y * from->pitch)[x] =
           Uint32(x) << 24 | (random() & 0xFFFFFF);
   for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-    for (const int alpha : {0, 1, 77, 143, 200, 254}) {
-      SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << alpha);
+    struct Mod {
+      int alpha;
+      SDL_Color colour;
+    };
+    for (const Mod& mod : {Mod{0, {255, 255, 255, 255}}, Mod{1, {255, 255, 255, 255}}, Mod{77, {255, 255, 255, 255}},
+                           Mod{200, {255, 255, 255, 255}}, Mod{254, {255, 255, 255, 255}},
+                           Mod{255, {92, 40, 17, 255}}, Mod{255, {255, 255, 254, 255}}, Mod{143, {0, 200, 255, 255}},
+                           Mod{1, {1, 2, 3, 255}}}) {
+      SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << mod.alpha << " in "
+                                      << int(mod.colour.r) << "," << int(mod.colour.g) << "," << int(mod.colour.b));
+      const Uint8 alpha = static_cast<Uint8>(mod.alpha);
+      ASSERT_TRUE(needsModulation(alpha, mod.colour));
       const Surface target = noise(300, 280, format, random);
       const Surface bySdl = copyOf(target.get());
       SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetSurfaceAlphaMod(from.get(), static_cast<Uint8>(alpha));
+      SDL_SetSurfaceAlphaMod(from.get(), alpha);
+      SDL_SetSurfaceColorMod(from.get(), mod.colour.r, mod.colour.g, mod.colour.b);
       SDL_Rect at{20, 10, 256, 256};
       ASSERT_EQ(SDL_BlitSurface(from.get(), nullptr, bySdl.get(), &at), 0);
       ASSERT_TRUE(canBlendDirectly(from.get(), target.get()));
-      blendDirectly(from.get(), target.get(), {20, 10, 256, 256}, {0, 0, 300, 280}, static_cast<Uint8>(alpha));
+      blendDirectly(from.get(), target.get(), {20, 10, 256, 256}, {0, 0, 300, 280}, alpha, mod.colour);
       EXPECT_TRUE(same(target.get(), bySdl.get()));
     }
+    EXPECT_FALSE(needsModulation(255, {255, 255, 255, 255})) << "SDL's own fast loop";
   }
 }
 

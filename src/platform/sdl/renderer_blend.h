@@ -1,9 +1,10 @@
 #pragma once
-// An image blended at a given opacity straight into the software renderer's target: the
-// pixels SDL's own copy would give (its formula to the last rounding), in a third of the
-// time. SDL has fast loops for an image blended as it is, but an image blended at an
-// opacity goes through its generic per-pixel code (9 ns a pixel against 3): the map's
-// chest glow pulses by opacity twelve times a second.
+// An image blended at a given opacity or in a colour straight into the software renderer's
+// target: the pixels SDL's own copy would give (its formula to the last rounding), in a
+// third of the time. SDL has fast loops for an image blended as it is, but an image
+// blended at an opacity or in a colour goes through its generic per-pixel code (9-11 ns a
+// pixel against 3): the map's chest glow pulses by opacity twelve times a second, and every
+// label is white text drawn in its colour.
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,10 +14,15 @@ namespace bw::sdl {
 // True when the fast blend can draw `from` into `to` (ARGB8888 into ARGB8888 or
 // XRGB8888, both unlocked memory).
 bool canBlendDirectly(const SDL_Surface* from, const SDL_Surface* to);
-// Blends from's pixels (`from` at `at` in to's pixels) inside `clip`, each pixel's alpha
-// times `alpha`/255, as SDL_BlitSurface does with that alpha mod and SDL_BLENDMODE_BLEND.
-// For an alpha below 255 only: at 255 SDL's fast loop (rounded otherwise) is the one to use.
+// Blends from's pixels (`from` at `at` in to's pixels) inside `clip`, each pixel's colour
+// times `colour`/255 and its alpha times `alpha`/255, as SDL_BlitSurface does with that
+// colour and alpha mod and SDL_BLENDMODE_BLEND. Only where the alpha is below 255 or the
+// colour is not white (see needsModulation): else SDL's fast loop, rounded otherwise, is
+// the one to use.
 void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at, const SDL_Rect& clip,
-                   std::uint8_t alpha);
+                   std::uint8_t alpha, SDL_Color colour = {255, 255, 255, 255});
+inline bool needsModulation(std::uint8_t alpha, SDL_Color colour) {
+  return alpha < 255 || colour.r < 255 || colour.g < 255 || colour.b < 255;
+}
 
 }  // namespace bw::sdl

@@ -135,7 +135,7 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
       return;
     }
     SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-    if (a < 255 && mod == Color3{} && oneToOne && blendIntoTarget(*image, at, a)) return;
+    if (oneToOne && blendIntoTarget(image->texture, at, a, mod)) return;
     paint([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &at); });
     return;
   }
@@ -166,20 +166,22 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
   });
 }
 
-bool SceneRenderer::blendIntoTarget(const Image& image, const SDL_Rect& at, Uint8 a) {
+bool SceneRenderer::blendIntoTarget(SDL_Texture* texture, const SDL_Rect& at, Uint8 a, Color3 tint) {
+  const SDL_Color colour{tint.r, tint.g, tint.b, 255};
+  if (!retained_ || !needsModulation(a, colour)) return false;
   SDL_Surface* target = SDL_GetRenderTarget(renderer_) ? nullptr : targetSurface();
   SDL_Surface* pixels = nullptr;
-  if (!target || SDL_LockTextureToSurface(image.texture, nullptr, &pixels) != 0) return false;
+  if (!target || SDL_LockTextureToSurface(texture, nullptr, &pixels) != 0) return false;
   const bool direct = canBlendDirectly(pixels, target);
   if (direct) {
     SDL_RenderFlush(renderer_);  // what is queued lies below
     paint([&] {
       SDL_Rect clip{0, 0, target->w, target->h};
       if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
-      blendDirectly(pixels, target, at, clip, a);
+      blendDirectly(pixels, target, at, clip, a, colour);
     });
   }
-  SDL_UnlockTexture(image.texture);
+  SDL_UnlockTexture(texture);
   return direct;
 }
 
@@ -253,6 +255,7 @@ void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
   if (!visit(node, px, look.value, SDL_Rect{0, 0, 0, 0}, oneToOne)) return;
   SDL_SetTextureColorMod(text->texture, state.tint.r, state.tint.g, state.tint.b);
   SDL_SetTextureAlphaMod(text->texture, a);
+  if (oneToOne && blendIntoTarget(text->texture, px, a, state.tint)) return;
   paint([&] {
     if (retained_) {
       SDL_RenderCopy(renderer_, text->texture, nullptr, &px);

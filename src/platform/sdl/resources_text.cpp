@@ -195,7 +195,7 @@ const TextImage* Resources::text(const TextRequest& request) {
     const std::string text(r.text);
     SDL_Surface* surface = renderWrapped(font, text, white, std::max(0, r.wrapWidth), r.align);
     if (surface) {
-      image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      image.texture = textureOf(surface);
       image.width = surface->w;
       image.height = surface->h;
       SDL_FreeSurface(surface);
