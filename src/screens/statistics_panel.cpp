@@ -119,7 +119,7 @@ NodePtr openStatistics() {
   Screen* screen = Screen::current();
   if (!screen) return nullptr;
   auto shown = std::make_shared<Shown>();
-  shown->stats = history::buildStatistics(history::gameLog().summaries());
+  shown->stats = history::gameLog().statistics();
   for (const auto& [level, l] : shown->stats.levels) shown->levels.push_back(level);
   // The level played last first.
   for (std::size_t i = 0; i < shown->levels.size(); ++i) {

@@ -92,7 +92,11 @@ std::string historyCheck() {
   if (recorded > started || recorded < started - 1 || (recorded == started - 1 && !Game::instance)) {
     return std::to_string(started) + " games started and " + std::to_string(recorded) + " recorded";
   }
-  for (const history::GameRecord& g : log.games()) {
+  const std::vector<history::GameRecord> games = log.games();
+  if (recorded > 0 && !(log.statistics() == history::buildStatistics(games))) {
+    return "the history's running totals do not add up to its " + std::to_string(games.size()) + " games";
+  }
+  for (const history::GameRecord& g : games) {
     if (g.id <= std::max(w.checkedId, w.lastIdBefore)) continue;
     w.checkedId = g.id;
     if (g.ticks < 0 || g.score != g.cards + g.timeBonus + g.clearanceBonus || g.stars < 0 || g.stars > 3 ||
