@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "history/history_table.h"
 #include "map_test_support.h"
 #include "program_run.h"
 
@@ -38,6 +39,8 @@ TEST(StatisticsPanel, TheMapsButtonShowsTheHistoryAndTheKeysCloseIt) {
         "expect Statistics/main/level text \"" + c.level + "\"\n"
         "expect Statistics/main/best text \"" + c.best + "\"\n"
         "expect Statistics/main/empty visible false\n"
+        "expect Statistics/main/dailyDays text \"" + (std::string(c.lang) == "en" ? "Not played yet" : "尚未玩过") + "\"\n"
+        "expect Statistics/main/dailyBest visible false\n"
         // Level 2's chart: its field, the two threshold lines and their five stars, one bar
         // with its score, the base line.
         "expect Statistics/main/chart children == 11\n"
@@ -64,6 +67,54 @@ TEST(StatisticsPanel, TheTitlesButtonOpensItAndWithoutGamesItSaysSo) {
       "back\nwait 3\nmissing Statistics\nexists gameStartBtn\n",
       "--lang en");
   EXPECT_TRUE(scriptPassed(run));
+}
+
+// The daily deal's lines read the history's daily games: days played, the streak up to
+// today and the longest, and the bests of the latest two dates, newest first.
+TEST(StatisticsPanel, TheDailyDealsDaysStreaksAndLatestBestsAreShown) {
+  MapRunFolder folder;
+  folder.save({{"tipshow", 1}, {"first_open", 1}});
+  {
+    auto opened = SqliteStore::open(folder.storePath());
+    ASSERT_TRUE(opened.store) << opened.error;
+    history::HistoryTable table(*opened.store);
+    const struct {
+      const char* date;
+      history::Outcome outcome;
+      int score;
+    } games[] = {
+        {"2026-12-20", history::Outcome::Won, 900},       {"2026-12-23", history::Outcome::OutOfTime, 400},
+        {"2026-12-24", history::Outcome::Won, 1500},      {"2026-12-24", history::Outcome::NoMove, 700},
+        {"2026-12-25", history::Outcome::Won, 2100},      {"2026-12-25", history::Outcome::Won, 1800},
+        {"2026-12-21", history::Outcome::Left, 5000},  // left unfinished: no day played
+    };
+    for (const auto& g : games) {
+      history::GameRecord r;
+      r.level = 45;
+      r.daily = g.date;
+      r.outcome = g.outcome;
+      r.score = g.score;
+      r.cards = g.score;
+      ASSERT_TRUE(table.add(r));
+    }
+  }
+  const struct {
+    const char* lang;
+    const char* days;
+    const char* best;
+  } cases[] = {
+      {"en", "Days played: 4 · streak 3, best 3", "Best: 12-25: 2100 · 12-24: 1500"},
+      {"zh-CN", "已玩 4 天 · 连续 3 天，最多 3 天", "最高分：12-25：2100 · 12-24：1500"},
+  };
+  for (const auto& c : cases) {
+    const auto run = folder.runMap(std::string("start\ndate 20261225\nwait 40\ntap statsBtn\nwait 10\n") +
+                                       "expect Statistics/main/dailyDays text \"" + c.days + "\"\n" +
+                                       "expect Statistics/main/dailyBest text \"" + c.best + "\"\n" +
+                                       // The daily games are not the levels' games.
+                                       "expect Statistics/main/empty visible true\n",
+                                   std::string("--lang ") + c.lang);
+    EXPECT_TRUE(scriptPassed(run)) << c.lang;
+  }
 }
 
 }  // namespace

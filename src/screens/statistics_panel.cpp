@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/label.h"
 #include "display/sprite.h"
+#include "history/daily.h"
 #include "history/game_log.h"
 #include "kit/screen.h"
 #include "kit/text_child.h"
@@ -26,6 +27,26 @@ constexpr Color3 kField{226, 210, 176};
 constexpr Color3 kBar{222, 160, 48};
 constexpr Color3 kNewest{196, 64, 46};
 constexpr Color3 kLine{120, 86, 40};
+constexpr std::size_t kDailyDatesShown = 2;  // what fits the line
+
+// The daily deal's lines: the days played and the streaks, then the bests of the latest
+// dates, newest first ("12-25: 1,200 · 12-24: 980", numbers as the language writes them).
+void fillDaily(const NodePtr& main, const history::DailySummary& d) {
+  const bool any = !d.bestByDate.empty();
+  textChild(*main, "dailyDays")
+      ->setString(any ? strings::replace("STATS_DAILY_DAYS", {static_cast<int>(d.bestByDate.size()), d.streak,
+                                                              d.longestStreak})
+                      : strings::replace("STATS_DAILY_NONE"));
+  std::string bests;
+  std::size_t shown = 0;
+  for (auto it = d.bestByDate.rbegin(); it != d.bestByDate.rend() && shown < kDailyDatesShown; ++it, ++shown) {
+    // "2026-12-25" shown as "12-25": the year is plain from the streak.
+    bests += (bests.empty() ? "" : " · ") + strings::replace("STATS_DAILY_DATE", {it->first.substr(5), it->second});
+  }
+  auto best = textChild(*main, "dailyBest");
+  best->setString(any ? strings::replace("STATS_DAILY_BEST", {bests}) : std::string());
+  best->setVisible(any);
+}
 
 ColorLayerPtr rect(const NodePtr& parent, Color3 color, double x, double y, double w, double h, int opacity = 255) {
   auto r = ColorLayer::create(color, opacity, w, h);
@@ -46,6 +67,7 @@ std::shared_ptr<Label> text(const NodePtr& parent, const std::string& s, double 
 // What the open panel shows: the statistics and the level chosen.
 struct Shown {
   history::Statistics stats;
+  history::DailySummary daily;
   std::vector<int> levels;  // the levels played, in order
   std::size_t at = 0;       // the one shown
 };
@@ -57,6 +79,7 @@ void fill(const NodePtr& panel, const Shown& s) {
   textChild(*main, "wins")->setString(strings::replace("STATS_WINS", {t.wins, t.winPercent()}));
   textChild(*main, "streak")->setString(strings::replace("STATS_STREAK", {t.currentStreak, t.longestStreak}));
   textChild(*main, "time")->setString(strings::replace("STATS_TIME", {history::playTime(t.ticksPlayed)}));
+  fillDaily(main, s.daily);
   const bool any = !s.levels.empty();
   for (const char* name : {"prevBtn", "nextBtn", "level", "plays", "levelWins", "best", "fastest", "stars",
                            "chartTitle", "chart"}) {
@@ -120,6 +143,7 @@ NodePtr openStatistics() {
   if (!screen) return nullptr;
   auto shown = std::make_shared<Shown>();
   shown->stats = history::gameLog().statistics();
+  shown->daily = history::dailySummary(history::gameLog().dailyGames(), history::today());
   for (const auto& [level, l] : shown->stats.levels) shown->levels.push_back(level);
   // The level played last first.
   for (std::size_t i = 0; i < shown->levels.size(); ++i) {

@@ -2,9 +2,10 @@
 // The statistics, over the screen on show (the title's and the map's chart buttons): the
 // totals of every game recorded (games, wins and the rate, the winning streak and the
 // longest, the time played), one level's record (played, won, best score, fastest win,
-// stars) and a chart of its last scores against the star thresholds, drawn here. The
+// stars), a chart of its last scores against the star thresholds, drawn here, and the
+// daily deal's days played, streaks and the bests of its latest dates. The
 // arrow buttons (and the keyboard's focus ring over them, Enter) choose among the levels
-// played; Escape or the close button closes it. It reads the history once when it opens.
+// played; Escape or the close button closes it. It reads the history's running totals once when it opens.
 #include <memory>
 
 #include "display/node.h"

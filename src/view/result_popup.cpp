@@ -63,8 +63,8 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
     // A daily deal leaves the level's own records alone: its best is that of its date.
     textChild(*panel_, "result/title")->setString(strings::replace("DAILY_TITLE", {daily_}));
     outcome_.level = level_;
-    // One read of the history (it may hold many games) for both the best and the streak.
-    const std::vector<history::GameRecord> games = history::gameLog().summaries();
+    // One read of the daily deals' games for both the best and the streak.
+    const std::vector<history::GameRecord> games = history::gameLog().dailyGames();
     outcome_.bestBefore = dailyBestBefore(games);
     // The run of days played up to this deal's date, this game counted.
     const auto date = history::parseDate(daily_);
