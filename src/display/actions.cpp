@@ -159,18 +159,31 @@ class Sequence final : public Action {
   std::size_t index_ = 0;
 };
 
-class Repeat final : public Action {
+// An action that runs another one under a rule of its own (repeated, in steps). Starting
+// it starts the inner action; with none, it is done at once.
+class Wrapping : public Action {
  public:
-  Repeat(ActionPtr action, int times) : action_(std::move(action)), times_(times) {}
+  explicit Wrapping(ActionPtr action) : action_(std::move(action)) {}
   void start(Node& target) override {
     Action::start(target);
-    pass_ = 0;
+    restart();
     if (!action_) {
       done_ = true;
       return;
     }
     action_->start(target);
   }
+  double duration() const override { return action_ ? action_->duration() : 0; }
+
+ protected:
+  // Resets the wrapper's own state at each start.
+  virtual void restart() = 0;
+  ActionPtr action_;
+};
+
+class Repeat final : public Wrapping {
+ public:
+  Repeat(ActionPtr action, int times) : Wrapping(std::move(action)), times_(times) {}
   double step(double elapsed) override {
     if (done_) return elapsed;
     // An empty pass would spin forever within one frame: such a loop makes one pass a frame.
@@ -191,23 +204,14 @@ class Repeat final : public Action {
   std::int64_t quietSteps(double elapsed) const override { return done_ || !action_ ? 0 : action_->quietSteps(elapsed); }
 
  private:
-  ActionPtr action_;
+  void restart() override { pass_ = 0; }
   int times_;
   int pass_ = 0;
 };
 
-class Stepped final : public Action {
+class Stepped final : public Wrapping {
  public:
-  Stepped(ActionPtr action, double fps) : action_(std::move(action)), period_(fps > 0 ? 1.0 / fps : 0) {}
-  void start(Node& target) override {
-    Action::start(target);
-    pending_ = 0;
-    if (!action_) {
-      done_ = true;
-      return;
-    }
-    action_->start(target);
-  }
+  Stepped(ActionPtr action, double fps) : Wrapping(std::move(action)), period_(fps > 0 ? 1.0 / fps : 0) {}
   double step(double elapsed) override {
     if (done_) return elapsed;
     pending_ += elapsed;
@@ -220,7 +224,6 @@ class Stepped final : public Action {
     done_ = true;
     return left + pending_;
   }
-  double duration() const override { return action_ ? action_->duration() : 0; }
   std::int64_t quietSteps(double elapsed) const override {
     if (done_ || !action_ || !(elapsed > 0)) return 0;
     // The frames before the one in which the next step begins, with step()'s sums.
@@ -236,7 +239,7 @@ class Stepped final : public Action {
   }
 
  private:
-  ActionPtr action_;
+  void restart() override { pending_ = 0; }
   double period_;
   double pending_ = 0;
 };

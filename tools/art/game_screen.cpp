@@ -10,6 +10,7 @@
 #include "registry.h"
 #include "shapes.h"
 #include "text.h"
+#include "widgets.h"
 
 namespace art {
 
@@ -253,18 +254,7 @@ void drawCharmTip(Canvas& c) {
 // --- the pause panel --------------------------------------------------------------------
 
 void drawPausePanel(Canvas& c) {
-  const float w = c.widthPts(), h = c.heightPts();
-  const Sdf panel = roundRect(6, 6, w - 12, h - 14, 18);
-  c.shadow(panel, 8, 0, 5, withAlpha(hex(0x000000), 0.6f));
-  c.fill(panel, goldPaint(6, h - 8));
-  const Sdf inner = grow(panel, -4);
-  c.fill(inner, radial({w / 2, h * 0.3f}, w * 0.7f, hex(0x23466e), hex(0x0d1c33)));
-  c.fill(ring(inner, 0.6f), withAlpha(palette::goldDark(), 0.9f));
-  c.fill(ring(grow(inner, -5), 0.35f), withAlpha(palette::goldLight(), 0.35f));
-  // The title band.
-  const Sdf band = roundRect(w * 0.2f, 14, w * 0.6f, 36, 10);
-  c.fill(band, linear({0, 14}, hex(0xc8303f), {0, 50}, hex(0x7d1420)));
-  c.fill(ring(grow(band, -1.5f), 0.5f), withAlpha(palette::goldLight(), 0.9f));
+  drawNavyPanel(c, 0.6f);
 }
 
 // A wide button in a gold frame; its text is a label on top.

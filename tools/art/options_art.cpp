@@ -10,18 +10,8 @@ namespace art {
 namespace {
 
 void drawOptionsPanel(Canvas& c) {
-  const float w = c.widthPts(), h = c.heightPts();
-  const Sdf panel = roundRect(6, 6, w - 12, h - 14, 18);
-  c.shadow(panel, 8, 0, 5, withAlpha(hex(0x000000), 0.6f));
-  c.fill(panel, goldPaint(6, h - 8));
-  const Sdf inner = grow(panel, -4);
-  c.fill(inner, radial({w / 2, h * 0.3f}, w * 0.7f, hex(0x23466e), hex(0x0d1c33)));
-  c.fill(ring(inner, 0.6f), withAlpha(palette::goldDark(), 0.9f));
-  c.fill(ring(grow(inner, -5), 0.35f), withAlpha(palette::goldLight(), 0.35f));
-  // The title band.
-  const Sdf band = roundRect(w * 0.3f, 14, w * 0.4f, 36, 10);
-  c.fill(band, linear({0, 14}, hex(0xc8303f), {0, 50}, hex(0x7d1420)));
-  c.fill(ring(grow(band, -1.5f), 0.5f), withAlpha(palette::goldLight(), 0.9f));
+  drawNavyPanel(c, 0.4f);
+  const float w = c.widthPts();
   // Thin rules between the rows.
   for (int row = 1; row < 5; ++row) {
     const float y = 62 + row * 54.0f;

@@ -64,6 +64,21 @@ void drawPillButton(Canvas& c, Press press, Rgba top, Rgba bottom) {
   }
 }
 
+void drawNavyPanel(Canvas& c, float bandWidth) {
+  const float w = c.widthPts(), h = c.heightPts();
+  const Sdf panel = roundRect(6, 6, w - 12, h - 14, 18);
+  c.shadow(panel, 8, 0, 5, withAlpha(hex(0x000000), 0.6f));
+  c.fill(panel, goldPaint(6, h - 8));
+  const Sdf inner = grow(panel, -4);
+  c.fill(inner, radial({w / 2, h * 0.3f}, w * 0.7f, hex(0x23466e), hex(0x0d1c33)));
+  c.fill(ring(inner, 0.6f), withAlpha(palette::goldDark(), 0.9f));
+  c.fill(ring(grow(inner, -5), 0.35f), withAlpha(palette::goldLight(), 0.35f));
+  // The title band.
+  const Sdf band = roundRect(w * (1 - bandWidth) / 2, 14, w * bandWidth, 36, 10);
+  c.fill(band, linear({0, 14}, hex(0xc8303f), {0, 50}, hex(0x7d1420)));
+  c.fill(ring(grow(band, -1.5f), 0.5f), withAlpha(palette::goldLight(), 0.9f));
+}
+
 void drawPanel(Canvas& c, float margin, float ribbonWidth, float fieldTop) {
   const float w = static_cast<float>(c.widthPts()), h = static_cast<float>(c.heightPts());
   // A ribbon stands up to 16 points above the frame's top edge: the frame starts lower.

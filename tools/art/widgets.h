@@ -30,6 +30,11 @@ inline Rgba redBottom() { return hex(0xa82320); }
 // `fieldTop` is how far below the frame's top the ivory field begins.
 void drawPanel(Canvas& c, float margin, float ribbonWidth, float fieldTop);
 
+// A dark panel over a game in play (the pause and options panels): a gold rim around a
+// navy field lit from above, with a red title band across the top, `bandWidth` of the
+// panel's width wide and centred.
+void drawNavyPanel(Canvas& c, float bandWidth);
+
 // Icons: shapes in a box `size` points tall centred on (cx, cy).
 void iconGear(Canvas& c, float cx, float cy, float size, const Paint& paint);
 void iconSpeaker(Canvas& c, float cx, float cy, float size, const Paint& paint);
