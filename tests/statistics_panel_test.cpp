@@ -3,6 +3,8 @@
 // in both languages; the arrows choose a level, Escape and the close button close it.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <string>
 
 #include "history/history_table.h"
@@ -115,6 +117,87 @@ TEST(StatisticsPanel, TheDailyDealsDaysStreaksAndLatestBestsAreShown) {
                                    std::string("--lang ") + c.lang);
     EXPECT_TRUE(scriptPassed(run)) << c.lang;
   }
+}
+
+// Everything of the saved game a watch could change: the schema version, every key, every
+// recorded game and the running totals, as text.
+std::string savedGameText(const std::filesystem::path& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string out;
+  for (const char* q : {"PRAGMA user_version", "SELECT * FROM kv ORDER BY key", "SELECT * FROM games ORDER BY id",
+                        "SELECT * FROM games_by_level ORDER BY level", "SELECT * FROM games_totals"}) {
+    out += std::string(q) + ":\n";
+    sqlite3_exec(
+        db, q,
+        [](void* o, int n, char** values, char**) {
+          auto& text = *static_cast<std::string*>(o);
+          for (int i = 0; i < n; ++i) {
+            text += (i ? "|" : "") + (values[i] ? std::string(values[i]) : std::string("NULL"));
+          }
+          text += "\n";
+          return 0;
+        },
+        &out, nullptr);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// "watch" plays the shown level's best or last game in the game screen and comes back to
+// the panel at that level; the saved game keeps every key, game and total exactly.
+TEST(StatisticsPanel, WatchPlaysTheBestOrLastGameAndLeavesTheSavedGameExactlyAsItWas) {
+  MapRunFolder folder;
+  folder.save({{"tipshow", 1}, {"first_open", 1}, {"usercoins", 250}, {"userheart", 4}});
+  ASSERT_TRUE(scriptPassed(folder.runProgram(kWinLevelOne, "--level 1 --seed 5")));
+  ASSERT_TRUE(scriptPassed(folder.runProgram("start\nwait 100\nclose\n", "--level 1 --seed 6")));
+  ASSERT_TRUE(scriptPassed(folder.runProgram("start\nwait 100\nclose\n", "--level 2 --seed 6")));
+  const std::string before = savedGameText(folder.storePath());
+  ASSERT_NE(before.find("games_totals:\n1|3|"), std::string::npos) << before;
+  const struct {
+    const char* lang;
+    const char* start;  // from the map, or from the title
+    const char* args;
+    const char* level1;
+    const char* watchBest;  // by the mouse, or by the keyboard: the ring shows on "next", then down to "watch best"
+  } cases[] = {
+      {"en", "start\nwait 40\n", "--map --lang en", "Level 1", "tap Statistics/main/watchBestBtn\n"},
+      {"zh-CN", "start\nwait 60\n", "--lang zh-CN", "第 1 关", "key down\nkey down\nkey enter\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string script =
+        std::string(c.start) + "tap statsBtn\nwait 10\ntap Statistics/main/nextBtn\nwait 3\n" +
+        "expect Statistics/main/level text \"" + c.level1 + "\"\n"
+        "expect Statistics/main/watchBestBtn enabled true\n"
+        // The best game of level 1 (the win), played to its end, then back by itself.
+        + c.watchBest + "wait 5\n"
+        "expect-console \"watch: game 1 of level 1, on a copy of the saved game in memory\"\n"
+        "missing Statistics\nexists GameView\n"
+        "wait 500\n"
+        "expect-console \"replay: the game ended as recorded\"\n"
+        "expect-console \"watch: back to the saved game\"\n"
+        "expect Statistics/main/level text \"" + c.level1 + "\"\n"
+        // Its last game (left by the window's close), left early with the back key.
+        "tap Statistics/main/watchLastBtn\nwait 30\n"
+        "expect-console \"watch: game 2 of level 1\"\n"
+        "back\nwait 5\n"
+        "exists Statistics\nexpect Statistics/main/level text \"" + c.level1 + "\"\n"
+        "key escape\nwait 3\nmissing Statistics\n";
+    const auto run = folder.runProgram(script, c.args);
+    EXPECT_TRUE(scriptPassed(run)) << c.lang;
+    EXPECT_EQ(savedGameText(folder.storePath()), before) << c.lang;
+  }
+}
+
+TEST(StatisticsPanel, WithNoGameToWatchTheWatchButtonsAreGreyed) {
+  MapRunFolder folder;
+  const auto run = folder.runProgram(
+      "start\nwait 40\ntap statsBtn\nwait 10\n"
+      "expect Statistics/main/watchBestBtn enabled false\n"
+      "expect Statistics/main/watchLastBtn enabled false\n"
+      "tap Statistics/main/watchBestBtn\nwait 5\nexists Statistics\nmissing GameView\n",
+      "--lang en");
+  EXPECT_TRUE(scriptPassed(run));
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "display/sprite.h"
 #include "history/daily.h"
 #include "history/game_log.h"
+#include "history/watch_request.h"
+#include "core/screen_state.h"
+#include "core/state_machine.h"
 #include "kit/screen.h"
 #include "kit/text_child.h"
 #include "kit/timing.h"
@@ -22,7 +25,7 @@
 namespace bw {
 namespace {
 
-constexpr double kChartWidth = 300, kChartHeight = 220;
+constexpr double kChartWidth = 300, kChartHeight = 196;
 constexpr Color3 kField{226, 210, 176};
 constexpr Color3 kBar{222, 160, 48};
 constexpr Color3 kNewest{196, 64, 46};
@@ -86,6 +89,12 @@ void fill(const NodePtr& panel, const Shown& s) {
     if (NodePtr n = main->findChild(name)) n->setVisible(any);
   }
   main->findChild("empty")->setVisible(!any);
+  auto watchBest = main->child<Button>("watchBestBtn");
+  auto watchLast = main->child<Button>("watchLastBtn");
+  // Shown greyed while there is no game to watch (none played, or its record unreadable).
+  const auto watchable = [](std::int64_t id) { return id != 0 && history::gameLog().game(id).has_value(); };
+  watchBest->setEnabled(any && watchable(s.stats.levels.at(s.levels[s.at]).bestId));
+  watchLast->setEnabled(any && watchable(s.stats.levels.at(s.levels[s.at]).lastId));
   if (!any) return;
   const int level = s.levels[s.at];
   const history::LevelStats& l = s.stats.levels.at(level);
@@ -138,16 +147,19 @@ void drawScoreChart(const NodePtr& chart, const history::LevelStats& level, doub
   rect(chart, kLine, 0, 0, width, 2);
 }
 
-NodePtr openStatistics() {
+NodePtr openStatistics(int showLevel) {
   Screen* screen = Screen::current();
   if (!screen) return nullptr;
   auto shown = std::make_shared<Shown>();
   shown->stats = history::gameLog().statistics();
   shown->daily = history::dailySummary(history::gameLog().dailyGames(), history::today());
   for (const auto& [level, l] : shown->stats.levels) shown->levels.push_back(level);
-  // The level played last first.
+  // The level asked for, else the level played last.
   for (std::size_t i = 0; i < shown->levels.size(); ++i) {
     if (shown->stats.levels.at(shown->levels[i]).lastId == shown->stats.lastId) shown->at = i;
+  }
+  for (std::size_t i = 0; i < shown->levels.size(); ++i) {
+    if (shown->levels[i] == showLevel) shown->at = i;
   }
   NodePtr panel = display::newSprite("Statistics");
   panel->setAnchor(0.5, 0.5);
@@ -163,7 +175,30 @@ NodePtr openStatistics() {
     SoundMaster::playInFxChannel(SoundMaster::CLICK);
     covers.close(*id);
   };
-  *id = covers.open({.parent = screen->root(), .panel = panel, .onBack = shut, .buttons = {next, prev, close}});
+  auto watchBest = main->child<Button>("watchBestBtn");
+  auto watchLast = main->child<Button>("watchLastBtn");
+  *id = covers.open({.parent = screen->root(),
+                     .panel = panel,
+                     .onBack = shut,
+                     .buttons = {next, prev, watchBest, watchLast, close}});
+  // Back to the screen the panel is on once the watched game is over.
+  const int returnState = screen->name() == "WorldMap" ? GameState::WORLDMAP : GameState::INTRO;
+  auto watch = [shown, returnState](bool best) {
+    if (shown->levels.empty()) return;
+    const int level = shown->levels[shown->at];
+    const history::LevelStats& l = shown->stats.levels.at(level);
+    const std::int64_t gameId = best ? l.bestId : l.lastId;
+    auto game = history::gameLog().game(gameId);
+    if (!game) return;
+    SoundMaster::playInFxChannel(SoundMaster::CLICK);
+    console::log("Statistics: watch game " + std::to_string(gameId) + " of level " + std::to_string(level) +
+                 (best ? ", its best" : ", its last"));
+    history::requestWatch({std::make_shared<const history::GameRecord>(std::move(*game)), returnState, level});
+    SoundMaster::playGameMusic();
+    changeState(GameState::GAME);
+  };
+  watchBest->onTouchUpInside([watch] { watch(true); });
+  watchLast->onTouchUpInside([watch] { watch(false); });
   std::weak_ptr<Node> weak = panel;
   auto step = [weak, shown](int by) {
     auto p = weak.lock();

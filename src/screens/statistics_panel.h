@@ -14,8 +14,11 @@
 namespace bw {
 
 // Opens the panel on the current screen with the history's games; the level shown first
-// is the one played last. Returns the panel (null when no screen is on show).
-NodePtr openStatistics();
+// is `level` when it was played, else the one played last. Its "watch" buttons play the
+// shown level's best game or its last one (the chart's newest bar) in the game screen, on
+// a copy of the saved game in memory, and come back to the panel at that level.
+// Returns the panel (null when no screen is on show).
+NodePtr openStatistics(int level = 0);
 
 // The chart of a level's last scores: bars on a field `width` x `height` with the two and
 // three-star thresholds as lines, the newest bar in its own colour. Drawn into `chart`

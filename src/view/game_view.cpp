@@ -509,6 +509,11 @@ void GameView::demoNextLevel() {
 }
 
 bool GameView::onBack() {
+  // A watched game: the back key goes back to the statistics.
+  if (replay_ && watching()) {
+    leaveWatch();
+    return true;
+  }
   // Escape during play opens the pause panel (the panel's own back key resumes).
   return openPause();
 }
