@@ -162,6 +162,7 @@ void GameView::build() {
   // The game starts here: it announces gameStarted, on which the view builds itself (init),
   // and then makes the engine, which sends the first clock reading.
   game_->start();
+  if (replay_) replay_->gameStarted();
 }
 
 void GameView::init() {

@@ -121,6 +121,13 @@ ReplayPlayer::ReplayPlayer(GameView& view, std::shared_ptr<const history::GameRe
 
 ReplayPlayer::~ReplayPlayer() = default;
 
+namespace {
+long long replaysStarted = 0;
+}  // namespace
+
+void ReplayPlayer::gameStarted() { ++replaysStarted; }
+long long ReplayPlayer::startedGames() { return replaysStarted; }
+
 void ReplayPlayer::play(const history::ReplayEvent& e, long long tick) {
   using Kind = history::ReplayEvent::Kind;
   BoardView* board = view_.boardView();

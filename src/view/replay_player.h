@@ -30,6 +30,11 @@ class ReplayPlayer {
   // ended game is compared with its record (once).
   void afterTick(long long tick);
 
+  // Its game has started (it counts among Game::startedGames, but is recorded apart).
+  void gameStarted();
+  // Replayed games started in this run (watched ones too): none of them is in the history.
+  static long long startedGames();
+
   bool finished() const { return finished_; }
   const history::Divergence& divergence() const { return divergence_; }
 
