@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
     }
   }
   if (until) {
-    using namespace std::chrono;
-    const sys_days last{year{until->year} / until->month / until->day};
+    namespace ch = std::chrono;
+    const ch::sys_days untilDay{ch::year{until->year} / until->month / until->day};
     for (const int back : {6, 3, 2, 1, 0}) {
-      const year_month_day d{last - days{back}};
+      const ch::year_month_day d{untilDay - ch::days{back}};
       const bw::history::Date date{static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
                                    static_cast<int>(static_cast<unsigned>(d.day()))};
       const auto deal = bw::history::dailyDeal(date);
