@@ -36,8 +36,7 @@ void helpSeen(const MapRunFolder& folder) { folder.save({{"tipshow", 1}}); }
 TEST(GameScreenProgram, LevelOneIsWonByItsTwoCardsAfterTheHelpClosesOnATap) {
   MapRunFolder folder;
   const auto run = runLevel(folder, 1,
-                            "wait 5\n"
-                            "exists HelpDialog\n"
+                            "until 30 exists HelpDialog\n"
                             "expect-game input false\n"
                             "expect-game deckCount 0\n"
                             "expect counter/txt text 0\n"
@@ -48,9 +47,8 @@ TEST(GameScreenProgram, LevelOneIsWonByItsTwoCardsAfterTheHelpClosesOnATap) {
                             "expect-game paused false\n"
                             // A tap anywhere closes the help; the cards come into play.
                             "tap 700,60\n"
-                            "wait 5\n"
+                            "until 30 expect-game input true\n"
                             "missing HelpDialog\n"
-                            "expect-game input true\n"
                             "expect-game mode modePlay\n"
                             "tap card1/hit\n"
                             "wait 1\n"
@@ -68,13 +66,11 @@ TEST(GameScreenProgram, LevelOneIsWonByItsTwoCardsAfterTheHelpClosesOnATap) {
                             "wait 1\n"
                             "expect-game decided true\n"
                             "expect-sound levelWin 1\n"
-                            "wait 40\n"
-                            "expect-game shownScore 200\n"
+                            "until 60 expect-game shownScore 200\n"
                             "expect scoretext text 200\n"
-                            "wait 120\n"
+                            // Once more with the result, by when the score's label is gone.
+                            "until 200 expect-sound levelWin 2\n"
                             "missing effects/scorePop\n"
-                            // Once more with the result.
-                            "expect-sound levelWin 2\n"
                             "expect-sound levelFail 0\n"
                             "expect-sound timeWarn 0\n"
                             "expect-game hearts 5\n");
@@ -117,9 +113,8 @@ TEST(GameScreenProgram, TheClockWarnsOnceForEachOfItsLastSixSecondsAndTheLevelIs
                             // Out of time the rules send no loseRound: the fail sound comes
                             // with the result.
                             "expect-sound levelFail 0\n"
-                            "wait 150\n"
+                            "until 300 expect-game result lost\n"
                             "expect-sound levelFail 1\n"
-                            "expect-game result lost\n"
                             "expect-game hearts 4\n"
                             "expect-sound timeWarn 6\n"
                             "expect-sound timeUp 1\n",
@@ -145,8 +140,7 @@ TEST(GameScreenProgram, ALevelIsLostWhenTheDeckIsEmptyAndNoMoveIsLeft) {
                             "expect-sound timeUp 0\n"
                             "expect-sound levelWin 0\n"
                             // The score display reaches the rules' score.
-                            "wait 60\n"
-                            "expect-game shownScore 20130\n"
+                            "until 120 expect-game shownScore 20130\n"
                             "expect-game score 20130\n",
                             "--seed 1 --demo");
   EXPECT_TRUE(scriptPassed(run));
@@ -159,10 +153,9 @@ TEST(GameScreenProgram, ThePausePanelHoldsTheClockSwallowsTapsAndItsMapButtonCos
                             "expect-game ticksLeft 4527\n"
                             "tap pauseBtn\n"
                             "expect-sound click 1\n"
-                            "wait 12\n"
+                            "until 30 expect Paused alpha 1\n"
                             "expect-game paused true\n"
                             "expect-game mode modeWait\n"
-                            "expect Paused alpha 1\n"
                             "exists Paused/main/resumeBtn\n"
                             // The cover takes every tap: no card, no deal, no second panel.
                             "tap card1/hit\n"
@@ -176,21 +169,20 @@ TEST(GameScreenProgram, ThePausePanelHoldsTheClockSwallowsTapsAndItsMapButtonCos
                             "expect timetext text 02:31\n"
                             // Resumed, the clock runs again.
                             "tap resumeBtn\n"
-                            "wait 5\n"
+                            "until 30 expect-game mode modePlay\n"
                             "missing Paused\n"
                             "expect-game paused false\n"
-                            "expect-game mode modePlay\n"
-                            "expect-game ticksLeft < 4527\n"
+                            "until 30 expect-game ticksLeft < 4527\n"
                             "tap card1/hit\n"
                             "wait 1\n"
                             "expect-game selected 1\n"
                             // Paused again and left: one heart, however often the button is hit.
                             "key p\n"
-                            "wait 12\n"
+                            "until 30 expect Paused alpha 1\n"
                             "expect-game paused true\n"
                             "tap mapBtn\n"
                             "tap mapBtn\n"
-                            "wait 5\n"
+                            "until 30 exists heartTxt\n"
                             "expect-console \"WorldMap Start, begin\"\n"
                             "expect heartTxt text 4\n",
                             "--seed 7");
@@ -214,8 +206,7 @@ TEST(GameScreenProgram, APauseDuringTheWaitAfterADealHoldsTheClockUntilTheResume
                             "expect-game ticksLeft 4516\n"
                             "expect-game deckCount 46\n"
                             "key p\n"
-                            "wait 30\n"
-                            "expect-game ticksLeft < 4516\n"
+                            "until 60 expect-game ticksLeft < 4516\n"
                             "expect-game input true\n"
                             "expect-game deckCount 46\n",
                             "--seed 7");
@@ -251,9 +242,8 @@ TEST(GameScreenProgram, AWonLevelFliesItsLeftOverCardsAwayForTheClearanceBonus) 
                             "expect-sound bonus5 0\n"
                             "expect-game deckCount 0\n"
                             "expect deckBase visible false\n"
-                            "wait 60\n"
-                            "missing effects/bonusPop\n"
-                            "expect-game shownScore 9150\n"
+                            "until 120 missing effects/bonusPop\n"
+                            "until 120 expect-game shownScore 9150\n"
                             "expect scoretext text 9150\n",
                             "--seed 1 --demo");
   EXPECT_TRUE(scriptPassed(run));
@@ -264,8 +254,7 @@ TEST(GameScreenProgram, TheKeyboardPlaysPausesAndDeals) {
   helpSeen(folder);
   // Level 1 by keys: the ring starts on the deck side, left reaches a card.
   const auto first = runLevel(folder, 1,
-                              "wait 12\n"
-                              "expect-game input true\n"
+                              "until 60 expect-game input true\n"
                               "expect focusRing shown false\n"
                               "key left\n"
                               "wait 1\n"
@@ -289,10 +278,10 @@ TEST(GameScreenProgram, TheKeyboardPlaysPausesAndDeals) {
   // On the pause panel the keys go to its buttons: the ring starts on resume, the arrows
   // move it, and Enter presses the one it is on; D deals nothing behind it.
   const auto second = runLevel(folder, 2,
-                               "wait 10\n"
+                               "until 60 expect-game input true\n"
                                "key d\n"
-                               "wait 20\n"
-                               "expect-game deckCount 46\n"
+                               "until 60 expect-game deckCount 46\n"
+                               "until 60 expect-game input true\n"
                                "key p\n"
                                "wait 1\n"
                                "expect-game paused true\n"
@@ -341,7 +330,7 @@ TEST(GameScreenProgram, TapsTheBoardMustNotActOnChangeNothing) {
                             "wait 1\n"
                             "expect-game selected 0\n"
                             "expect-game deckCount 47\n"
-                            "wait 10\n"
+                            "until 30 expect-game input true\n"
                             // A card on its way to the hand place, turning over, takes no tap.
                             "tap deckHit\n"
                             "wait 4\n"
@@ -352,12 +341,12 @@ TEST(GameScreenProgram, TapsTheBoardMustNotActOnChangeNothing) {
                             "expect-game selected 0\n"
                             // Three taps on the deck in one frame are three deals; the pile
                             // and the rules' deck stay equal.
-                            "wait 30\n"
+                            "until 60 expect-game input true\n"
                             "tap deckHit\n"
                             "tap deckHit\n"
                             "tap deckHit\n"
-                            "wait 20\n"
-                            "expect-game deckCount 43\n"
+                            "until 60 expect-game deckCount 43\n"
+                            "until 60 expect-game input true\n"
                             "expect-game deck 43\n"
                             "expect counter/txt text 43\n"
                             "expect-game input true\n",
@@ -369,7 +358,7 @@ TEST(GameScreenProgram, ManyTapsInOneFrameAreTakenOneByOne) {
   MapRunFolder folder;
   helpSeen(folder);
   const auto run = runLevel(folder, 1,
-                            "wait 12\n"
+                            "until 60 expect-game input true\n"
                             // Twice the same card: selected and deselected again.
                             "tap card1/hit\n"
                             "tap card1/hit\n"
@@ -417,13 +406,13 @@ TEST(LeavingALevel, ClosingTheWindowDuringTheLevelCostsTheHeartTheMapButtonWould
     bool charged;      // the console says the closing left the level
   };
   const std::vector<Case> cases = {
-      {"in play", 3, "wait 40\nexpect-game mode modePlay\nclose\n", 4, true},
-      {"paused", 3, "wait 40\ntap pauseBtn\nwait 12\nclose\n", 4, true},
-      {"while the pause panel pops in", 3, "wait 40\ntap pauseBtn\nwait 3\nclose\n", 4, true},
-      {"before the first deal, under the help", 1, "wait 5\nexists HelpDialog\nclose\n", -1, false},
-      {"after a lost level's result", 3, "wait 40\nfinish lost 100\nwait 20\nclose\n", 4, false},
+      {"in play", 3, "until 90 expect-game mode modePlay\nclose\n", 4, true},
+      {"paused", 3, "until 90 expect-game mode modePlay\ntap pauseBtn\nuntil 30 expect Paused alpha 1\nclose\n", 4, true},
+      {"while the pause panel pops in", 3, "until 90 expect-game mode modePlay\ntap pauseBtn\nwait 3\nclose\n", 4, true},
+      {"before the first deal, under the help", 1, "until 30 exists HelpDialog\nclose\n", -1, false},
+      {"after a lost level's result", 3, "until 90 expect-game mode modePlay\nfinish lost 100\nuntil 60 exists PopupResult\nclose\n", 4, false},
       {"after leaving through the pause panel", 3,
-       "wait 40\ntap pauseBtn\nwait 12\ntap Paused/main/mapBtn\nwait 5\nclose\n", 4, false},
+       "until 90 expect-game mode modePlay\ntap pauseBtn\nuntil 30 expect Paused alpha 1\ntap Paused/main/mapBtn\nuntil 30 expect-console \"WorldMap Start, end\"\nclose\n", 4, false},
   };
   for (const Case& c : cases) {
     MapRunFolder folder;
@@ -437,7 +426,7 @@ TEST(LeavingALevel, ClosingTheWindowDuringTheLevelCostsTheHeartTheMapButtonWould
   // the win's records are written as the result popup would have written them.
   MapRunFolder won;
   won.save({{"tipshow", 1}});
-  const auto run = runGame(won, 1, "wait 20\ntap card1/hit\nwait 1\ntap card2/hit\nwait 5\nexpect-game decided true\nclose\n");
+  const auto run = runGame(won, 1, "until 60 expect-game input true\ntap card1/hit\nwait 1\ntap card2/hit\nuntil 30 expect-game decided true\nclose\n");
   EXPECT_TRUE(scriptPassed(run));
   EXPECT_EQ(won.saved("userheart", -1), -1) << run.output;
   EXPECT_NE(run.output.find("the window closed after level 1 was won, before its result; its records are written"),
@@ -457,14 +446,15 @@ TEST(LeavingALevel, RestartDealsAFreshGameForAHeartOrOffersOneOnTheMap) {
   MapRunFolder folder;
   folder.save({{"tipshow", 1}});
   const auto again = runGame(folder, 3,
-                             "wait 40\n"
+                             "until 90 expect-game mode modePlay\n"
                              "tap pauseBtn\n"
-                             "wait 12\n"
+                             "until 30 expect Paused alpha 1\n"
                              "exists Paused/main/restartBtn\n"
                              "tap Paused/main/restartBtn\n"
                              "tap Paused/main/restartBtn\n"
                              "key enter\n"
-                             "wait 40\n"
+                             // The new game comes into play.
+                             "until 120 expect-game mode modePlay\n"
                              "expect-console \"dealt again, hearts 4\"\n"
                              "expect-console \"Game: level 3, seed 12\"\n"
                              "expect-game hearts 4\n"
@@ -479,11 +469,11 @@ TEST(LeavingALevel, RestartDealsAFreshGameForAHeartOrOffersOneOnTheMap) {
   const auto none = runGame(last, 3,
                             "clock set " + std::to_string(test_support::kMorning + 60) +
                                 "\nstart\n"
-                                "wait 40\n"
+                                "until 90 expect-game mode modePlay\n"
                                 "tap pauseBtn\n"
-                                "wait 12\n"
+                                "until 30 expect Paused alpha 1\n"
                                 "tap Paused/main/restartBtn\n"
-                                "wait 20\n"
+                                "until 60 exists Dialog\n"
                                 "expect-console \"no heart left to restart level 3\"\n"
                                 "expect-console \"WorldMap Start, end\"\n"
                                 "exists Dialog\n"

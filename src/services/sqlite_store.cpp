@@ -1,3 +1,8 @@
+// The store on disk and the ways the program opens its file: the store itself, the
+// recovery of a damaged file, a file the user named, and the read-only copy for the
+// demonstration. One file, a little over 500 lines, because all of them share the schema
+// check and the error wording of the SQLite helpers at the top; apart, those helpers
+// would need a header of their own that nothing else should include.
 #include "services/sqlite_store.h"
 
 #include <sqlite3.h>
