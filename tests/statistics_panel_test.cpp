@@ -173,7 +173,9 @@ TEST(StatisticsPanel, WatchPlaysTheBestOrLastGameAndLeavesTheSavedGameExactlyAsI
         + c.watchBest + "wait 5\n"
         "expect-console \"watch: game 1 of level 1, on a copy of the saved game in memory\"\n"
         "missing Statistics\nexists GameView\n"
-        "wait 500\n"
+        // The viewer's touches do not play into it: the pause button, a card, the deck.
+        "wait 30\ntap pauseBtn\nwait 2\nmissing Paused\ntap card2/hit\ntap deckHit\n"
+        "wait 470\n"
         "expect-console \"replay: the game ended as recorded\"\n"
         "expect-console \"watch: back to the saved game\"\n"
         "expect Statistics/main/level text \"" + c.level1 + "\"\n"

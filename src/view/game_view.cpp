@@ -114,6 +114,14 @@ void GameView::init() {
   boardview->disableBoard();
   charms_ = std::make_unique<Charms>(*this);
   if (options_.demo) demo_ = std::make_unique<DemoPlayer>(*this, Timing::DEMO_TOUCH_TICKS);
+  if (replay_) {
+    // A replay plays by itself: a viewer's touch on a card, the deck, a charm or a button
+    // would change the game shown, so a clear layer over the screen takes every touch.
+    // The dialogs the replay opens (pause, result) lie above it; the back key still leaves.
+    auto shield = makeTotalCover("replayShield");
+    shield->setAlpha(0);
+    addOnTop(root(), shield);
+  }
   show();
 }
 
