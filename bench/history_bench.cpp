@@ -14,6 +14,7 @@
 #include "data/level_list.h"
 #include "game/auto_play.h"
 #include "game/headless_session.h"
+#include "history/daily.h"
 #include "history/history_table.h"
 #include "history/recorder.h"
 #include "history/replay_file.h"
@@ -61,6 +62,8 @@ std::vector<GameRecord> manyGames(int count) {
     g.id = i + 1;
     g.seed = static_cast<std::uint64_t>(i);
     g.startedAt = 1'766'620'800 + i * 200LL;
+    // One game in 200 a daily deal, about one a day.
+    if (i % 200 == 0) g.daily = formatDate(Date{2020 + i / 73'000, 1 + (i / 6'000) % 12, 1 + (i / 200) % 28});
     out.push_back(std::move(g));
   }
   return out;
@@ -124,14 +127,39 @@ void BM_ReadGames100kFromTheFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGames100kFromTheFile)->Unit(benchmark::kMillisecond);
 
-// What the statistics panel reads when it opens, then builds.
+// What the statistics panel reads when it opens: the running totals, and the daily deals'
+// games for their summary.
 void BM_OpenTheStatistics100k(benchmark::State& state) {
+  const fs::path path = fileWith(kGames);
+  auto store = SqliteStore::open(path).store;
+  HistoryTable table(*store);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(table.statistics());
+    benchmark::DoNotOptimize(dailySummary(table.dailyGames(), Date{2026, 12, 25}));
+  }
+}
+BENCHMARK(BM_OpenTheStatistics100k)->Unit(benchmark::kMillisecond);
+
+// The same added up from every game's summary row (what a file read as it stands from
+// before the running totals costs, and what the migration reads once).
+void BM_AddUpTheStatisticsFromTheGames100k(benchmark::State& state) {
   const fs::path path = fileWith(kGames);
   auto store = SqliteStore::open(path).store;
   HistoryTable table(*store);
   for (auto _ : state) benchmark::DoNotOptimize(buildStatistics(table.summaries()));
 }
-BENCHMARK(BM_OpenTheStatistics100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddUpTheStatisticsFromTheGames100k)->Unit(benchmark::kMillisecond);
+
+// Recording one game at its end: its row and the running totals, in one transaction.
+void BM_RecordAGameWithItsTotals(benchmark::State& state) {
+  const fs::path path = fs::temp_directory_path() / ("bw-history-bench-" + std::to_string(::getpid()) + "-add.db");
+  auto store = SqliteStore::open(path).store;
+  HistoryTable table(*store);
+  GameRecord g = sampleGames().front();
+  for (auto _ : state) benchmark::DoNotOptimize(table.add(g));
+  for (const char* end : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + end);
+}
+BENCHMARK(BM_RecordAGameWithItsTotals)->Unit(benchmark::kMillisecond);
 
 // What start-up does with the saved game: open it, the history table on it, read the
 // wallet. With an empty history and with 100,000 games.

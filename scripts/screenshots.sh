@@ -143,10 +143,10 @@ shot game_four_colour-en en 'wait 466\n' --demo --level 3 --seed 1
 # person's pace and recorded as the program records a player's (tools/history_fill); the
 # panel shown on level 10, two steps back from the level played last.
 fill="$(dirname "$program")/tools/history_fill/history_fill"
-stats_steps='tap statsBtn\nwait 15\ntap Statistics/main/prevBtn\nwait 5\ntap Statistics/main/prevBtn\nwait 10\n'
+stats_steps='date 20270115\ntap statsBtn\nwait 15\ntap Statistics/main/prevBtn\nwait 5\ntap Statistics/main/prevBtn\nwait 10\n'
 store stats-en first_open=1 login20270115=1 tipshow=1
-"$fill" "$work/stats-en.db" >/dev/null
+"$fill" "$work/stats-en.db" 10 2027-01-15 >/dev/null
 shot stats-en en "${map_start}${stats_steps}" --map
 store stats-zh first_open=1 tipshow=1
-"$fill" "$work/stats-zh.db" >/dev/null
+"$fill" "$work/stats-zh.db" 10 2027-01-15 >/dev/null
 shot stats-zh zh-CN "${settle}${stats_steps}" --bridge none

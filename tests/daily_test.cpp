@@ -124,18 +124,24 @@ TEST(DailyProgram, PlayedWithoutAHeartLeavingTheLevelsRecordsAndCopiedInTheLangu
     const char* language;
     const char* copy;  // by the keyboard (the first arrow shows the ring on the main button) or a tap
     const char* share;
+    const char* said;        // the result, spoken as the popup shows it
+    const char* saidStreak;  // then its streak of days
   } cases[] = {
-      {"en", "key right\nkey right\nkey space\n", "ResultPopup: copied: Brindlewick daily 2026-12-25 · 0 · 0 stars"},
-      {"zh-CN", "tap copyBtn\n", "ResultPopup: copied: Brindlewick 每日牌局 2026-12-25 · 0 · 0 颗星"},
+      {"en", "key right\nkey right\nkey space\n", "ResultPopup: copied: Brindlewick daily 2026-12-25 · 0 · 0 stars",
+       "say: Daily deal 2026-12-25 failed. Score 0. The date's best 0.", "say: Streak: 1 day"},
+      {"zh-CN", "tap copyBtn\n", "ResultPopup: copied: Brindlewick 每日牌局 2026-12-25 · 0 · 0 颗星",
+       "say: 每日牌局2026-12-25失败。得分0。当日最高0。", "say: 连续 1 天"},
   };
   for (const auto& c : cases) {
     MapRunFolder folder;
-    // No heart at all, and level 45 (2026-12-25's level) with a best of its own.
-    folder.save({{"userheart", 0}, {"usercoins", 300}, {"tipshow", 1}, {"first_open", 1}, {"h45", 777}, {"s45", 1}});
+    // No heart at all, level 45 (2026-12-25's level) with a best of its own, and speech on.
+    folder.save({{"userheart", 0}, {"usercoins", 300}, {"tipshow", 1}, {"first_open", 1}, {"h45", 777}, {"s45", 1},
+                 {"opt_speech", 1}});
     const auto run = folder.runProgram(
         std::string("start\n") + kRunOut + "expect-console \"Game: level 45, seed 20261225\"\n"
             "expect-console \"ResultPopup: daily deal 2026-12-25, the date's best before 0\"\n"
             "expect-console \"ResultPopup: level 45 lost, score 0, stars 0, best before 0\"\n" +
+            "expect-console \"" + c.said + "\"\nexpect-console \"" + c.saidStreak + "\"\n" +
             c.copy + "expect-console \"" + c.share + "\"\n",
         std::string("--daily 2026-12-25 --lang ") + c.language);
     EXPECT_TRUE(scriptPassed(run)) << c.language;

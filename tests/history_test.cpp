@@ -106,7 +106,7 @@ TEST_F(HistoryFile, AFileFromBeforeTheHistoryKeepsEveryKeyAndGainsTheTable) {
     ASSERT_TRUE(table.add(g));
     EXPECT_EQ(g.id, 1);
   }
-  EXPECT_EQ(sql("PRAGMA user_version"), "1\n");
+  EXPECT_EQ(sql("PRAGMA user_version"), "2\n");
   EXPECT_EQ(sql("SELECT key, value FROM kv ORDER BY key"), keysBefore);
   EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
   // Opened again (the next start): the table is read as written, with its inputs.
@@ -132,6 +132,8 @@ TEST_F(HistoryFile, ANewerOrForeignHistoryIsLeftAsItIsAndTheKeysStillWork) {
   } cases[] = {
       {"newer version", "PRAGMA user_version = 7", HistoryTable::Status::Newer},
       {"table of another shape", "CREATE TABLE games (x TEXT); INSERT INTO games VALUES ('theirs')",
+       HistoryTable::Status::Damaged},
+      {"totals of another shape", "CREATE TABLE games_totals (x TEXT); INSERT INTO games_totals VALUES ('theirs')",
        HistoryTable::Status::Damaged},
   };
   for (const auto& c : cases) {

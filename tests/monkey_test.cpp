@@ -65,6 +65,10 @@ TEST(MonkeyChecks, EachInvariantIsCaught) {
   console::Capture quiet;
   MemoryStore saved;
   setStore(&saved);
+  // Games that tests before this one started in the process are not this history's.
+  history::MemoryGameLog log;
+  history::setGameLog(&log);
+  monkey::watchHistory();
   display::resetStage();
   State::USER_DATA = {};
   EXPECT_EQ(monkey::checkInvariants(), "");
@@ -91,6 +95,7 @@ TEST(MonkeyChecks, EachInvariantIsCaught) {
     EXPECT_NE(monkey::checkInvariants(), "") << c.key;
     EXPECT_EQ(monkey::checkInvariants(/*storedKeys=*/false), "") << c.key;
   }
+  history::setGameLog(nullptr);
   setStore(nullptr);
   State::USER_DATA = {};
 }

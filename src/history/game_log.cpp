@@ -23,6 +23,12 @@ std::optional<GameRecord> MemoryGameLog::game(std::int64_t id) {
   return std::nullopt;
 }
 
+std::vector<GameRecord> GameLog::dailyGames() {
+  std::vector<GameRecord> out = summaries();
+  std::erase_if(out, [](const GameRecord& g) { return g.daily.empty(); });
+  return out;
+}
+
 namespace {
 ServiceSlot<GameLog, MemoryGameLog>& slot() {
   static ServiceSlot<GameLog, MemoryGameLog> s;

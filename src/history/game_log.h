@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history/game_record.h"
+#include "history/statistics.h"
 
 namespace bw::history {
 
@@ -21,6 +22,12 @@ class GameLog {
   // Every game, oldest first, with only what the statistics add up (id, level, outcome,
   // score, ticks, stars, daily): the others stay default. Quicker to read than games().
   virtual std::vector<GameRecord> summaries() { return games(); }
+  // What the statistics add up to: by default built from summaries(); the saved-game
+  // file keeps it as running totals, so it does not read every game.
+  virtual Statistics statistics() { return buildStatistics(summaries()); }
+  // The daily deals' games, oldest first, with what their summary needs (id, outcome,
+  // score, daily).
+  virtual std::vector<GameRecord> dailyGames();
   // One game with its inputs; none when there is no such id.
   virtual std::optional<GameRecord> game(std::int64_t id) = 0;
   // The newest game's id, 0 while there is none.

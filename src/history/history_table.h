@@ -2,7 +2,9 @@
 // The history's table in the saved-game file, beside the store's keys: one row a game
 // (game_record.h), its inputs packed into one column (replay_file.h). The file's
 // `PRAGMA user_version` is the history's schema version: 0 is a file from before the
-// history (its keys alone), which gains the table; 1 is this table. A file of a newer
+// history (its keys alone), which gains the table; 1 is the table alone; 2 adds the
+// running totals the statistics read (one row a level, one of totals), written in each
+// game's own transaction, and built from the games when a file of 0 or 1 opens. A file of a newer
 // version, or a table of another shape, is left exactly as it is: the game plays on with
 // its keys, says so once, and records no game in it.
 #include <cstdint>
@@ -22,7 +24,7 @@ class SqliteStore;
 
 namespace bw::history {
 
-inline constexpr int kSchemaVersion = 1;
+inline constexpr int kSchemaVersion = 2;
 
 class HistoryTable final : public GameLog {
  public:
@@ -44,6 +46,8 @@ class HistoryTable final : public GameLog {
   bool add(GameRecord& game) override;
   std::vector<GameRecord> games() override;
   std::vector<GameRecord> summaries() override;
+  Statistics statistics() override;
+  std::vector<GameRecord> dailyGames() override;
   std::optional<GameRecord> game(std::int64_t id) override;
   std::int64_t lastId() override;
 
@@ -59,6 +63,7 @@ class HistoryTable final : public GameLog {
   sqlite3* checked_ = nullptr;  // the connection the status was found on
   Status status_ = Status::Failed;
   bool said_ = false;
+  bool summaryKept_ = false;  // the file keeps the running totals (schema version 2)
 };
 
 }  // namespace bw::history

@@ -29,38 +29,41 @@ std::string utc(std::int64_t seconds) {
 }
 }  // namespace
 
+void countGame(Statistics& st, const GameRecord& g) {
+  if (!g.daily.empty()) return;
+  Totals& t = st.totals;
+  ++t.games;
+  t.ticksPlayed += g.ticks;
+  const bool won = g.outcome == Outcome::Won;
+  if (won) {
+    ++t.wins;
+    t.longestStreak = std::max(t.longestStreak, ++t.currentStreak);
+  } else {
+    t.currentStreak = 0;
+  }
+  LevelStats& l = st.levels[g.level];
+  ++l.plays;
+  if (won) {
+    ++l.wins;
+    if (l.bestTicks == 0 || g.ticks < l.bestTicks) l.bestTicks = g.ticks;
+  }
+  if (g.score > l.bestScore || l.bestId == 0) {
+    l.bestScore = g.score;
+    l.bestId = g.id;
+  }
+  l.stars = std::max(l.stars, g.stars);
+  l.lastId = g.id;
+  if (l.lastScores.size() >= Statistics::kLastScores) {
+    l.lastScores.erase(l.lastScores.begin(),
+                       l.lastScores.begin() + static_cast<long>(l.lastScores.size() - Statistics::kLastScores + 1));
+  }
+  l.lastScores.push_back(g.score);
+  st.lastId = g.id;
+}
+
 Statistics buildStatistics(const std::vector<GameRecord>& games) {
   Statistics st;
-  int streak = 0;
-  for (const GameRecord& g : games) {
-    if (!g.daily.empty()) continue;
-    Totals& t = st.totals;
-    ++t.games;
-    t.ticksPlayed += g.ticks;
-    const bool won = g.outcome == Outcome::Won;
-    if (won) {
-      ++t.wins;
-      t.longestStreak = std::max(t.longestStreak, ++streak);
-    } else {
-      streak = 0;
-    }
-    LevelStats& l = st.levels[g.level];
-    ++l.plays;
-    if (won) {
-      ++l.wins;
-      if (l.bestTicks == 0 || g.ticks < l.bestTicks) l.bestTicks = g.ticks;
-    }
-    if (g.score > l.bestScore || l.bestId == 0) {
-      l.bestScore = g.score;
-      l.bestId = g.id;
-    }
-    l.stars = std::max(l.stars, g.stars);
-    l.lastId = g.id;
-    if (l.lastScores.size() == Statistics::kLastScores) l.lastScores.erase(l.lastScores.begin());
-    l.lastScores.push_back(g.score);
-    st.lastId = g.id;
-  }
-  st.totals.currentStreak = streak;
+  for (const GameRecord& g : games) countGame(st, g);
   return st;
 }
 

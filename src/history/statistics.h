@@ -19,6 +19,7 @@ struct LevelStats {
   std::int64_t bestId = 0;     // the game of the best score (0 none)
   std::int64_t lastId = 0;     // the level's newest game
   std::vector<int> lastScores; // the newest scores, oldest first (at most kLastScores)
+  friend bool operator==(const LevelStats&, const LevelStats&) = default;
 };
 
 struct Totals {
@@ -28,6 +29,7 @@ struct Totals {
   int longestStreak = 0;
   std::int64_t ticksPlayed = 0;
   int winPercent() const { return games == 0 ? 0 : static_cast<int>(wins * 100LL / games); }
+  friend bool operator==(const Totals&, const Totals&) = default;
 };
 
 struct Statistics {
@@ -35,10 +37,14 @@ struct Statistics {
   Totals totals;
   std::map<int, LevelStats> levels;  // only the levels played
   std::int64_t lastId = 0;           // the newest game of all
+  friend bool operator==(const Statistics&, const Statistics&) = default;
 };
 
 // The daily deals are kept apart from the levels (their own table of dates, daily.h).
 Statistics buildStatistics(const std::vector<GameRecord>& games);
+// One game more, after every game counted so far (the history's running totals add each
+// game so; buildStatistics is this over every game in order).
+void countGame(Statistics& stats, const GameRecord& game);
 
 // "h:mm:ss" of game ticks at 30 to the second.
 std::string playTime(std::int64_t ticks);

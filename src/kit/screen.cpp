@@ -3,6 +3,7 @@
 #include "kit/announce.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/console.h"
 #include "services/assets.h"
@@ -11,6 +12,10 @@
 namespace bw {
 namespace {
 Screen* currentScreen = nullptr;
+std::function<void()>& nextStart() {
+  static std::function<void()> work;
+  return work;
+}
 }  // namespace
 
 Screen::Screen(std::string name, std::string layout)
@@ -57,7 +62,10 @@ void Screen::start() {
   announce::screen(name_);
   build();
   show();
+  if (auto work = std::exchange(nextStart(), nullptr)) work();
 }
+
+void Screen::atNextStart(std::function<void()> work) { nextStart() = std::move(work); }
 
 void Screen::show() {
   if (root_ && !root_->parent()) display::currentStage()->addChild(root_);

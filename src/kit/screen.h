@@ -17,6 +17,7 @@
 //
 // Adding a screen: one class on this base in its own file, one layout file, and one line
 // in app/screen_builders.cpp (see docs/architecture.md).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ class Screen : public ScreenState {
   // `name` names the root node (and the screen in console lines); `layout` is the layout
   // loaded onto it at start, or "" for none.
   explicit Screen(std::string name, std::string layout = {});
+  // Work for the next screen that starts, run once right after its build (what one screen
+  // leaves the next to open, such as the statistics after a watched replay).
+  static void atNextStart(std::function<void()> work);
   ~Screen() override;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;

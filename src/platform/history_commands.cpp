@@ -41,9 +41,8 @@ std::optional<int> runHistoryCommand(const Options& options) {
       std::fputs((std::string(history::kCsvHeader) + "\n").c_str(), stdout);
       std::fputs(history::csvLines(table->games()).c_str(), stdout);
     } else {
-      const auto games = table->summaries();
-      std::fputs(history::summaryText(games).c_str(), stdout);
-      std::fputs(history::dailyText(history::dailySummary(games, history::today())).c_str(), stdout);
+      std::fputs(history::summaryText(table->summaries()).c_str(), stdout);
+      std::fputs(history::dailyText(history::dailySummary(table->dailyGames(), history::today())).c_str(), stdout);
     }
     return 0;
   }

@@ -11,7 +11,11 @@
 #include "display/display.h"
 #include "display/label.h"
 #include "display/sprite.h"
+#include "history/daily.h"
 #include "history/game_log.h"
+#include "history/watch_request.h"
+#include "core/screen_state.h"
+#include "core/state_machine.h"
 #include "kit/screen.h"
 #include "kit/text_child.h"
 #include "kit/timing.h"
@@ -21,11 +25,31 @@
 namespace bw {
 namespace {
 
-constexpr double kChartWidth = 300, kChartHeight = 220;
+constexpr double kChartWidth = 300, kChartHeight = 196;
 constexpr Color3 kField{226, 210, 176};
 constexpr Color3 kBar{222, 160, 48};
 constexpr Color3 kNewest{196, 64, 46};
 constexpr Color3 kLine{120, 86, 40};
+constexpr std::size_t kDailyDatesShown = 2;  // what fits the line
+
+// The daily deal's lines: the days played and the streaks, then the bests of the latest
+// dates, newest first ("12-25: 1,200 · 12-24: 980", numbers as the language writes them).
+void fillDaily(const NodePtr& main, const history::DailySummary& d) {
+  const bool any = !d.bestByDate.empty();
+  textChild(*main, "dailyDays")
+      ->setString(any ? strings::replace("STATS_DAILY_DAYS", {static_cast<int>(d.bestByDate.size()), d.streak,
+                                                              d.longestStreak})
+                      : strings::replace("STATS_DAILY_NONE"));
+  std::string bests;
+  std::size_t shown = 0;
+  for (auto it = d.bestByDate.rbegin(); it != d.bestByDate.rend() && shown < kDailyDatesShown; ++it, ++shown) {
+    // "2026-12-25" shown as "12-25": the year is plain from the streak.
+    bests += (bests.empty() ? "" : " · ") + strings::replace("STATS_DAILY_DATE", {it->first.substr(5), it->second});
+  }
+  auto best = textChild(*main, "dailyBest");
+  best->setString(any ? strings::replace("STATS_DAILY_BEST", {bests}) : std::string());
+  best->setVisible(any);
+}
 
 ColorLayerPtr rect(const NodePtr& parent, Color3 color, double x, double y, double w, double h, int opacity = 255) {
   auto r = ColorLayer::create(color, opacity, w, h);
@@ -46,6 +70,7 @@ std::shared_ptr<Label> text(const NodePtr& parent, const std::string& s, double 
 // What the open panel shows: the statistics and the level chosen.
 struct Shown {
   history::Statistics stats;
+  history::DailySummary daily;
   std::vector<int> levels;  // the levels played, in order
   std::size_t at = 0;       // the one shown
 };
@@ -57,12 +82,19 @@ void fill(const NodePtr& panel, const Shown& s) {
   textChild(*main, "wins")->setString(strings::replace("STATS_WINS", {t.wins, t.winPercent()}));
   textChild(*main, "streak")->setString(strings::replace("STATS_STREAK", {t.currentStreak, t.longestStreak}));
   textChild(*main, "time")->setString(strings::replace("STATS_TIME", {history::playTime(t.ticksPlayed)}));
+  fillDaily(main, s.daily);
   const bool any = !s.levels.empty();
   for (const char* name : {"prevBtn", "nextBtn", "level", "plays", "levelWins", "best", "fastest", "stars",
                            "chartTitle", "chart"}) {
     if (NodePtr n = main->findChild(name)) n->setVisible(any);
   }
   main->findChild("empty")->setVisible(!any);
+  auto watchBest = main->child<Button>("watchBestBtn");
+  auto watchLast = main->child<Button>("watchLastBtn");
+  // Shown greyed while there is no game to watch (none played, or its record unreadable).
+  const auto watchable = [](std::int64_t id) { return id != 0 && history::gameLog().game(id).has_value(); };
+  watchBest->setEnabled(any && watchable(s.stats.levels.at(s.levels[s.at]).bestId));
+  watchLast->setEnabled(any && watchable(s.stats.levels.at(s.levels[s.at]).lastId));
   if (!any) return;
   const int level = s.levels[s.at];
   const history::LevelStats& l = s.stats.levels.at(level);
@@ -115,15 +147,19 @@ void drawScoreChart(const NodePtr& chart, const history::LevelStats& level, doub
   rect(chart, kLine, 0, 0, width, 2);
 }
 
-NodePtr openStatistics() {
+NodePtr openStatistics(int showLevel) {
   Screen* screen = Screen::current();
   if (!screen) return nullptr;
   auto shown = std::make_shared<Shown>();
-  shown->stats = history::buildStatistics(history::gameLog().summaries());
+  shown->stats = history::gameLog().statistics();
+  shown->daily = history::dailySummary(history::gameLog().dailyGames(), history::today());
   for (const auto& [level, l] : shown->stats.levels) shown->levels.push_back(level);
-  // The level played last first.
+  // The level asked for, else the level played last.
   for (std::size_t i = 0; i < shown->levels.size(); ++i) {
     if (shown->stats.levels.at(shown->levels[i]).lastId == shown->stats.lastId) shown->at = i;
+  }
+  for (std::size_t i = 0; i < shown->levels.size(); ++i) {
+    if (shown->levels[i] == showLevel) shown->at = i;
   }
   NodePtr panel = display::newSprite("Statistics");
   panel->setAnchor(0.5, 0.5);
@@ -139,7 +175,30 @@ NodePtr openStatistics() {
     SoundMaster::playInFxChannel(SoundMaster::CLICK);
     covers.close(*id);
   };
-  *id = covers.open({.parent = screen->root(), .panel = panel, .onBack = shut, .buttons = {next, prev, close}});
+  auto watchBest = main->child<Button>("watchBestBtn");
+  auto watchLast = main->child<Button>("watchLastBtn");
+  *id = covers.open({.parent = screen->root(),
+                     .panel = panel,
+                     .onBack = shut,
+                     .buttons = {next, prev, watchBest, watchLast, close}});
+  // Back to the screen the panel is on once the watched game is over.
+  const int returnState = screen->name() == "WorldMap" ? GameState::WORLDMAP : GameState::INTRO;
+  auto watch = [shown, returnState](bool best) {
+    if (shown->levels.empty()) return;
+    const int level = shown->levels[shown->at];
+    const history::LevelStats& l = shown->stats.levels.at(level);
+    const std::int64_t gameId = best ? l.bestId : l.lastId;
+    auto game = history::gameLog().game(gameId);
+    if (!game) return;
+    SoundMaster::playInFxChannel(SoundMaster::CLICK);
+    console::log("Statistics: watch game " + std::to_string(gameId) + " of level " + std::to_string(level) +
+                 (best ? ", its best" : ", its last"));
+    history::requestWatch({std::make_shared<const history::GameRecord>(std::move(*game)), returnState, level});
+    SoundMaster::playGameMusic();
+    changeState(GameState::GAME);
+  };
+  watchBest->onTouchUpInside([watch] { watch(true); });
+  watchLast->onTouchUpInside([watch] { watch(false); });
   std::weak_ptr<Node> weak = panel;
   auto step = [weak, shown](int by) {
     auto p = weak.lock();

@@ -85,12 +85,13 @@ int readSchema(sqlite3* db, Schema& schema) {
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
     if (type == "table" && name == "kv") schema.hasOurs = true;
-    // The game history's table sits beside the keys (history/history_table.h checks
-    // its shape and leaves one it cannot read alone).
+    // The game history's tables sit beside the keys (history/history_table.h checks
+    // their shape and leaves one it cannot read alone).
     const bool ours = (type == "table" && name == "kv" && sql == kTableSql) ||
                       (type == "index" && name == "sqlite_autoindex_kv_1" && table == "kv" &&
                        sqlite3_column_type(stmt, 3) == SQLITE_NULL) ||
-                      (type == "table" && name == "games") || (type == "index" && table == "games");
+                      (type == "table" && (name == "games" || name == "games_by_level" || name == "games_totals")) ||
+                      (type == "index" && table == "games");
     if (ours) continue;
     if (type == "table" && name != "kv") ++schema.otherTables;
     if (schema.beyond.empty()) {

@@ -76,6 +76,7 @@ void GameView::build() {
   // The game starts here: it announces gameStarted, on which the view builds itself (init),
   // and then makes the engine, which sends the first clock reading.
   game_->start();
+  if (replay_) replay_->gameStarted();
 }
 
 void GameView::init() {
@@ -113,6 +114,14 @@ void GameView::init() {
   boardview->disableBoard();
   charms_ = std::make_unique<Charms>(*this);
   if (options_.demo) demo_ = std::make_unique<DemoPlayer>(*this, Timing::DEMO_TOUCH_TICKS);
+  if (replay_) {
+    // A replay plays by itself: a viewer's touch on a card, the deck, a charm or a button
+    // would change the game shown, so a clear layer over the screen takes every touch.
+    // The dialogs the replay opens (pause, result) lie above it; the back key still leaves.
+    auto shield = makeTotalCover("replayShield");
+    shield->setAlpha(0);
+    addOnTop(root(), shield);
+  }
   show();
 }
 
@@ -272,6 +281,11 @@ void GameView::demoNextLevel() {
 }
 
 bool GameView::onBack() {
+  // A watched game: the back key goes back to the statistics.
+  if (replay_ && watching()) {
+    leaveWatch();
+    return true;
+  }
   // Escape during play opens the pause panel (the panel's own back key resumes).
   return openPause();
 }

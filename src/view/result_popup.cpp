@@ -59,19 +59,21 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   } else {
     panel_->child<Sprite>("result")->setTexture(kFailedHeadline);
   }
+  std::string streakLine;  // a daily deal's "Streak: N days", spoken after its result
   if (!daily_.empty()) {
     // A daily deal leaves the level's own records alone: its best is that of its date.
     textChild(*panel_, "result/title")->setString(strings::replace("DAILY_TITLE", {daily_}));
     outcome_.level = level_;
-    // One read of the history (it may hold many games) for both the best and the streak.
-    const std::vector<history::GameRecord> games = history::gameLog().summaries();
+    // One read of the daily deals' games for both the best and the streak.
+    const std::vector<history::GameRecord> games = history::gameLog().dailyGames();
     outcome_.bestBefore = dailyBestBefore(games);
     // The run of days played up to this deal's date, this game counted.
     const auto date = history::parseDate(daily_);
     const int streak = date ? history::dailySummary(games, *date).streak : 0;
     if (streak > 0) {
       auto label = textChild(*panel_, "scorePanel/streakTxt");
-      label->setString(strings::replace(streak == 1 ? "DAILY_STREAK_ONE" : "DAILY_STREAK", {streak}));
+      streakLine = strings::replace(streak == 1 ? "DAILY_STREAK_ONE" : "DAILY_STREAK", {streak});
+      label->setString(streakLine);
       label->setVisible(true);
     }
     console::log("ResultPopup: daily deal " + daily_ + ", the date's best before " + std::to_string(outcome_.bestBefore));
@@ -104,7 +106,13 @@ ResultPopup::ResultPopup(GameView& view, const ResultsVO& results, KeyValueStore
   console::log("ResultPopup: level " + std::to_string(level_) + (results.wonGame ? " won" : " lost") + ", score " +
                std::to_string(results.score) + ", stars " + std::to_string(outcome_.stars) + ", best before " +
                std::to_string(outcome_.bestBefore));
-  if (results.wonGame) {
+  if (!daily_.empty()) {
+    // The daily deal's own lines, as its popup shows them: the date, the score, the stars,
+    // the date's best before, and the streak of days.
+    announce::sayKey(results.wonGame ? "SPEAK_DAILY_WON" : "SPEAK_DAILY_LOST",
+                     {daily_, results.score, outcome_.stars, outcome_.bestBefore});
+    if (!streakLine.empty()) announce::say(streakLine);
+  } else if (results.wonGame) {
     announce::sayKey("SPEAK_RESULT_WON", {level_, results.score, outcome_.stars, outcome_.bestBefore});
   } else {
     announce::sayKey("SPEAK_RESULT_LOST", {level_, results.score});

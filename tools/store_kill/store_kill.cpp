@@ -2,8 +2,8 @@
 // it, again and again at random moments, and after each kill checks the file: SQLite's
 // integrity check passes, every write the writer had reported as done (setInt or setInts
 // returned, a game added) is there, no value or game appears that was never written, the
-// two values written together in one setInts are either both there or both not, and every
-// game reads back whole with its inputs. The first writer starts on a file from before the
+// two values written together in one setInts are either both there or both not, every
+// game reads back whole with its inputs, and the history's running totals add up to its games. The first writer starts on a file from before the
 // history, so kills land in its migration too.
 //
 //   store_kill [KILLS [FOLDER]]
@@ -30,6 +30,7 @@
 
 #include "history/history_table.h"
 #include "history/replay_file.h"
+#include "history/statistics.h"
 #include "services/sqlite_store.h"
 
 namespace {
@@ -47,7 +48,7 @@ bw::history::GameRecord gameFor(std::int64_t i) {
   g.level = static_cast<int>(1 + i % 10);
   g.seed = static_cast<std::uint64_t>(i);
   g.ticks = 4500;
-  g.outcome = bw::history::Outcome::Won;
+  g.outcome = i % 7 == 3 ? bw::history::Outcome::OutOfTime : bw::history::Outcome::Won;
   g.score = static_cast<int>(i % 100000);
   g.cards = g.score;
   g.version = "kill";
@@ -201,6 +202,12 @@ int main(int argc, char** argv) {
         }
         seeds.push_back(i);
         next = std::max(next, i + 1);
+      }
+      // The running totals were written in each game's transaction: they add up to the games.
+      if (!(table.statistics() == bw::history::buildStatistics(kept))) {
+        std::printf("store_kill: round %ld: the history's running totals do not add up to its %zu games\n", round,
+                    kept.size());
+        ++damaged;
       }
       std::sort(seeds.begin(), seeds.end());
       for (const std::int64_t i : ackedGames) {

@@ -27,6 +27,7 @@
 #include "display/total_cover.h"
 #include "platform/headless/headless_loop.h"
 #include "view/game_view.h"
+#include "view/replay_player.h"
 #include "kit/screen.h"
 #include "wallet/host_entry.h"
 
@@ -74,7 +75,7 @@ std::string clockCheck() {
 namespace {
 // The history: every game that started and ended is recorded, once, and each record adds up.
 struct HistoryWatch {
-  long long startedBefore = 0;
+  long long startedBefore = 0;  // the games started before, replayed ones not counted
   std::int64_t lastIdBefore = 0;
   std::int64_t checkedId = 0;
 };
@@ -84,15 +85,22 @@ HistoryWatch& historyWatch() {
 }
 
 std::string historyCheck() {
+  // While a game is watched the history is set aside (a log of the watch's own is on).
+  if (watching()) return "";
   HistoryWatch& w = historyWatch();
   history::GameLog& log = history::gameLog();
   const std::int64_t recorded = log.lastId() - w.lastIdBefore;
-  const long long started = Game::startedGames - w.startedBefore;
+  // A replayed game (a watch from the statistics) is recorded apart, never in the history.
+  const long long started = Game::startedGames - ReplayPlayer::startedGames() - w.startedBefore;
   // Only the game on show may be unrecorded yet: it is recorded when it ends.
   if (recorded > started || recorded < started - 1 || (recorded == started - 1 && !Game::instance)) {
     return std::to_string(started) + " games started and " + std::to_string(recorded) + " recorded";
   }
-  for (const history::GameRecord& g : log.games()) {
+  const std::vector<history::GameRecord> games = log.games();
+  if (recorded > 0 && !(log.statistics() == history::buildStatistics(games))) {
+    return "the history's running totals do not add up to its " + std::to_string(games.size()) + " games";
+  }
+  for (const history::GameRecord& g : games) {
     if (g.id <= std::max(w.checkedId, w.lastIdBefore)) continue;
     w.checkedId = g.id;
     if (g.ticks < 0 || g.score != g.cards + g.timeBonus + g.clearanceBonus || g.stars < 0 || g.stars > 3 ||
@@ -105,7 +113,9 @@ std::string historyCheck() {
 }
 }  // namespace
 
-void watchHistory() { historyWatch() = {Game::startedGames, history::gameLog().lastId(), 0}; }
+void watchHistory() {
+  historyWatch() = {Game::startedGames - ReplayPlayer::startedGames(), history::gameLog().lastId(), 0};
+}
 
 std::string checkInvariants(bool storedKeys) {
   const auto& wallet = State::USER_DATA;
