@@ -2,8 +2,6 @@
 // a file from before it, a newer or foreign table left alone), one record a game for every
 // way a game ends, and the replay file read as the outside input it is.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +15,7 @@
 #include "history/replay_file.h"
 #include "history/statistics.h"
 #include "paced_player.h"
+#include "saved_game_file.h"
 #include "services/sqlite_store.h"
 
 namespace bw::history {
@@ -24,35 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HistoryFile : public ::testing::Test {
+class HistoryFile : public test_support::SavedGameFileTest {
  protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() / ("bw-history-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = dir_ / "store.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs SQL on the file with a connection of its own (what another program would do).
-  std::string sql(const std::string& statement) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    std::string out;
-    sqlite3_exec(
-        db, statement.c_str(),
-        [](void* o, int n, char** values, char**) {
-          auto& s = *static_cast<std::string*>(o);
-          for (int i = 0; i < n; ++i) s += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-          s += "\n";
-          return 0;
-        },
-        &out, nullptr);
-    sqlite3_close(db);
-    return out;
-  }
-
   static GameRecord sample() {
     GameRecord g;
     g.startedAt = 1'766'620'800;
@@ -82,7 +54,6 @@ class HistoryFile : public ::testing::Test {
     return all;
   }
   console::Capture console_;
-  fs::path dir_, path_;
 };
 
 TEST_F(HistoryFile, AFileFromBeforeTheHistoryKeepsEveryKeyAndGainsTheTable) {

@@ -2,8 +2,6 @@
 // a full read of the games adds up to, over random histories and across restarts; a file
 // from before them gains them, built from its games, with every key and row kept.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -12,6 +10,7 @@
 #include "core/console.h"
 #include "history/history_table.h"
 #include "history/statistics.h"
+#include "saved_game_file.h"
 #include "services/sqlite_store.h"
 
 namespace bw::history {
@@ -19,34 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HistoryTotals : public ::testing::Test {
+class HistoryTotals : public test_support::SavedGameFileTest {
  protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() / ("bw-totals-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = dir_ / "store.db";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string sql(const std::string& statement) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path_.c_str(), &db);
-    std::string out;
-    sqlite3_exec(
-        db, statement.c_str(),
-        [](void* o, int n, char** values, char**) {
-          auto& s = *static_cast<std::string*>(o);
-          for (int i = 0; i < n; ++i) s += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-          s += "\n";
-          return 0;
-        },
-        &out, nullptr);
-    sqlite3_close(db);
-    return out;
-  }
-
   // A game as random as the game writes them: a few levels, every outcome, some daily.
   static GameRecord randomGame(std::mt19937& rng) {
     GameRecord g;
@@ -65,7 +38,6 @@ class HistoryTotals : public ::testing::Test {
     return g;
   }
 
-  fs::path dir_, path_;
   console::Capture quiet_;
 };
 

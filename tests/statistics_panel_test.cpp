@@ -3,13 +3,13 @@
 // in both languages; the arrows choose a level, Escape and the close button close it.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <string>
 
 #include "history/history_table.h"
 #include "map_test_support.h"
 #include "program_run.h"
+#include "saved_game_file.h"
 
 namespace bw {
 namespace {
@@ -122,25 +122,11 @@ TEST(StatisticsPanel, TheDailyDealsDaysStreaksAndLatestBestsAreShown) {
 // Everything of the saved game a watch could change: the schema version, every key, every
 // recorded game and the running totals, as text.
 std::string savedGameText(const std::filesystem::path& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::string out;
   for (const char* q : {"PRAGMA user_version", "SELECT * FROM kv ORDER BY key", "SELECT * FROM games ORDER BY id",
                         "SELECT * FROM games_by_level ORDER BY level", "SELECT * FROM games_totals"}) {
-    out += std::string(q) + ":\n";
-    sqlite3_exec(
-        db, q,
-        [](void* o, int n, char** values, char**) {
-          auto& text = *static_cast<std::string*>(o);
-          for (int i = 0; i < n; ++i) {
-            text += (i ? "|" : "") + (values[i] ? std::string(values[i]) : std::string("NULL"));
-          }
-          text += "\n";
-          return 0;
-        },
-        &out, nullptr);
+    out += std::string(q) + ":\n" + test_support::sqlText(path, q, /*readOnly=*/true);
   }
-  sqlite3_close(db);
   return out;
 }
 
