@@ -251,12 +251,29 @@ Difference differenceOf(const SDL_Surface* a, const SDL_Surface* b, int toleranc
   return d;
 }
 
+// A surface of w x h and a software renderer drawing into it, the renderer destroyed first
+// (also when an assertion leaves the test early).
+struct SoftwareTarget {
+  SoftwareTarget(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {}
+  ~SoftwareTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+  }
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+  SDL_Surface* get() const { return surface.get(); }
+
+  SurfacePtr surface;
+  SDL_Renderer* renderer;
+};
+
 TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
   // One renderer kept from frame to frame draws only what changed; after each change its
   // picture must be the picture of a renderer that draws everything.
   SampleScene scene;
-  SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
-  SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+  SoftwareTarget kept(800, 480);
+  SDL_Renderer* software = kept.renderer;
   ASSERT_NE(software, nullptr) << SDL_GetError();
   {
     Resources resources(software);
@@ -304,7 +321,6 @@ TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
       }
     }
   }
-  SDL_DestroyRenderer(software);
 }
 
 // A map of the world map's kind scrolling on the software renderer, whose frames move the
@@ -400,10 +416,10 @@ TEST_F(SceneRendererTest, AScrollMovesThePixelsDrawnAndShowsWhatAWholeFrameShows
   for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1000, 700}, std::pair{1920, 1080}}) {
     view->setContentOffset({0, 0});
     // One renderer moves what it drew; the other draws every frame whole.
-    SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
-    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(whole.get());
+    SoftwareTarget kept(w, h);
+    SoftwareTarget whole(w, h);
+    SDL_Renderer* software = kept.renderer;
+    SDL_Renderer* reference = whole.renderer;
     ASSERT_NE(software, nullptr) << SDL_GetError();
     ASSERT_NE(reference, nullptr) << SDL_GetError();
     {
@@ -448,8 +464,6 @@ TEST_F(SceneRendererTest, AScrollMovesThePixelsDrawnAndShowsWhatAWholeFrameShows
                                 << d.where.h;
       }
     }
-    SDL_DestroyRenderer(software);
-    SDL_DestroyRenderer(reference);
   }
 }
 
@@ -467,10 +481,10 @@ TEST_F(SceneRendererTest, AnImageAtAnOpacityIsBlendedAsSdlBlendsIt) {
   above->setPosition(440, 260);
   for (const auto& node : {below, glow, above}) stage->addChild(node);
   for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1920, 1080}}) {
-    SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
-    SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
-    SDL_Renderer* reference = SDL_CreateSoftwareRenderer(whole.get());
+    SoftwareTarget kept(w, h, SDL_PIXELFORMAT_RGB888);
+    SoftwareTarget whole(w, h, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* software = kept.renderer;
+    SDL_Renderer* reference = whole.renderer;
     ASSERT_NE(software, nullptr) << SDL_GetError();
     ASSERT_NE(reference, nullptr) << SDL_GetError();
     {
@@ -497,8 +511,6 @@ TEST_F(SceneRendererTest, AnImageAtAnOpacityIsBlendedAsSdlBlendsIt) {
                                 << "," << d.where.y << " " << d.where.w << "x" << d.where.h;
       }
     }
-    SDL_DestroyRenderer(software);
-    SDL_DestroyRenderer(reference);
   }
 }
 
@@ -517,8 +529,8 @@ TEST_F(SceneRendererTest, APanelPoppingInRestsOnATextureMadeForItsSizeAtRest) {
   panel->setPosition(400, 240);
   stage->addChild(panel);
   for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1200, 720}, std::pair{1920, 1080}}) {
-    SurfacePtr window(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    SDL_Renderer* software = SDL_CreateSoftwareRenderer(window.get());
+    SoftwareTarget window(w, h);
+    SDL_Renderer* software = window.renderer;
     ASSERT_NE(software, nullptr) << SDL_GetError();
     {
       Resources resources(software);
@@ -547,7 +559,6 @@ TEST_F(SceneRendererTest, APanelPoppingInRestsOnATextureMadeForItsSizeAtRest) {
         frame();
       }
     }
-    SDL_DestroyRenderer(software);
   }
 }
 
@@ -605,8 +616,8 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
   b->setPosition(400, 240);
   other->setPosition(600, 240);
   for (const auto& s : {a, b, other}) stage->addChild(s);
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
-  SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+  SoftwareTarget target(800, 480);
+  SDL_Renderer* software = target.renderer;
   ASSERT_NE(software, nullptr) << SDL_GetError();
   {
     Resources resources(software);
@@ -640,7 +651,6 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
     frames(200);
     EXPECT_EQ(resources.residentBytes(), 164u * 280 * 4);
   }
-  SDL_DestroyRenderer(software);
 }
 
 // The map hides the episodes far from the view but keeps their nodes. Their textures go
@@ -665,8 +675,8 @@ TEST_F(SceneRendererTest, HeldImagesNotDrawnGoOverTheBudgetAndImagesNearTheScree
   }
   near->setVisible(false);
   constexpr std::size_t kCard = 82u * 140 * 4, kScreen = 800u * 480 * 4;
-  SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 800, 480, 32, SDL_PIXELFORMAT_RGBA32));
-  SDL_Renderer* software = SDL_CreateSoftwareRenderer(target.get());
+  SoftwareTarget target(800, 480);
+  SDL_Renderer* software = target.renderer;
   ASSERT_NE(software, nullptr) << SDL_GetError();
   {
     Resources resources(software);
@@ -720,7 +730,6 @@ TEST_F(SceneRendererTest, HeldImagesNotDrawnGoOverTheBudgetAndImagesNearTheScree
     ASSERT_TRUE(whole) << error;
     EXPECT_LE(differenceOf(target.get(), whole.get(), 2).largest, 2) << "the cards are drawn in the first frame in";
   }
-  SDL_DestroyRenderer(software);
 }
 
 // The map's sky is a gradient four points wide stretched over a whole episode. At
@@ -738,8 +747,8 @@ TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide
   marker->setPosition(300, 300);
   stage->addChild(marker);
   constexpr int kW = 1920, kH = 1080;
-  SurfacePtr kept(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
-  SDL_Renderer* software = SDL_CreateSoftwareRenderer(kept.get());
+  SoftwareTarget kept(kW, kH);
+  SDL_Renderer* software = kept.renderer;
   ASSERT_NE(software, nullptr) << SDL_GetError();
   {
     Resources resources(software);
@@ -756,14 +765,14 @@ TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide
     EXPECT_LE(resources.residentBytes(), Resources::kTile * skyHeight * 4 + 2u * 200 * 320 * 4)
         << "a tile of the sky, not a copy 1800 pixels wide (and the card)";
     // Each row of the sky one colour across the screen, and a gradient from top to bottom.
-    auto at = [&](const SurfacePtr& surface, double x, double y) {
-      return pixel(surface.get(), static_cast<int>(viewport.x + x * px), static_cast<int>(viewport.y + (480 - y) * px));
+    auto at = [&](SDL_Surface* surface, double x, double y) {
+      return pixel(surface, static_cast<int>(viewport.x + x * px), static_cast<int>(viewport.y + (480 - y) * px));
     };
     for (double y : {20.0, 150.0, 400.0, 470.0}) {
-      EXPECT_LT(distance(at(kept, 20, y), at(kept, 780, y)), 3) << "row " << y;
-      EXPECT_LT(distance(at(kept, 20, y), at(kept, 410, y)), 3) << "row " << y << ", across a tile's edge";
+      EXPECT_LT(distance(at(kept.get(), 20, y), at(kept.get(), 780, y)), 3) << "row " << y;
+      EXPECT_LT(distance(at(kept.get(), 20, y), at(kept.get(), 410, y)), 3) << "row " << y << ", across a tile's edge";
     }
-    EXPECT_GT(distance(at(kept, 20, 470), at(kept, 20, 100)), 10) << "a gradient";
+    EXPECT_GT(distance(at(kept.get(), 20, 470), at(kept.get(), 20, 100)), 10) << "a gradient";
     // Drawn in parts (the card moves over it) as drawn whole.
     marker->setPosition(520, 200);
     frame();
@@ -777,7 +786,6 @@ TEST_F(SceneRendererTest, AGradientStretchedFarBeyondItsArtIsATileLaidSideBySide
     for (const SDL_Rect& r : renderer.drawnAreas()) drawn += static_cast<long>(r.w) * r.h;
     EXPECT_LT(drawn, static_cast<long>(kW) * kH / 4) << "only around the card";
   }
-  SDL_DestroyRenderer(software);
 }
 
 // A disabled button without an image of its own for that state is drawn in the grey of a
