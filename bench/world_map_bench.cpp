@@ -123,7 +123,8 @@ BENCHMARK(BM_WorldMapSoftwareFrameScrolling)
 
 // A frame of the map at rest but for the first episode's chest, whose clip loops at 12
 // frames a second: the engine's step to the chest's next frame and the software renderer
-// drawing the chest's area, at 800x480 and 1920x1080.
+// drawing the chest's area (over the scenery kept from an earlier frame), at 800x480 and
+// 1920x1080.
 void BM_WorldMapChestFrame(benchmark::State& state) {
   SavedGame saved;
   WorldMap map;
@@ -141,15 +142,18 @@ void BM_WorldMapChestFrame(benchmark::State& state) {
       map.tick(frame++);
       renderer.renderFrame(*display::currentStage(), viewport);
     }
-    long drawn = 0;
+    long drawn = 0, restored = 0;
     for (auto _ : state) {
       engineUpdate().step(1.0 / 12);
       map.tick(frame++);
       renderer.renderFrame(*display::currentStage(), viewport);
       for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+      for (const SDL_Rect& r : renderer.restoredAreas()) restored += static_cast<long>(r.w) * r.h;
       benchmark::DoNotOptimize(surface->pixels);
     }
     state.counters["pixels"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    // Of those, the pixels whose scenery came from the kept backdrop.
+    state.counters["restored"] = benchmark::Counter(static_cast<double>(restored), benchmark::Counter::kAvgIterations);
   }
   SDL_DestroyRenderer(sdlRenderer);
   SDL_FreeSurface(surface);

@@ -31,6 +31,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/viewport.h"
 #include "program_run.h"
+#include "software_target.h"
 #include "surface_pixels.h"
 #include "temp_assets.h"
 
@@ -41,6 +42,9 @@ using test_support::differing;
 using test_support::distance;
 using test_support::pixel;
 using test_support::Px;
+using test_support::differenceOf;
+using test_support::Difference;
+using test_support::SoftwareTarget;
 
 Px at(const SurfacePtr& s, double x, double y) { return test_support::at(s.get(), x, y); }
 int differing(const SurfacePtr& a, const SurfacePtr& b, Rect r, int tolerance = 24) {
@@ -227,46 +231,6 @@ TEST_F(SceneRendererTest, ClipsByTheStencilImagesAlphaAndTheScrollView) {
   EXPECT_EQ(differing(shot, bare, Rect{720, 0, 60, 20}, 2), 0);
   EXPECT_EQ(differing(shot, bare, Rect{760, 20, 40, 80}, 2), 0);
 }
-
-// The largest difference of any channel of any pixel between two renders, and where the
-// pixels that differ by more than `tolerance` lie (for the message).
-struct Difference {
-  int largest = 0;
-  SDL_Rect where{0, 0, 0, 0};
-};
-Difference differenceOf(const SDL_Surface* a, const SDL_Surface* b, int tolerance) {
-  Difference d;
-  for (int y = 0; y < a->h; ++y)
-    for (int x = 0; x < a->w; ++x) {
-      const int k = distance(pixel(a, x, y), pixel(b, x, y));
-      d.largest = std::max(d.largest, k);
-      if (k <= tolerance) continue;
-      const SDL_Rect p{x, y, 1, 1};
-      if (d.where.w == 0) {
-        d.where = p;
-      } else {
-        SDL_UnionRect(&d.where, &p, &d.where);
-      }
-    }
-  return d;
-}
-
-// A surface of w x h and a software renderer drawing into it, the renderer destroyed first
-// (also when an assertion leaves the test early).
-struct SoftwareTarget {
-  SoftwareTarget(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32)
-      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)),
-        renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {}
-  ~SoftwareTarget() {
-    if (renderer) SDL_DestroyRenderer(renderer);
-  }
-  SoftwareTarget(const SoftwareTarget&) = delete;
-  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
-  SDL_Surface* get() const { return surface.get(); }
-
-  SurfacePtr surface;
-  SDL_Renderer* renderer;
-};
 
 TEST_F(SceneRendererTest, FramesDrawnInPartsMatchFramesDrawnWhole) {
   // One renderer kept from frame to frame draws only what changed; after each change its

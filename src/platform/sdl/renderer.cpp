@@ -105,8 +105,11 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   }
   move_ = whole_ ? Move{} : findMove();
   if (move_.on && !targetSurface()) move_ = Move{};
-  redrawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas(move_);
+  std::vector<bool> same;
+  redrawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas(move_, same);
   if (redrawn_.size() == 1 && SDL_RectEquals(&redrawn_.front(), &output)) move_ = Move{};
+  ++frame_;
+  planBackdrops(same);
   drawn_ = redrawn_;
   if (move_.on) drawn_.push_back(move_.to);
   findCovers();
@@ -116,19 +119,29 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     SDL_RenderFlush(renderer_);
     movePixels(targetSurface(), move_.to, move_.by);
   }
-  for (const SDL_Rect& area : redrawn_) {
+  for (std::size_t k = 0; k < redrawn_.size(); ++k) {
+    const SDL_Rect& area = redrawn_[k];
+    plan_ = &plans_[k];
+    keptNow_ = false;
     SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
     if (whole_) {
       SDL_RenderClear(renderer_);
-    } else if (!coveredWhole(area)) {
-      // Cleared to the bars' colour first, unless something opaque is copied over all of it.
+    } else if (plan_->use == AreaPlan::Use::Restore && restoreBackdrop(area)) {
+      // Its pixels up to the first item that changed are back; the rest is drawn over them.
+    } else if (plan_->use == AreaPlan::Use::Keep || !coveredWhole(area)) {
+      // Cleared to the bars' colour first, unless something opaque is copied over all of it
+      // (a backdrop kept holds no pixels of an earlier frame).
       SDL_RenderFillRect(renderer_, &area);
     }
     walk(root, area);
+    // Every item in the area leads: kept as drawn.
+    if (plan_->use == AreaPlan::Use::Keep && !keptNow_) keepBackdrop();
   }
+  plan_ = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  lastRedrawn_ = redrawn_;
   previous_.swap(items_);
   previousScrollers_.swap(scrollers_);
   whole_ = false;

@@ -17,6 +17,11 @@
 // drawn in the view by that offset, and draws only the strip that comes into the view,
 // what changed, and what lies over the view or shows through under it (a HUD above it):
 // the picture is the one a frame drawn whole would give.
+//
+// A small area drawn frame after frame (a looping decoration) keeps a copy of its pixels
+// after the nodes drawn first in it that do not change (the scenery under it): while those
+// stay the same, a frame restores the copy and draws only the nodes after them
+// (renderer_backdrop.cpp).
 #include <SDL.h>
 
 #include <cstdint>
@@ -65,6 +70,11 @@ class SceneRenderer : private SceneVisitor {
   const std::vector<SDL_Rect>& drawnAreas() const { return drawn_; }
   // The areas the last frame drew again, in output pixels (the moved area left out).
   const std::vector<SDL_Rect>& redrawnAreas() const { return redrawn_; }
+  // The areas of the last frame whose pixels under what changed were restored from a kept
+  // backdrop rather than drawn.
+  const std::vector<SDL_Rect>& restoredAreas() const { return restored_; }
+  // The bytes the kept backdrops hold.
+  std::size_t backdropBytes() const;
   // The area whose pixels the last frame moved with a scroll (empty: none).
   SDL_Rect movedArea() const { return move_.on ? move_.to : SDL_Rect{0, 0, 0, 0}; }
   // False when the last frame drew an image from a texture not made for the size it was
@@ -77,6 +87,11 @@ class SceneRenderer : private SceneVisitor {
   // The bytes of textures beyond which images not drawn go (Resources::setBudget), in
   // screens of the output's size.
   static constexpr std::size_t kBudgetScreens = 1;
+  // Kept backdrops: at most this many, each of an area up to 1/kBackdropShare of the
+  // output, dropped when not used for kBackdropIdleFrames frames drawn.
+  static constexpr std::size_t kBackdrops = 4;
+  static constexpr long kBackdropShare = 16;
+  static constexpr long long kBackdropIdleFrames = 60;
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
 
@@ -171,9 +186,47 @@ class SceneRenderer : private SceneVisitor {
   Move findMove() const;
   // The areas to draw: where this frame's list differs from the previous one's, given the
   // move (whose strip coming in and what lies over it are drawn too).
-  std::vector<SDL_Rect> changedAreas(const Move& move) const;
+  // `same` gets, for each listed item, whether it is as in the previous frame (the same
+  // node, digest and place in the order).
+  std::vector<SDL_Rect> changedAreas(const Move& move, std::vector<bool>& same) const;
   // The surface the software renderer draws into, when it can be reached.
   SDL_Surface* targetSurface() const;
+
+  // A kept backdrop: the pixels of `box` after its leading items (the items meeting it, in
+  // drawing order, before the first that changed when it was kept), and those items.
+  struct Leading {
+    const Node* node = nullptr;
+    std::uint64_t digest = 0;
+    SDL_Rect bounds{0, 0, 0, 0};
+  };
+  struct Backdrop {
+    SDL_Rect box{0, 0, 0, 0};
+    std::vector<Leading> leading;
+    std::vector<std::uint8_t> pixels;  // box's rows, packed
+    long long used = 0;                // the frame that last restored or kept it
+  };
+  // What drawing one area does with the backdrops: restores one (its leading nodes are not
+  // drawn), keeps one (its leading nodes drawn whole, the pixels copied before the rest),
+  // or neither.
+  struct AreaPlan {
+    enum class Use { None, Restore, Keep } use = Use::None;
+    std::size_t backdrop = 0;
+    std::vector<Leading> leading;       // to keep
+    std::vector<const Node*> nodes;     // the leading nodes, sorted
+    const Node* split = nullptr;        // the first item after them (null: none)
+  };
+  // Decides each area's plan; an area next to a backdrop still good may grow to take it in.
+  void planBackdrops(const std::vector<bool>& same);
+  // Where a backdrop's leading items are this frame's: the index of the item after them,
+  // or SIZE_MAX when they differ.
+  std::size_t leadingMatch(const Backdrop& backdrop) const;
+  // The leading items of an area this frame, and the index of the item after them.
+  std::size_t leadingOf(const SDL_Rect& box, const std::vector<bool>& same, std::vector<Leading>& out) const;
+  // While drawing an area: true for a leading node the plan restores (not drawn) or keeps
+  // (drawn whole); the backdrop is copied before the first node after them.
+  bool backdropLeads(const Node& node);
+  bool restoreBackdrop(const SDL_Rect& area);  // false: not restored, to be drawn
+  void keepBackdrop();
 
   // One open clip: a scroll view's rect, or a clipping node drawing off screen.
   struct OpenClip {
@@ -227,6 +280,12 @@ class SceneRenderer : private SceneVisitor {
   std::map<const Node*, std::uint64_t> clipContent_;  // this frame's, from the list
   std::set<const Node*> hollowClips_;  // clipping nodes none of whose children shows, from the list
   std::map<const Node*, CachedClip> clipCache_;
+  std::vector<Backdrop> backdrops_;
+  std::vector<AreaPlan> plans_;  // one per area of redrawn_
+  AreaPlan* plan_ = nullptr;     // the area being drawn's
+  bool keptNow_ = false;         // the plan's backdrop was copied in this area
+  std::vector<SDL_Rect> restored_, lastRedrawn_;
+  long long frame_ = 0;
 };
 
 }  // namespace bw::sdl

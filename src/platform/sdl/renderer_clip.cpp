@@ -28,6 +28,8 @@ using namespace renderer_detail;
 // image's alpha and draws back: working on pixels keeps this the same on the software
 // renderer (screenshots) and on the accelerated one.
 void SceneRenderer::beginClip(const Node& clipper, const Rect& unplacedArea, const DrawState& unplacedStencil) {
+  // A clipping node right after a backdrop's leading nodes: the backdrop is kept before it.
+  if (pass_ == Pass::Draw && plan_ && &clipper == plan_->split) backdropLeads(clipper);
   const DrawState stencil = placed(unplacedStencil);
   const Rect area{unplacedArea.x + shift_.x, unplacedArea.y + shift_.y, unplacedArea.width, unplacedArea.height};
   OpenClip open;

@@ -37,6 +37,8 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& raw, std::uint64_t l
     return false;
   }
   strips_.clear();
+  // A backdrop's leading node: restored already (not drawn), or drawn whole to be kept.
+  if (plan_ && backdropLeads(node)) return plan_->use == AreaPlan::Use::Keep;
   const auto cover = open_.empty() ? covers_.find(&node) : covers_.end();
   if (cover != covers_.end()) {
     // The parts of the bounds around the cover: above, below, left and right of it.
@@ -113,8 +115,9 @@ SceneRenderer::Move SceneRenderer::findMove() const {
 // view that moved with it and is otherwise the same needs nothing; what lies over or under
 // the view is drawn again there, and where the move carried its pixels; the strip coming
 // into the view is drawn.
-std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move) const {
+std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<bool>& sameAsBefore) const {
   std::vector<SDL_Rect> changed;
+  sameAsBefore.assign(items_.size(), false);
   auto insideNow = [&](std::size_t i) { return move.on && i >= move.first && i < move.last; };
   auto insideBefore = [&](std::size_t j) { return move.on && j >= move.previousFirst && j < move.previousLast; };
   auto carried = [&](const SDL_Rect& r) { return intersect(offset(r, move.by), move.clip); };
@@ -152,6 +155,7 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move) const {
     } else if (insideNow(i) == insideBefore(j)) {
       same = was.digest == now.digest;
     }
+    sameAsBefore[i] = same;
     if (!same) {
       wasAt(j);
       changed.push_back(now.bounds);
@@ -191,6 +195,7 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move) const {
   for (std::size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = link[k]) inRun[k] = true;
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (inRun[k]) continue;
+    sameAsBefore[orderItem[k]] = false;
     wasAt(order[k]);
     changed.push_back(items_[orderItem[k]].bounds);
   }

@@ -96,8 +96,12 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     // The whole image, upright: from a texture at the size it is drawn.
     const SDL_Rect at = snapped(dest);
     // Near the screen but not on it (an episode of the map about to scroll in): made
-    // ready, without waiting for its file.
-    if (!onScreen(at)) return void(resources_.imageAt(name, at.w, at.h, tint, false));
+    // ready, without waiting for its file, by the list (drawing an area, the nodes outside
+    // it cost their bounds test only).
+    if (!onScreen(at)) {
+      if (pass_ == Pass::List) resources_.imageAt(name, at.w, at.h, tint, false);
+      return;
+    }
     const Image* image = resources_.imageAt(name, at.w, at.h, tint);
     if (!image) return;
     const std::uint64_t look =
