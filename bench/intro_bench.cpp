@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "app/core_load.h"
 #include "core/console.h"
 #include "core/frame_update.h"
@@ -132,6 +134,45 @@ void BM_LogoDropFrame(benchmark::State& state) { logoFrame(state, true); }
 void BM_LogoDropFrameUpdateOnly(benchmark::State& state) { logoFrame(state, false); }
 BENCHMARK(BM_LogoDropFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LogoDropFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+// A frame of the title at rest but for the start button breathing (ten steps a second):
+// the engine's step to the breath's next size and the software renderer drawing the
+// button's area over the background kept from an earlier frame, into a surface laid out as
+// a window's pixels, at 800x480 and 1920x1080. The entrance and a whole breath are drawn
+// first, so every size has its texture.
+void BM_TitleStartButtonBreathFrame(benchmark::State& state) {
+  Quiet quiet;
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+  {
+    sdl::Resources resources(software);
+    sdl::SceneRenderer renderer(software, resources, surface);
+    const auto viewport = sdl::Viewport::fit(w, h);
+    Intro intro(gameData());
+    intro.start();
+    for (int i = 0; i < 90; ++i) {
+      engineUpdate().step(kFrame);
+      renderer.renderFrame(*display::currentStage(), viewport);
+    }
+    long drawn = 0, restored = 0;
+    for (auto _ : state) {
+      engineUpdate().step(0.1);
+      renderer.renderFrame(*display::currentStage(), viewport);
+      for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
+      for (const SDL_Rect& r : renderer.restoredAreas()) restored += static_cast<long>(r.w) * r.h;
+      benchmark::DoNotOptimize(surface->pixels);
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
+    state.counters["restored"] = benchmark::Counter(static_cast<double>(restored), benchmark::Counter::kAvgIterations);
+    intro.stop();
+    intro.destroy();
+  }
+  SDL_DestroyRenderer(software);
+  SDL_FreeSurface(surface);
+  state.SetLabel(std::to_string(w) + "x" + std::to_string(h));
+}
+BENCHMARK(BM_TitleStartButtonBreathFrame)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bw

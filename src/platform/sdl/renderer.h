@@ -88,9 +88,10 @@ class SceneRenderer : private SceneVisitor {
   // screens of the output's size.
   static constexpr std::size_t kBudgetScreens = 1;
   // Kept backdrops: at most this many, each of an area up to 1/kBackdropShare of the
-  // output, dropped when not used for kBackdropIdleFrames frames drawn.
+  // output (the title's start button breathes over 1/15 of it), dropped when not used for
+  // kBackdropIdleFrames frames drawn.
   static constexpr std::size_t kBackdrops = 4;
-  static constexpr long kBackdropShare = 16;
+  static constexpr long kBackdropShare = 12;
   static constexpr long long kBackdropIdleFrames = 60;
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
