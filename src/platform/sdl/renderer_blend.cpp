@@ -1,12 +1,47 @@
 #include "platform/sdl/renderer_blend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bw::sdl {
 
 namespace {
 
-// v / 255, exactly, for every v up to 255 * 255 (a multiply and a shift, where a division
-// would take most of the loop's time).
+// v / 255, rounded down, for every v up to 255 * 255: a multiply and a shift, where a
+// division would take most of the loop's time. The vector loop below takes the same
+// multiply in 16-bit lanes ((v * 32897) >> 16, then >> 7).
 inline Uint32 by255(Uint32 v) { return (v * 32897u) >> 23; }
+
+// One pixel, in SDL's order: the colour and the alpha modulated, the colour premultiplied
+// by the alpha (a no-op at full alpha, so not skipped there), then blended.
+inline Uint32 blendPixel(Uint32 s, Uint32 d, Uint32 m, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 keepAlpha) {
+  const Uint32 a = by255((s >> 24) * m), k = 255 - a;
+  const Uint32 r = by255(by255((s >> 16 & 0xFF) * mr) * a), g = by255(by255((s >> 8 & 0xFF) * mg) * a),
+               b = by255(by255((s & 0xFF) * mb) * a);
+  const Uint32 dr = r + by255(k * (d >> 16 & 0xFF)), dg = g + by255(k * (d >> 8 & 0xFF)), db = b + by255(k * (d & 0xFF));
+  const Uint32 da = (a + by255(k * (d >> 24))) & keepAlpha;
+  return da << 24 | dr << 16 | dg << 8 | db;
+}
+
+#if defined(__SSE2__)
+// by255 on eight 16-bit lanes.
+inline __m128i by255x8(__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<short>(32897))), 7); }
+
+// Two pixels in 16-bit lanes (b, g, r, a each), the same steps as blendPixel: `mod` holds
+// the colour and the opacity for the alpha lane, `alphaLane` is 0xFFFF in the alpha lanes,
+// `keep` masks the written alpha (none for a target without one).
+inline __m128i blendTwo(__m128i s, __m128i d, __m128i mod, __m128i alphaLane, __m128i keep) {
+  const __m128i t = by255x8(_mm_mullo_epi16(s, mod));  // colour and alpha modulated
+  // The alpha spread over its pixel's four lanes; in the alpha lane 255, so the alpha
+  // premultiplies the colour and is kept itself.
+  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  a = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  const __m128i c = by255x8(_mm_mullo_epi16(t, a));
+  return _mm_and_si128(_mm_add_epi16(c, by255x8(_mm_mullo_epi16(k, d))), keep);
+}
+#endif
 
 }  // namespace
 
@@ -24,6 +59,15 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
   if (!SDL_IntersectRect(&at, &clip, &area) || !SDL_IntersectRect(&area, &whole, &area)) return;
   const Uint32 keepAlpha = to->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFu : 0u;
   const Uint32 m = alpha, mr = colour.r, mg = colour.g, mb = colour.b;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mod = _mm_set_epi16(static_cast<short>(m), static_cast<short>(mr), static_cast<short>(mg),
+                                    static_cast<short>(mb), static_cast<short>(m), static_cast<short>(mr),
+                                    static_cast<short>(mg), static_cast<short>(mb));
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i keep = _mm_set_epi16(static_cast<short>(keepAlpha), 255, 255, 255, static_cast<short>(keepAlpha), 255, 255, 255);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#endif
   // Copied out of the rects, which the stores below cannot then be thought to change.
   const int x0 = area.x, y0 = area.y, y1 = area.y + area.h, n = area.w, fromX = area.x - at.x, fromY = at.y;
   for (int y = y0; y < y1; ++y) {
@@ -32,17 +76,23 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
                      fromX;
     Uint32* __restrict out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch) +
                 x0;
-    for (int x = 0; x < n; ++x) {
-      const Uint32 s = in[x], d = out[x];
-      // SDL's order: the colour and the alpha modulated, the colour premultiplied by the
-      // alpha (a no-op at full alpha, so not skipped there), then blended.
-      const Uint32 a = by255((s >> 24) * m), k = 255 - a;
-      const Uint32 r = by255(by255((s >> 16 & 0xFF) * mr) * a), g = by255(by255((s >> 8 & 0xFF) * mg) * a),
-                   b = by255(by255((s & 0xFF) * mb) * a);
-      const Uint32 dr = r + by255(k * (d >> 16 & 0xFF)), dg = g + by255(k * (d >> 8 & 0xFF)), db = b + by255(k * (d & 0xFF));
-      const Uint32 da = (a + by255(k * (d >> 24))) & keepAlpha;
-      out[x] = da << 24 | dr << 16 | dg << 8 | db;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+      // Four clear pixels leave the target's colour as it is (a glow's corners, a
+      // sparkle's edge); a target without alpha has its unused byte written 0, as SDL does.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaBytes), zero)) == 0xFFFF) {
+        if (!keepAlpha) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(alphaBytes, d));
+        continue;
+      }
+      const __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, alphaLane, keep);
+      const __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, alphaLane, keep);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
     }
+#endif
+    for (; x < n; ++x) out[x] = blendPixel(in[x], out[x], m, mr, mg, mb, keepAlpha);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An image blended at a given opacity or in a colour straight into the software renderer's
-// target: the pixels SDL's own copy would give (its formula to the last rounding), in a
-// third of the time. SDL has fast loops for an image blended as it is, but an image
+// target: the pixels SDL's own copy would give (its formula to the last rounding), four
+// pixels at a step where the processor has SSE2 (about 1 ns a pixel; SDL's generic loop
+// takes 9), skipping clear ones. SDL has fast loops for an image blended as it is, but an image
 // blended at an opacity or in a colour goes through its generic per-pixel code (9-11 ns a
 // pixel against 3): the map's chest glow pulses by opacity twelve times a second, and every
 // label is white text drawn in its colour.
