@@ -1,6 +1,6 @@
-// The fast blend at an opacity or in a colour gives SDL's own pixels, to the last rounding,
-// over every mix of source alpha, opacity, colour and target, and stays inside its clip and
-// the target. (At full opacity in white SDL takes a fast loop of its own, rounded otherwise.)
+// The fast blend gives SDL's own pixels, to the last rounding, over every mix of source
+// alpha, opacity, colour and target (at full opacity in white those of SDL's fast loop for
+// that case, rounded otherwise), and stays inside its clip and the target.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -59,7 +59,7 @@ TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
     for (const Mod& mod : {Mod{0, {255, 255, 255, 255}}, Mod{1, {255, 255, 255, 255}}, Mod{77, {255, 255, 255, 255}},
                            Mod{200, {255, 255, 255, 255}}, Mod{254, {255, 255, 255, 255}},
                            Mod{255, {92, 40, 17, 255}}, Mod{255, {255, 255, 254, 255}}, Mod{143, {0, 200, 255, 255}},
-                           Mod{1, {1, 2, 3, 255}}}) {
+                           Mod{1, {1, 2, 3, 255}}, Mod{255, {255, 255, 255, 255}}}) {
       // The whole image, and a clip of odd width starting off the four-pixel steps.
       for (const SDL_Rect clip : {SDL_Rect{0, 0, 300, 280}, SDL_Rect{23, 13, 251, 243}}) {
         for (SDL_Surface* from : {ramp.get(), patchy.get()}) {
@@ -68,7 +68,6 @@ TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
                                           << (from == ramp.get() ? ", every alpha" : ", clear runs") << ", clip "
                                           << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h);
           const Uint8 alpha = static_cast<Uint8>(mod.alpha);
-          ASSERT_TRUE(needsModulation(alpha, mod.colour));
           const Surface target = noise(300, 280, format, random);
           const Surface bySdl = copyOf(target.get());
           SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
@@ -83,7 +82,6 @@ TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
         }
       }
     }
-    EXPECT_FALSE(needsModulation(255, {255, 255, 255, 255})) << "SDL's own fast loop";
   }
 }
 
