@@ -110,17 +110,19 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
     // Four pixels at a step.
     for (; x + 4 <= n; x += 4) {
       const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
       const __m128i alphas = _mm_and_si128(s, alphaBytes);
       const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
       if (plain) {
+        // The target is read only where it shows through: an image's opaque middle is
+        // written as a copy would write it.
         const __m128i opaque = _mm_cmpeq_epi32(alphas, alphaBytes);
         const int opaqueBits = _mm_movemask_epi8(opaque), clearBits = _mm_movemask_epi8(clear);
         if (clearBits == 0xFFFF) continue;  // a glow's corners, a sparkle's edge
-        if (opaqueBits == 0xFFFF) {         // an image's middle
+        if (opaqueBits == 0xFFFF) {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
           continue;
         }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
         const __m128i blended = _mm_packus_epi16(plainTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alphaLane),
                                                  plainTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alphaLane));
         const __m128i either = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d));
@@ -128,6 +130,7 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
                          _mm_or_si128(either, _mm_andnot_si128(_mm_or_si128(opaque, clear), blended)));
         continue;
       }
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
       // Four clear pixels leave the target's colour as it is; a target without alpha has
       // its unused byte written 0, as SDL does at an opacity.
       if (_mm_movemask_epi8(clear) == 0xFFFF) {
