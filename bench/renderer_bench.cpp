@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/console.h"
@@ -16,6 +17,7 @@
 #include "display/sprite.h"
 #include "display/stage.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/renderer_blend.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
 
@@ -229,3 +231,42 @@ void BM_GameFramePlaying(benchmark::State& state) {
 BENCHMARK(BM_GameFramePlaying)->Args({800, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace bw {
+namespace {
+
+// The blend at an opacity (the chest's glow, 205x205 at 1920x1080: a disc, clear in its
+// corners) into a target without alpha, per pixel; the same by SDL's own blit beside it.
+void BM_BlendAtAnOpacity(benchmark::State& state) {
+  const int side = 205;
+  SDL_Surface* glow = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double dx = x - side / 2.0, dy = y - side / 2.0, r = std::sqrt(dx * dx + dy * dy) / (side / 2.0);
+      const Uint32 alpha = r >= 1 ? 0 : static_cast<Uint32>(255 * (1 - r));
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(glow->pixels) + y * glow->pitch)[x] = alpha << 24 | 0xFFE08A;
+    }
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_FillRect(target, nullptr, 0x336699);
+  const SDL_Rect at{40, 30, side, side}, clip{0, 0, 400, 300};
+  const bool bySdl = state.range(0) == 1;
+  SDL_SetSurfaceBlendMode(glow, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceAlphaMod(glow, 180);
+  for (auto _ : state) {
+    if (bySdl) {
+      SDL_Rect to = at;
+      SDL_BlitSurface(glow, nullptr, target, &to);
+    } else {
+      sdl::blendDirectly(glow, target, at, clip, 180);
+    }
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  state.SetItemsProcessed(state.iterations() * side * side);
+  state.SetLabel(bySdl ? "SDL_BlitSurface" : "blendDirectly");
+  SDL_FreeSurface(target);
+  SDL_FreeSurface(glow);
+}
+BENCHMARK(BM_BlendAtAnOpacity)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace bw

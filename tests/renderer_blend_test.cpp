@@ -1,6 +1,6 @@
-// The fast blend at an opacity or in a colour gives SDL's own pixels, to the last rounding,
-// over every mix of source alpha, opacity, colour and target, and stays inside its clip and
-// the target. (At full opacity in white SDL takes a fast loop of its own, rounded otherwise.)
+// The fast blend gives SDL's own pixels, to the last rounding, over every mix of source
+// alpha, opacity, colour and target (at full opacity in white those of SDL's fast loop for
+// that case, rounded otherwise), and stays inside its clip and the target.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -40,11 +40,17 @@ bool same(const SDL_Surface* a, const SDL_Surface* b) {
 TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
   std::mt19937 random(11);
   // Every source alpha against every opacity: 256 x 256 pixels, one of each pair.
-  Surface from(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+  Surface ramp(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
+  // Clear runs of every length beside opaque and half-clear pixels, as a glow's corners.
+  Surface patchy(SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888));
   for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x)
-      reinterpret_cast<Uint32*>(static_cast<Uint8*>(from->pixels) + y * from->pitch)[x] =
+    for (int x = 0; x < 256; ++x) {
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(ramp->pixels) + y * ramp->pitch)[x] =
           Uint32(x) << 24 | (random() & 0xFFFFFF);
+      const Uint32 alpha = (x / (1 + y % 9)) % 3 == 0 ? 0 : (random() % 2 ? 255 : random() & 0xFF);
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(patchy->pixels) + y * patchy->pitch)[x] =
+          alpha << 24 | (random() & 0xFFFFFF);
+    }
   for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
     struct Mod {
       int alpha;
@@ -53,23 +59,29 @@ TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
     for (const Mod& mod : {Mod{0, {255, 255, 255, 255}}, Mod{1, {255, 255, 255, 255}}, Mod{77, {255, 255, 255, 255}},
                            Mod{200, {255, 255, 255, 255}}, Mod{254, {255, 255, 255, 255}},
                            Mod{255, {92, 40, 17, 255}}, Mod{255, {255, 255, 254, 255}}, Mod{143, {0, 200, 255, 255}},
-                           Mod{1, {1, 2, 3, 255}}}) {
-      SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << mod.alpha << " in "
-                                      << int(mod.colour.r) << "," << int(mod.colour.g) << "," << int(mod.colour.b));
-      const Uint8 alpha = static_cast<Uint8>(mod.alpha);
-      ASSERT_TRUE(needsModulation(alpha, mod.colour));
-      const Surface target = noise(300, 280, format, random);
-      const Surface bySdl = copyOf(target.get());
-      SDL_SetSurfaceBlendMode(from.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetSurfaceAlphaMod(from.get(), alpha);
-      SDL_SetSurfaceColorMod(from.get(), mod.colour.r, mod.colour.g, mod.colour.b);
-      SDL_Rect at{20, 10, 256, 256};
-      ASSERT_EQ(SDL_BlitSurface(from.get(), nullptr, bySdl.get(), &at), 0);
-      ASSERT_TRUE(canBlendDirectly(from.get(), target.get()));
-      blendDirectly(from.get(), target.get(), {20, 10, 256, 256}, {0, 0, 300, 280}, alpha, mod.colour);
-      EXPECT_TRUE(same(target.get(), bySdl.get()));
+                           Mod{1, {1, 2, 3, 255}}, Mod{255, {255, 255, 255, 255}}}) {
+      // The whole image, and a clip of odd width starting off the four-pixel steps.
+      for (const SDL_Rect clip : {SDL_Rect{0, 0, 300, 280}, SDL_Rect{23, 13, 251, 243}}) {
+        for (SDL_Surface* from : {ramp.get(), patchy.get()}) {
+          SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << mod.alpha << " in "
+                                          << int(mod.colour.r) << "," << int(mod.colour.g) << "," << int(mod.colour.b)
+                                          << (from == ramp.get() ? ", every alpha" : ", clear runs") << ", clip "
+                                          << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h);
+          const Uint8 alpha = static_cast<Uint8>(mod.alpha);
+          const Surface target = noise(300, 280, format, random);
+          const Surface bySdl = copyOf(target.get());
+          SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+          SDL_SetSurfaceAlphaMod(from, alpha);
+          SDL_SetSurfaceColorMod(from, mod.colour.r, mod.colour.g, mod.colour.b);
+          SDL_SetClipRect(bySdl.get(), &clip);
+          SDL_Rect at{20, 10, 256, 256};
+          ASSERT_EQ(SDL_BlitSurface(from, nullptr, bySdl.get(), &at), 0);
+          ASSERT_TRUE(canBlendDirectly(from, target.get()));
+          blendDirectly(from, target.get(), {20, 10, 256, 256}, clip, alpha, mod.colour);
+          EXPECT_TRUE(same(target.get(), bySdl.get()));
+        }
+      }
     }
-    EXPECT_FALSE(needsModulation(255, {255, 255, 255, 255})) << "SDL's own fast loop";
   }
 }
 

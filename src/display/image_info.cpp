@@ -2,9 +2,9 @@
 
 #include <array>
 #include <fstream>
-#include <map>
 #include <string>
 
+#include "core/text_map.h"
 #include "services/assets.h"
 
 namespace bw::display {
@@ -12,7 +12,7 @@ namespace {
 
 struct Cache {
   std::filesystem::path root;
-  std::map<std::string, std::optional<Size>, std::less<>> sizes;
+  TextMap<std::optional<Size>> sizes;
 };
 
 Cache& cache() {

@@ -110,8 +110,8 @@ class SceneRenderer : private SceneVisitor {
   void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
                  Color3 tint, double alpha);
   void fill(const Node& node, const DrawState& state, const ColorLayer& layer);
-  // A texture copied one to one at an opacity below full or in a colour, blended straight
-  // into the software renderer's target (renderer_blend.h); false where it is not.
+  // A texture copied one to one (at any opacity, in any colour), blended straight into the
+  // software renderer's target (renderer_blend.h); false where it is not.
   bool blendIntoTarget(SDL_Texture* texture, const SDL_Rect& at, Uint8 a, Color3 tint);
   // An image stretched from a copy whose pixels are the same all along the stretch.
   void drawUniformStretch(const Node& node, const Image& image, const SDL_Rect& at, std::uint64_t digest, Color3 tint,

@@ -1,12 +1,75 @@
 #include "platform/sdl/renderer_blend.h"
 
+#include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bw::sdl {
 
 namespace {
 
-// v / 255, exactly, for every v up to 255 * 255 (a multiply and a shift, where a division
-// would take most of the loop's time).
+// v / 255, rounded down, for every v up to 255 * 255: a multiply and a shift, where a
+// division would take most of the loop's time. The vector loop below takes the same
+// multiply in 16-bit lanes ((v * 32897) >> 16, then >> 7).
 inline Uint32 by255(Uint32 v) { return (v * 32897u) >> 23; }
+
+// One pixel at an opacity or in a colour, in SDL's order for that case: the colour and the
+// alpha modulated, the colour premultiplied by the alpha (a no-op at full alpha, so not
+// skipped there), then blended.
+inline Uint32 blendPixel(Uint32 s, Uint32 d, Uint32 m, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 keepAlpha) {
+  const Uint32 a = by255((s >> 24) * m), k = 255 - a;
+  const Uint32 r = by255(by255((s >> 16 & 0xFF) * mr) * a), g = by255(by255((s >> 8 & 0xFF) * mg) * a),
+               b = by255(by255((s & 0xFF) * mb) * a);
+  const Uint32 dr = r + by255(k * (d >> 16 & 0xFF)), dg = g + by255(k * (d >> 8 & 0xFF)), db = b + by255(k * (d & 0xFF));
+  const Uint32 da = (a + by255(k * (d >> 24))) & keepAlpha;
+  return da << 24 | dr << 16 | dg << 8 | db;
+}
+
+// One pixel at full opacity in white, as SDL's own loop for that case gives it: a clear
+// pixel leaves the target, an opaque one replaces it whole, any other is blended by
+// shifts (the alpha byte as if its colour were 255).
+inline Uint32 plainPixel(Uint32 s, Uint32 d) {
+  const Uint32 a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const Uint32 k = 255 - a;
+  Uint32 out = ((255 * a >> 8) + ((d >> 24) * k >> 8)) << 24;
+  for (const int shift : {0, 8, 16}) out |= (((s >> shift & 0xFF) * a >> 8) + ((d >> shift & 0xFF) * k >> 8)) << shift;
+  return out;
+}
+
+#if defined(__SSE2__)
+// by255 on eight 16-bit lanes.
+inline __m128i by255x8(__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<short>(32897))), 7); }
+
+// Each pixel's alpha (lane 3 of four) spread over its four 16-bit lanes.
+inline __m128i spreadAlpha(__m128i v) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Two pixels in 16-bit lanes (b, g, r, a each), the same steps as blendPixel: `mod` holds
+// the colour and the opacity for the alpha lane, `alphaLane` is 0xFFFF in the alpha lanes,
+// `keep` masks the written alpha (none for a target without one).
+inline __m128i blendTwo(__m128i s, __m128i d, __m128i mod, __m128i alphaLane, __m128i keep) {
+  const __m128i t = by255x8(_mm_mullo_epi16(s, mod));  // colour and alpha modulated
+  // In the alpha lane 255, so the alpha premultiplies the colour and is kept itself.
+  __m128i a = spreadAlpha(t);
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  a = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  const __m128i c = by255x8(_mm_mullo_epi16(t, a));
+  return _mm_and_si128(_mm_add_epi16(c, by255x8(_mm_mullo_epi16(k, d))), keep);
+}
+
+// Two pixels the way plainPixel blends a partly clear one.
+inline __m128i plainTwo(__m128i s, __m128i d, __m128i alphaLane) {
+  const __m128i a = spreadAlpha(s);
+  const __m128i k = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  const __m128i by = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+  return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, by), 8), _mm_srli_epi16(_mm_mullo_epi16(d, k), 8));
+}
+#endif
 
 }  // namespace
 
@@ -24,6 +87,16 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
   if (!SDL_IntersectRect(&at, &clip, &area) || !SDL_IntersectRect(&area, &whole, &area)) return;
   const Uint32 keepAlpha = to->format->format == SDL_PIXELFORMAT_ARGB8888 ? 0xFFu : 0u;
   const Uint32 m = alpha, mr = colour.r, mg = colour.g, mb = colour.b;
+  const bool plain = !needsModulation(alpha, colour);
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mod = _mm_set_epi16(static_cast<short>(m), static_cast<short>(mr), static_cast<short>(mg),
+                                    static_cast<short>(mb), static_cast<short>(m), static_cast<short>(mr),
+                                    static_cast<short>(mg), static_cast<short>(mb));
+  const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i keep = _mm_set_epi16(static_cast<short>(keepAlpha), 255, 255, 255, static_cast<short>(keepAlpha), 255, 255, 255);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#endif
   // Copied out of the rects, which the stores below cannot then be thought to change.
   const int x0 = area.x, y0 = area.y, y1 = area.y + area.h, n = area.w, fromX = area.x - at.x, fromY = at.y;
   for (int y = y0; y < y1; ++y) {
@@ -32,16 +105,47 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
                      fromX;
     Uint32* __restrict out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch) +
                 x0;
-    for (int x = 0; x < n; ++x) {
-      const Uint32 s = in[x], d = out[x];
-      // SDL's order: the colour and the alpha modulated, the colour premultiplied by the
-      // alpha (a no-op at full alpha, so not skipped there), then blended.
-      const Uint32 a = by255((s >> 24) * m), k = 255 - a;
-      const Uint32 r = by255(by255((s >> 16 & 0xFF) * mr) * a), g = by255(by255((s >> 8 & 0xFF) * mg) * a),
-                   b = by255(by255((s & 0xFF) * mb) * a);
-      const Uint32 dr = r + by255(k * (d >> 16 & 0xFF)), dg = g + by255(k * (d >> 8 & 0xFF)), db = b + by255(k * (d & 0xFF));
-      const Uint32 da = (a + by255(k * (d >> 24))) & keepAlpha;
-      out[x] = da << 24 | dr << 16 | dg << 8 | db;
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a step.
+    for (; x + 4 <= n; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i alphas = _mm_and_si128(s, alphaBytes);
+      const __m128i clear = _mm_cmpeq_epi32(alphas, zero);
+      if (plain) {
+        // The target is read only where it shows through: an image's opaque middle is
+        // written as a copy would write it.
+        const __m128i opaque = _mm_cmpeq_epi32(alphas, alphaBytes);
+        const int opaqueBits = _mm_movemask_epi8(opaque), clearBits = _mm_movemask_epi8(clear);
+        if (clearBits == 0xFFFF) continue;  // a glow's corners, a sparkle's edge
+        if (opaqueBits == 0xFFFF) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), s);
+          continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i blended = _mm_packus_epi16(plainTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), alphaLane),
+                                                 plainTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), alphaLane));
+        const __m128i either = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(clear, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(either, _mm_andnot_si128(_mm_or_si128(opaque, clear), blended)));
+        continue;
+      }
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+      // Four clear pixels leave the target's colour as it is; a target without alpha has
+      // its unused byte written 0, as SDL does at an opacity.
+      if (_mm_movemask_epi8(clear) == 0xFFFF) {
+        if (!keepAlpha) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_andnot_si128(alphaBytes, d));
+        continue;
+      }
+      const __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, alphaLane, keep);
+      const __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, alphaLane, keep);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    if (plain) {
+      for (; x < n; ++x) out[x] = plainPixel(in[x], out[x]);
+    } else {
+      for (; x < n; ++x) out[x] = blendPixel(in[x], out[x], m, mr, mg, mb, keepAlpha);
     }
   }
 }

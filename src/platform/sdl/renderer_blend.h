@@ -1,7 +1,9 @@
 #pragma once
 // An image blended at a given opacity or in a colour straight into the software renderer's
-// target: the pixels SDL's own copy would give (its formula to the last rounding), in a
-// third of the time. SDL has fast loops for an image blended as it is, but an image
+// target: the pixels SDL's own copy would give (its formula to the last rounding), four
+// pixels at a step where the processor has SSE2 (about 1 ns a pixel; SDL's generic loop
+// takes 9), skipping clear ones. SDL has fast loops for an image blended as it is (this
+// matches them too, faster), but an image
 // blended at an opacity or in a colour goes through its generic per-pixel code (9-11 ns a
 // pixel against 3): the map's chest glow pulses by opacity twelve times a second, and every
 // label is white text drawn in its colour.
@@ -16,9 +18,9 @@ namespace bw::sdl {
 bool canBlendDirectly(const SDL_Surface* from, const SDL_Surface* to);
 // Blends from's pixels (`from` at `at` in to's pixels) inside `clip`, each pixel's colour
 // times `colour`/255 and its alpha times `alpha`/255, as SDL_BlitSurface does with that
-// colour and alpha mod and SDL_BLENDMODE_BLEND. Only where the alpha is below 255 or the
-// colour is not white (see needsModulation): else SDL's fast loop, rounded otherwise, is
-// the one to use.
+// colour and alpha mod and SDL_BLENDMODE_BLEND. At full opacity in white SDL takes a fast
+// loop of its own that rounds otherwise; that loop's pixels are given then, with opaque
+// and clear pixels four at a step.
 void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at, const SDL_Rect& clip,
                    std::uint8_t alpha, SDL_Color colour = {255, 255, 255, 255});
 inline bool needsModulation(std::uint8_t alpha, SDL_Color colour) {

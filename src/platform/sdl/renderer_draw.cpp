@@ -119,6 +119,8 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     const Color3 mod = image->tint == tint ? Color3{} : tint;
     SDL_SetTextureColorMod(image->texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(image->texture, a);
+    // On the software renderer the game's own blend draws it, its opaque pixels copied.
+    if (oneToOne && blendIntoTarget(image->texture, at, a, mod)) return;
     const SDL_Rect& o = image->opaque;
     if (a == 255 && image->width == at.w && image->height == at.h && o.w > 0 && o.h > 0) {
       // Its opaque middle covers what is below it: copied, not blended; only the ring
@@ -139,7 +141,6 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
       return;
     }
     SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-    if (oneToOne && blendIntoTarget(image->texture, at, a, mod)) return;
     paint([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &at); });
     return;
   }
@@ -172,7 +173,7 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
 
 bool SceneRenderer::blendIntoTarget(SDL_Texture* texture, const SDL_Rect& at, Uint8 a, Color3 tint) {
   const SDL_Color colour{tint.r, tint.g, tint.b, 255};
-  if (!retained_ || !needsModulation(a, colour)) return false;
+  if (!retained_) return false;
   SDL_Surface* target = SDL_GetRenderTarget(renderer_) ? nullptr : targetSurface();
   SDL_Surface* pixels = nullptr;
   if (!target || SDL_LockTextureToSurface(texture, nullptr, &pixels) != 0) return false;

@@ -37,6 +37,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/text_map.h"
 #include "display/geometry.h"
 #include "platform/sdl/bitmap_font.h"
 #include "platform/sdl/font_lookup.h"
@@ -170,9 +171,9 @@ class Resources {
 
   SDL_Renderer* renderer_;
   std::unique_ptr<ImageDecoder> decoder_;
-  std::map<std::string, Entry, std::less<>> images_;
+  TextMap<Entry> images_;
   std::vector<std::string> asked_;
-  std::map<std::string, SDL_Surface*, std::less<>> pixels_;
+  TextMap<SDL_Surface*> pixels_;
   std::map<std::string, std::unique_ptr<LoadedBitmapFont>, std::less<>> bitmapFonts_;
   std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;  // file, face index, pixel size
   std::optional<fonts::FontFace> faces_[4];                         // by Face
@@ -181,7 +182,7 @@ class Resources {
     TextImage image;
     std::uint64_t lastUsed = 0;
   };
-  std::map<std::string, CachedText, std::less<>> texts_;
+  TextMap<CachedText> texts_;
   std::uint64_t frame_ = 0;
   std::size_t budget_ = SIZE_MAX;
   std::set<std::string> reported_;
