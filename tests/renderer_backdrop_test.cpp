@@ -169,15 +169,7 @@ TEST_F(KeptBackdropOnTheTitle, TheBreathingStartButtonOverItsKeptBackgroundIsThe
   }
 }
 
-class KeptBackdrop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = assets::root();
-    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
-  }
-  void TearDown() override { assets::setRoot(previous_); }
-  std::filesystem::path previous_;
-};
+class KeptBackdrop : public test_support::OnBuildAssets {};
 
 // A glow pulsing by opacity over a card on a blue ground, a small sparkle under the glow,
 // and nodes that come over it.

@@ -163,15 +163,7 @@ struct SampleScene {
   }
 };
 
-class SceneRendererTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = assets::root();
-    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
-  }
-  void TearDown() override { assets::setRoot(previous_); }
-  std::filesystem::path previous_;
-};
+class SceneRendererTest : public test_support::OnBuildAssets {};
 
 TEST_F(SceneRendererTest, DrawsImagesWithTintAndAlpha) {
   SampleScene scene;

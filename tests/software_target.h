@@ -1,14 +1,31 @@
 #pragma once
-// What the renderer tests share: a surface with a software renderer drawing into it, and
-// the largest difference between two renders with where it lies.
+// What the renderer tests share: a surface with a software renderer drawing into it, the
+// largest difference between two renders with where it lies, and the build's own images.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/sdl/screenshot.h"
+#include "services/assets.h"
 #include "surface_pixels.h"
 
 namespace bw::test_support {
+
+// A test drawing the build's own images: the asset root is the build's for the test and
+// put back after it.
+class OnBuildAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = assets::root();
+    assets::setRoot(std::filesystem::path(BW_BUILD_DIR) / "assets");
+  }
+  void TearDown() override { assets::setRoot(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
 
 // The largest difference of any channel of any pixel between two renders, and where the
 // pixels that differ by more than `tolerance` lie (for the message).
