@@ -18,6 +18,7 @@
 #include "display/layout_loader.h"
 #include "display/sprite.h"
 #include "locales/strings.h"
+#include "drawn_pixels.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
@@ -155,16 +156,14 @@ void BM_TitleStartButtonBreathFrame(benchmark::State& state) {
       engineUpdate().step(kFrame);
       renderer.renderFrame(*display::currentStage(), viewport);
     }
-    long drawn = 0, restored = 0;
+    DrawnPixels pixels;
     for (auto _ : state) {
       engineUpdate().step(0.1);
       renderer.renderFrame(*display::currentStage(), viewport);
-      for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
-      for (const SDL_Rect& r : renderer.restoredAreas()) restored += static_cast<long>(r.w) * r.h;
+      pixels.add(renderer);
       benchmark::DoNotOptimize(surface->pixels);
     }
-    state.counters["pixels"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
-    state.counters["restored"] = benchmark::Counter(static_cast<double>(restored), benchmark::Counter::kAvgIterations);
+    pixels.report(state);
     intro.stop();
     intro.destroy();
   }

@@ -13,6 +13,7 @@
 #include "display/display.h"
 #include "display/scheduler.h"
 #include "services/store.h"
+#include "drawn_pixels.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/resources.h"
 #include "platform/sdl/viewport.h"
@@ -142,18 +143,15 @@ void BM_WorldMapChestFrame(benchmark::State& state) {
       map.tick(frame++);
       renderer.renderFrame(*display::currentStage(), viewport);
     }
-    long drawn = 0, restored = 0;
+    DrawnPixels pixels;
     for (auto _ : state) {
       engineUpdate().step(1.0 / 12);
       map.tick(frame++);
       renderer.renderFrame(*display::currentStage(), viewport);
-      for (const SDL_Rect& r : renderer.redrawnAreas()) drawn += static_cast<long>(r.w) * r.h;
-      for (const SDL_Rect& r : renderer.restoredAreas()) restored += static_cast<long>(r.w) * r.h;
+      pixels.add(renderer);
       benchmark::DoNotOptimize(surface->pixels);
     }
-    state.counters["pixels"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kAvgIterations);
-    // Of those, the pixels whose scenery came from the kept backdrop.
-    state.counters["restored"] = benchmark::Counter(static_cast<double>(restored), benchmark::Counter::kAvgIterations);
+    pixels.report(state);
   }
   SDL_DestroyRenderer(sdlRenderer);
   SDL_FreeSurface(surface);
