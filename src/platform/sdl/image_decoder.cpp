@@ -62,7 +62,12 @@ std::pair<int, int> scaledSize(int w, int h, double scale) {
   return {sw, sh};
 }
 
+// The rows of a surface, read or written in one go where they lie back to back (as they
+// do in every surface made here): a call a row was three quarters of the time of keeping
+// the title's background.
 bool readRows(std::ifstream& in, SDL_Surface* s) {
+  const auto row = static_cast<std::streamsize>(s->w) * 4;
+  if (s->pitch == row) return static_cast<bool>(in.read(static_cast<char*>(s->pixels), row * s->h));
   for (int y = 0; y < s->h; ++y) {
     if (!in.read(static_cast<char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
                  static_cast<std::streamsize>(s->w) * 4))
@@ -72,6 +77,8 @@ bool readRows(std::ifstream& in, SDL_Surface* s) {
 }
 
 bool writeRows(std::ofstream& out, const SDL_Surface* s) {
+  const auto row = static_cast<std::streamsize>(s->w) * 4;
+  if (s->pitch == row) return static_cast<bool>(out.write(static_cast<const char*>(s->pixels), row * s->h));
   for (int y = 0; y < s->h; ++y) {
     if (!out.write(static_cast<const char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
                    static_cast<std::streamsize>(s->w) * 4))
