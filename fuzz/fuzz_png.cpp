@@ -17,6 +17,16 @@ namespace {
 // before finding that the data is missing, and the reader's bound is tested on its own.
 constexpr std::uint32_t kComparedSide = 1024;
 
+// What the game asks of a file before SDL_image decodes it (ImageDecoder::decodeFile):
+// the PNG signature, then the header chunk, and every chunk whole. SDL_image is only
+// asked for such files, as in the game: it leaks a little on some that are not, and loops
+// for good on a chunk that runs past the end.
+bool looksLikePng(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return size >= 24 && std::memcmp(data, kSignature, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
+         bw::sdl::chunksWhole(data, size);
+}
+
 std::uint32_t bigEndian(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
@@ -43,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SDL_FreeSurface(read.pixels);
     return 0;
   }
-  if (size >= 24 && bigEndian(data + 16) <= kComparedSide && bigEndian(data + 20) <= kComparedSide) {
+  if (looksLikePng(data, size) && bigEndian(data + 16) <= kComparedSide && bigEndian(data + 20) <= kComparedSide) {
     SDL_RWops* in = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* loaded = IMG_LoadTyped_RW(in, 1, "PNG");
     SDL_Surface* converted = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;

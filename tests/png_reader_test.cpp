@@ -284,5 +284,26 @@ TEST(PngReader, DamagedFilesGiveWhatSdlImageGivesAndNeverMore) {
   EXPECT_TRUE(Surface(readPng(reinterpret_cast<const std::uint8_t*>(whole.data()), whole.size(), 64).pixels));
 }
 
+// SDL_image takes a read past the end of a file for data: a palette file whose chunk
+// claims more bytes than follow had it loop for good. Such a file is not loaded.
+TEST(PngReader, AFileOfAnotherKindWithAChunkRunningPastItsEndIsNotLoaded) {
+  const std::string palette = pngOfKind({"palette", PNG_COLOR_TYPE_PALETTE, 8});
+  const std::size_t plte = chunkAt(palette, "PLTE"), idat = chunkAt(palette, "IDAT");
+  ASSERT_NE(plte, std::string::npos);
+  ASSERT_NE(idat, std::string::npos);
+  const auto whole = [](const std::string& b) {
+    return chunksWhole(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+  };
+  EXPECT_TRUE(whole(palette));
+  EXPECT_FALSE(whole(palette.substr(0, chunkAt(palette, "IEND")))) << "no end chunk";
+  std::string overlong = palette.substr(0, idat);
+  overlong += std::string("\x00\x00\xeb\x02tRNS", 8) + std::string(30, 'x');
+  EXPECT_FALSE(whole(overlong));
+  const fs::path file = fs::temp_directory_path() / ("bw_png_overlong_" + std::to_string(::getpid()) + ".png");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << overlong;
+  EXPECT_FALSE(Surface(ImageDecoder::decodeFile(file)));
+  fs::remove(file);
+}
+
 }  // namespace
 }  // namespace bw::sdl

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <tuple>
 #include <cctype>
@@ -253,7 +254,12 @@ SDL_Surface* ImageDecoder::decodeFile(const std::filesystem::path& file, Uint32 
   if (format == SDL_PIXELFORMAT_ARGB8888) {
     if (const PngRead read = readPng(file, kMaxSide); !read.leftToOthers) return read.pixels;
   }
-  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  // Read whole first: SDL_image is given only files whose chunks all lie inside them.
+  std::ifstream from(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(from), std::istreambuf_iterator<char>()};
+  if (!from.good() && !from.eof()) return nullptr;
+  if (!chunksWhole(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())) return nullptr;
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!in) return nullptr;
   SDL_Surface* loaded = IMG_LoadTyped_RW(in, 1, "PNG");
   if (!loaded) return nullptr;

@@ -24,6 +24,11 @@ struct PngRead {
 enum class DeflateSum { Unchecked, Checked };
 
 PngRead readPng(const std::filesystem::path& file, std::uint32_t maxSide, DeflateSum sum = DeflateSum::Unchecked);
+
+// Whether every chunk after the signature lies whole inside the bytes, up to and with the
+// end chunk. SDL_image's reader takes a read past the end of the file for data, so a file
+// whose chunk claims more bytes than follow would have it loop for good.
+bool chunksWhole(const std::uint8_t* bytes, std::size_t size);
 // The same from the bytes of a file in memory.
 PngRead readPng(const std::uint8_t* bytes, std::size_t size, std::uint32_t maxSide,
                 DeflateSum sum = DeflateSum::Unchecked);
