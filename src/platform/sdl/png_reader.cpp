@@ -116,7 +116,8 @@ bool chunksWhole(const std::uint8_t* bytes, std::size_t size) {
   std::size_t at = 8;  // past the signature
   while (at <= size && size - at >= 12) {
     const std::uint8_t* p = bytes + at;
-    const std::uint32_t length = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    const std::uint32_t length =
+        (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
     if (length > size - at - 12) return false;
     if (std::memcmp(p + 4, "IEND", 4) == 0) return true;
     at += 12 + static_cast<std::size_t>(length);
