@@ -28,6 +28,9 @@ seed() {
     levels) cp -n assets/data/Levels.json "$corpus/shipped-Levels.json" ;;
     strings) for f in assets/locales/*/*.json; do cp -n "$f" "$corpus/shipped-$(basename "$(dirname "$f")")-$(basename "$f")"; done ;;
     bitmap_font) for f in "$out"/assets/fonts/*.fnt; do cp -n "$f" "$corpus/shipped-$(basename "$f")"; done ;;
+    png) for f in "$out"/assets/images/btn_buy.png "$out"/assets/images/cards/card_1_1.png; do
+           if [ -f "$f" ]; then cp -n "$f" "$corpus/shipped-$(basename "$f")"; fi
+         done ;;
     store)
       # A saved game as the program writes it; the first byte says "the data folder's file".
       if [ ! -e "$corpus/shipped-store" ]; then

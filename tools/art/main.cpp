@@ -3,9 +3,10 @@
 // bw_art --icons OUTDIR ID: writes the desktop's icons of application ID into OUTDIR
 // (OUTDIR/hicolor/...), every size and the SVGs.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -20,13 +21,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool savePng(const art::Canvas& canvas, const fs::path& path) {
-  std::vector<std::uint8_t> pixels = canvas.rgba8();
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), canvas.widthPx(), canvas.heightPx(), 32,
-                                                      canvas.widthPx() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.string().c_str()) == 0;
-  SDL_FreeSurface(s);
+// libpng reports an error by a long jump back to writeRows, with its text kept here.
+[[noreturn]] void pngFailed(png_structp png, png_const_charp what) {
+  std::snprintf(static_cast<char*>(png_get_error_ptr(png)), 200, "%s", what);
+  png_longjmp(png, 1);
+}
+
+// Only plain values in this frame: an error comes back here by longjmp.
+bool writeRows(png_structp png, png_infop info, std::FILE* out, const std::uint8_t* rgba, int w, int h) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, out);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Rows unfiltered: this art (flat colours, gradients, text) deflates smaller than
+  // with libpng's filter chosen per row (5.5 MB for all of it, was 5.9), and the game
+  // reads it without undoing the filters: the title's background in three quarters of
+  // the time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) png_write_row(png, rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// The canvas as an 8-bit RGBA PNG file; what went wrong in `error` when it cannot be.
+bool savePng(const art::Canvas& canvas, const fs::path& path, std::string& error) {
+  const std::vector<std::uint8_t> pixels = canvas.rgba8();
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) {
+    error = "cannot open the file";
+    return false;
+  }
+  char what[200] = "out of memory";
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, what, pngFailed, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = info && writeRows(png, info, out, pixels.data(), canvas.widthPx(), canvas.heightPx());
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok) error = what;
   return ok;
 }
 
@@ -65,8 +97,8 @@ int run(const fs::path& out, const std::set<std::string>& only) {
     job.draw(canvas);
     const fs::path path = out / job.name;
     fs::create_directories(path.parent_path());
-    if (!savePng(canvas, path)) {
-      std::fprintf(stderr, "bw_art: cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+    if (std::string error; !savePng(canvas, path, error)) {
+      std::fprintf(stderr, "bw_art: cannot write %s: %s\n", path.string().c_str(), error.c_str());
       return 1;
     }
     ++written;
@@ -95,8 +127,8 @@ int writeIcons(const fs::path& out, const std::string& id) {
     if (icon.draw) {
       art::Canvas canvas(icon.pts, icon.pts, icon.scale);
       icon.draw(canvas);
-      if (!savePng(canvas, path)) {
-        std::fprintf(stderr, "bw_art: cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+      if (std::string error; !savePng(canvas, path, error)) {
+        std::fprintf(stderr, "bw_art: cannot write %s: %s\n", path.string().c_str(), error.c_str());
         return 1;
       }
     } else {
