@@ -189,7 +189,18 @@ class SceneRenderer : private SceneVisitor {
   // move (whose strip coming in and what lies over it are drawn too).
   // `same` gets, for each listed item, whether it is as in the previous frame (the same
   // node, digest and place in the order).
-  std::vector<SDL_Rect> changedAreas(const Move& move, std::vector<bool>& same) const;
+  void changedAreas(const Move& move, std::vector<bool>& same, std::vector<SDL_Rect>& out);
+  // The cover findCovers found for a node (null: none).
+  const SDL_Rect* coverOf(const Node& node) const;
+  // The buffers of changedAreas and findCovers, kept from frame to frame.
+  struct Damage {
+    std::vector<SDL_Rect> changed;
+    std::vector<std::pair<const Node*, std::size_t>> before;
+    std::vector<bool> kept, inRun;
+    std::vector<std::size_t> order, orderItem, tails, tailAt, link, opaque;
+  };
+  Damage damage_;
+  std::vector<bool> same_;  // per item of the list: as in the previous frame
   // The surface the software renderer draws into, when it can be reached.
   SDL_Surface* targetSurface() const;
 
@@ -253,7 +264,7 @@ class SceneRenderer : private SceneVisitor {
   bool settled_ = true;    // the last frame drew every image from a texture of its size
   Pass pass_ = Pass::Draw;
   std::vector<Item> items_, previous_;
-  std::map<const Node*, SDL_Rect> covers_;
+  std::vector<std::pair<const Node*, SDL_Rect>> covers_;  // by node (findCovers)
   std::vector<SDL_Rect> strips_;
   int maskDepth_ = 0;  // clipping nodes open while listing
   std::vector<SDL_Rect> drawn_, redrawn_;
@@ -270,6 +281,7 @@ class SceneRenderer : private SceneVisitor {
   SDL_Rect targetSize_{0, 0, 0, 0};
   std::map<std::tuple<int, int, int>, SDL_Texture*> targets_;
   std::vector<std::uint8_t> scratch_;
+  std::vector<std::string_view> lines_;  // a bitmap label's lines, while it is drawn
   // A clipping node's composite (its children masked by its stencil) is kept with the
   // digest of what made it, and drawn again as it is while that stays the same: a map
   // scrolling under the closed settings panel does not mask the panel's pixels anew.
@@ -281,6 +293,14 @@ class SceneRenderer : private SceneVisitor {
   std::map<const Node*, std::uint64_t> clipContent_;  // this frame's, from the list
   std::set<const Node*> hollowClips_;  // clipping nodes none of whose children shows, from the list
   std::map<const Node*, CachedClip> clipCache_;
+  // Images and texts resolved by the list, one ref for each in the list's order: a frame
+  // that lists the nodes of the frame before finds what they draw without a lookup by name.
+  std::vector<Resources::ImageRef> imageRefs_;
+  std::vector<Resources::TextRef> textRefs_;
+  std::size_t imageRefsUsed_ = 0, textRefsUsed_ = 0;
+  // This frame's ref for the image or text being listed (null while drawing).
+  Resources::ImageRef* nextImageRef();
+  Resources::TextRef* nextTextRef();
   std::vector<Backdrop> backdrops_;
   std::vector<AreaPlan> plans_;  // one per area of redrawn_
   AreaPlan* plan_ = nullptr;     // the area being drawn's
