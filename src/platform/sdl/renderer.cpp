@@ -130,6 +130,8 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     const SDL_Rect& area = redrawn_[k];
     plan_ = &plans_[k];
     keptNow_ = false;
+    // An area of a loop drawn over its kept scenery before, the same: copied as it was.
+    if (!whole_ && plan_->use == AreaPlan::Use::Restore && replayFinished(area)) continue;
     SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
@@ -145,6 +147,7 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     walk(root, area);
     // Every item in the area leads: kept as drawn.
     if (plan_->use == AreaPlan::Use::Keep && !keptNow_) keepBackdrop();
+    if (plan_->use == AreaPlan::Use::Restore) keepFinished(area);
   }
   plan_ = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -75,6 +75,11 @@ class SceneRenderer : private SceneVisitor {
   const std::vector<SDL_Rect>& restoredAreas() const { return restored_; }
   // The bytes the kept backdrops hold.
   std::size_t backdropBytes() const;
+  // The bytes of the finished frames kept over them (at most kFinishedShare of the output).
+  std::size_t finishedBytes() const;
+  // The areas of the last frame whose finished pixels were copied, nothing drawn there
+  // (also among restoredAreas).
+  const std::vector<SDL_Rect>& replayedAreas() const { return replayed_; }
   // The area whose pixels the last frame moved with a scroll (empty: none).
   SDL_Rect movedArea() const { return move_.on ? move_.to : SDL_Rect{0, 0, 0, 0}; }
   // False when the last frame drew an image from a texture not made for the size it was
@@ -93,6 +98,13 @@ class SceneRenderer : private SceneVisitor {
   static constexpr std::size_t kBackdrops = 4;
   static constexpr long kBackdropShare = 12;
   static constexpr long long kBackdropIdleFrames = 60;
+  // Finished frames over the backdrops (a loop's frames, each area drawn over a kept
+  // backdrop as it was drawn before): at most 1/kFinishedShare of the output's bytes in all
+  // (the chest's 20 frames at 1920x1080 take 3.4 MB of 4.1), each dropped when not used for
+  // kBackdropIdleFrames frames drawn; an area is kept the second time its key is seen, out
+  // of the last kSeenKeys.
+  static constexpr long kFinishedShare = 2;
+  static constexpr std::size_t kSeenKeys = 64;
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
 
@@ -211,11 +223,21 @@ class SceneRenderer : private SceneVisitor {
     std::uint64_t digest = 0;
     SDL_Rect bounds{0, 0, 0, 0};
   };
+  // An area's finished pixels over a backdrop: what the items after its leading ones drew
+  // there, for the digest of those items (their nodes, digests and bounds, in order).
+  struct Finished {
+    SDL_Rect area{0, 0, 0, 0};
+    std::uint64_t key = 0;
+    std::vector<std::uint8_t> pixels;  // area's rows, packed
+    long long used = 0;
+  };
   struct Backdrop {
     SDL_Rect box{0, 0, 0, 0};
     std::vector<Leading> leading;
     std::vector<std::uint8_t> pixels;  // box's rows, packed
     long long used = 0;                // the frame that last restored or kept it
+    std::vector<Finished> finished;    // frames of a loop over it, each kept once seen twice
+    std::vector<std::uint64_t> seen;   // keys of areas drawn over it lately (kSeenKeys at most)
   };
   // What drawing one area does with the backdrops: restores one (its leading nodes are not
   // drawn), keeps one (its leading nodes drawn whole, the pixels copied before the rest),
@@ -226,6 +248,7 @@ class SceneRenderer : private SceneVisitor {
     std::vector<Leading> leading;       // to keep
     std::vector<const Node*> nodes;     // the leading nodes, sorted
     const Node* split = nullptr;        // the first item after them (null: none)
+    std::uint64_t key = 0;              // restoring: the digest of the items after them in the area
   };
   // Decides each area's plan; an area next to a backdrop still good may grow to take it in.
   void planBackdrops(const std::vector<bool>& same);
@@ -239,6 +262,10 @@ class SceneRenderer : private SceneVisitor {
   bool backdropLeads(const Node& node);
   bool restoreBackdrop(const SDL_Rect& area);  // false: not restored, to be drawn
   void keepBackdrop();
+  // Restoring an area: its finished pixels copied when they were kept (nothing is drawn
+  // then); after drawing it, they are kept when this key was seen before and there is room.
+  bool replayFinished(const SDL_Rect& area);
+  void keepFinished(const SDL_Rect& area);
 
   // One open clip: a scroll view's rect, or a clipping node drawing off screen.
   struct OpenClip {
@@ -305,7 +332,7 @@ class SceneRenderer : private SceneVisitor {
   std::vector<AreaPlan> plans_;  // one per area of redrawn_
   AreaPlan* plan_ = nullptr;     // the area being drawn's
   bool keptNow_ = false;         // the plan's backdrop was copied in this area
-  std::vector<SDL_Rect> restored_, lastRedrawn_;
+  std::vector<SDL_Rect> restored_, replayed_, lastRedrawn_;
   long long frame_ = 0;
 };
 
