@@ -99,10 +99,12 @@ class SceneRenderer : private SceneVisitor {
   static constexpr long kBackdropShare = 12;
   static constexpr long long kBackdropIdleFrames = 60;
   // Finished frames over the backdrops (a loop's frames, each area drawn over a kept
-  // backdrop as it was drawn before): at most 1/kFinishedShare of the output's bytes in all
+  // backdrop as it was drawn before): of areas up to 1/kFinishedAreaShare of the output
+  // (the chest's glow is 1/49 of it), at most 1/kFinishedShare of the output's bytes in all
   // (the chest's 20 frames at 1920x1080 take 3.4 MB of 4.1), each dropped when not used for
   // kBackdropIdleFrames frames drawn; an area is kept the second time its key is seen, out
   // of the last kSeenKeys.
+  static constexpr long kFinishedAreaShare = 36;
   static constexpr long kFinishedShare = 2;
   static constexpr std::size_t kSeenKeys = 64;
   // Bar colour around the letter-boxed screen.

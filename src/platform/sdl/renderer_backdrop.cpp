@@ -230,6 +230,9 @@ bool SceneRenderer::replayFinished(const SDL_Rect& area) {
 }
 
 void SceneRenderer::keepFinished(const SDL_Rect& area) {
+  // Only a small decoration's (the chest's glow, not the title's breathing button, whose
+  // pictures would take several megabytes for a tenth of a per cent of a core).
+  if (renderer_detail::area(area) * kFinishedAreaShare > renderer_detail::area(targetSize_)) return;
   Backdrop& backdrop = backdrops_[plan_->backdrop];
   // Kept the second time: an area drawn once (a card put down over the decoration) is not.
   const auto seen = std::find(backdrop.seen.begin(), backdrop.seen.end(), plan_->key);
