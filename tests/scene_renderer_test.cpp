@@ -21,6 +21,7 @@
 #include "display/button.h"
 #include "display/clipping_node.h"
 #include "display/color_layer.h"
+#include "display/image_holds.h"
 #include "display/image_info.h"
 #include "display/label.h"
 #include "display/scroll_view.h"
@@ -620,9 +621,9 @@ TEST_F(SceneRendererTest, RefsKeptFromFrameToFrameFollowTheirNameAndWhatGoes) {
   Resources::ImageRef ref;
   const std::string one = "cards/card_1_1.png", two = "cards/card_2_2.png";
   // As a frame asks: the files it needs are decoded all at once, then it asks again.
-  auto through = [&](const std::string& name) {
-    const Image* image = resources.imageAt(ref, name, 82, 140);
-    return image || !resources.decodeAsked() ? image : resources.imageAt(ref, name, 82, 140);
+  auto through = [&](const std::string& name, std::uint64_t serial = 0) {
+    const Image* image = resources.imageAt(ref, name, serial, 82, 140);
+    return image || !resources.decodeAsked() ? image : resources.imageAt(ref, name, serial, 82, 140);
   };
   resources.beginFrame();
   const Image* first = through(one);
@@ -645,6 +646,15 @@ TEST_F(SceneRendererTest, RefsKeptFromFrameToFrameFollowTheirNameAndWhatGoes) {
   EXPECT_EQ(again->width, 82);
   EXPECT_EQ(again, resources.imageAt(two, 82, 140));
   EXPECT_EQ(resources.residentImages(), 1u);
+  // With the names' serials (a node's held image): the serial the ref was resolved for
+  // holds, another one's name is looked at.
+  const display::HeldImage heldOne(one), heldTwo(two);
+  EXPECT_EQ(through(two, heldTwo.serial()), again);
+  EXPECT_EQ(through(two, heldTwo.serial()), again);
+  const Image* byOne = through(one, heldOne.serial());
+  ASSERT_NE(byOne, nullptr);
+  EXPECT_EQ(byOne, resources.imageAt(one, 82, 140));
+  EXPECT_EQ(through(two, heldTwo.serial()), again);
 
   // Texts the same way: another text through one ref, the text let go, the language changed.
   Resources::TextRef text;

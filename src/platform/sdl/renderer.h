@@ -121,8 +121,9 @@ class SceneRenderer : private SceneVisitor {
   // would take them (truncated), so every pixel drawn is known; elsewhere its outer pixels.
   SDL_Rect pixelsOf(const SDL_FRect& r) const;
 
-  void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
-                 Color3 tint, double alpha);
+  // `serial` is the name's (display::HeldImage::serial).
+  void drawImage(std::string_view name, std::uint64_t serial, const Node& node, const DrawState& state,
+                 const Rect& textureRect, Color3 tint, double alpha);
   void fill(const Node& node, const DrawState& state, const ColorLayer& layer);
   // A texture copied one to one (at any opacity, in any colour), blended straight into the
   // software renderer's target (renderer_blend.h); false where it is not.

@@ -31,7 +31,8 @@ void SceneRenderer::draw(const Node& node, const DrawState& unplaced) {
     case NodeKind::Sprite:
     case NodeKind::Clip: {
       const auto& sprite = static_cast<const Sprite&>(node);
-      if (!sprite.texture().empty()) drawImage(sprite.texture(), node, state, sprite.textureRect(), state.tint, state.alpha);
+      if (!sprite.texture().empty())
+        drawImage(sprite.texture(), sprite.textureHold().serial(), node, state, sprite.textureRect(), state.tint, state.alpha);
       break;
     }
     case NodeKind::Button: {
@@ -41,7 +42,8 @@ void SceneRenderer::draw(const Node& node, const DrawState& unplaced) {
       // Without an image of its own, a pressed button is darkened (a disabled one comes
       // greyed from the walk, with all it holds).
       if (button.isPressed() && button.pressedImage().empty()) tint = scaled(tint, 0.75);
-      if (!button.currentImage().empty()) drawImage(button.currentImage(), node, state, Rect{}, tint, alpha);
+      const display::HeldImage& image = button.currentHold();
+      if (!image.empty()) drawImage(image.name(), image.serial(), node, state, Rect{}, tint, alpha);
       break;
     }
     case NodeKind::ColorLayer:
@@ -85,7 +87,7 @@ void SceneRenderer::fill(const Node& node, const DrawState& state, const ColorLa
   });
 }
 
-void SceneRenderer::drawImage(std::string_view name, const Node& node, const DrawState& state,
+void SceneRenderer::drawImage(std::string_view name, std::uint64_t serial, const Node& node, const DrawState& state,
                               const Rect& textureRect, Color3 tint, double alpha) {
   const Size s = node.contentSize();
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
@@ -100,10 +102,11 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
     // ready, without waiting for its file, by the list (drawing an area, the nodes outside
     // it cost their bounds test only).
     if (!onScreen(at)) {
-      if (ref) resources_.imageAt(*ref, name, at.w, at.h, tint, false);
+      if (ref) resources_.imageAt(*ref, name, serial, at.w, at.h, tint, false);
       return;
     }
-    const Image* image = ref ? resources_.imageAt(*ref, name, at.w, at.h, tint) : resources_.imageAt(name, at.w, at.h, tint);
+    const Image* image =
+        ref ? resources_.imageAt(*ref, name, serial, at.w, at.h, tint) : resources_.imageAt(name, at.w, at.h, tint);
     if (!image) return;
     const std::uint64_t nameHash = ref ? ref->nameHash() : std::hash<std::string_view>{}(name);
     const std::uint64_t look =

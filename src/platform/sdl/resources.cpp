@@ -245,8 +245,12 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
   return imageIn(entry(name), name, display::imageSize(name), w, h, tint, wait);
 }
 
-const Image* Resources::imageAt(ImageRef& ref, std::string_view name, int w, int h, Color3 tint, bool wait) {
-  if (!ref.entry_ || ref.generation_ != imageGeneration_ || ref.name_ != name) {
+const Image* Resources::imageAt(ImageRef& ref, std::string_view name, std::uint64_t serial, int w, int h, Color3 tint,
+                                bool wait) {
+  const bool same = ref.entry_ && ref.generation_ == imageGeneration_ &&
+                    ((serial != 0 && serial == ref.serial_) || ref.name_ == name);
+  ref.serial_ = serial;
+  if (!same) {
     ref.name_.assign(name);
     ref.hash_ = std::hash<std::string_view>{}(name);
     ref.entry_ = &entry(name);

@@ -103,6 +103,7 @@ class Resources {
     friend class Resources;
     std::string name_;
     std::uint64_t hash_ = 0;
+    std::uint64_t serial_ = 0;  // the name's serial (display::HeldImage), 0: none known
     Entry* entry_ = nullptr;
     std::uint64_t generation_ = 0;
     std::optional<Size> fileSize_;
@@ -137,8 +138,11 @@ class Resources {
   // its texture is made if its file is decoded already, else the decoding starts, and
   // nothing waits (null then).
   const Image* imageAt(std::string_view name, int w, int h, Color3 tint = {}, bool wait = true);
-  // The same through a ref kept from frame to frame (see ImageRef).
-  const Image* imageAt(ImageRef& ref, std::string_view name, int w, int h, Color3 tint = {}, bool wait = true);
+  // The same through a ref kept from frame to frame (see ImageRef). `serial` is the name's
+  // (display::HeldImage::serial, 0 when it has none): a ref resolved for it holds without
+  // comparing the name.
+  const Image* imageAt(ImageRef& ref, std::string_view name, std::uint64_t serial, int w, int h, Color3 tint = {},
+                       bool wait = true);
   // Starts decoding, all at once, the files that imageAt asked for since the last call;
   // true when there were any (the frame then asks again and gets them).
   bool decodeAsked();
