@@ -34,5 +34,27 @@ TEST(ImageHolds, ANodeHoldsItsImageFromSettingItUntilItIsReplacedOrGone) {
   EXPECT_EQ(display::heldImageCount(), before);
 }
 
+// A serial names one name for good: the same serial is the same name (a copy shares it),
+// and every change of the name, back to an earlier one too, gives a serial never seen.
+TEST(ImageHolds, ASerialMovesOnWithEveryChangeOfTheName) {
+  display::HeldImage a("holds/serial_a.png");
+  const std::uint64_t first = a.serial();
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(display::HeldImage().serial(), 0u) << "no name";
+  const display::HeldImage copy = a;
+  EXPECT_EQ(copy.serial(), first);
+  a = "holds/serial_a.png";
+  EXPECT_EQ(a.serial(), first) << "the same name set again";
+  a = "holds/serial_bbbbbbbbbbbbbbbbbbbbbbbbb.png";
+  const std::uint64_t second = a.serial();
+  EXPECT_NE(second, first);
+  a = "holds/serial_a.png";
+  EXPECT_NE(a.serial(), first);
+  EXPECT_NE(a.serial(), second);
+  display::HeldImage b;
+  b = copy;
+  EXPECT_EQ(b.serial(), first);
+}
+
 }  // namespace
 }  // namespace bw

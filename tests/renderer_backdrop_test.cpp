@@ -114,9 +114,10 @@ TEST_F(KeptBackdropOnTheMap, TheChestsLoopOverItsKeptSceneryIsTheFrameDrawnWhole
     long long frame = 0;
     const Point start = map.scrollView()->contentOffset();
     // The loop's frames; from the fourth on (the first ones draw more, then the scenery is
-    // kept), each restores the scenery under the chest.
-    auto loop = [&](const char* when) {
-      for (int i = 0; i < 24; ++i) {
+    // kept), each restores the scenery under the chest. A frame of the loop (20 frames)
+    // drawn over the scenery is kept on its second pass and copied whole from the third on.
+    auto loop = [&](const char* when, int frames = 24) {
+      for (int i = 0; i < frames; ++i) {
         engineUpdate().step(1.0 / 12);
         map.tick(frame++);
         const Difference d = draw.frame(*display::currentStage());
@@ -124,9 +125,15 @@ TEST_F(KeptBackdropOnTheMap, TheChestsLoopOverItsKeptSceneryIsTheFrameDrawnWhole
         if (i >= 3) {
           EXPECT_TRUE(draw.restoredAll()) << w << "x" << h << ", " << when << ", frame " << i;
         }
+        if (i >= 43) {
+          EXPECT_EQ(pixelsIn(draw.renderer.replayedAreas()), pixelsIn(draw.renderer.redrawnAreas()))
+              << w << "x" << h << ", " << when << ", frame " << i << " is copied as it was drawn before";
+        }
       }
     };
-    loop("the loop");
+    loop("the loop", 64);
+    EXPECT_GT(draw.renderer.finishedBytes(), 0u);
+    EXPECT_LE(draw.renderer.finishedBytes(), static_cast<std::size_t>(w) * h * 4 / SceneRenderer::kFinishedShare);
     map.scrollView()->setContentOffset({start.x - 37.4, start.y});
     loop("scrolled");
     map.scrollView()->setContentOffset(start);
@@ -193,7 +200,8 @@ struct PulsingGlow {
 };
 
 // What lies under the glow changes: the copy kept before no longer holds (the frame of the
-// change draws the scenery and keeps it anew), and the frames after restore the new one.
+// change draws the scenery and keeps it anew), and the frames after restore the new one;
+// no frame of the pulse drawn before the change is copied after it.
 // An opaque node over part of the area: the copy kept while it is there holds the whole
 // card below it, so the frames after it goes show the card, not a hole.
 TEST_F(KeptBackdrop, WhatChangesUnderTheDecorationIsDrawnAndKeptAnew) {
@@ -232,12 +240,15 @@ TEST_F(KeptBackdrop, WhatChangesUnderTheDecorationIsDrawnAndKeptAnew) {
         ASSERT_EQ(d.largest, 0) << c.change << ", " << when << " " << i << ": pixels differ in " << where(d);
       }
     };
-    frames(6, "before");
+    // Long enough for the pulse's frames (eight) to be kept as drawn and copied.
+    frames(20, "before");
     EXPECT_TRUE(draw.restoredAll()) << c.change << ": the glow restores its scenery";
+    EXPECT_FALSE(draw.renderer.replayedAreas().empty()) << c.change << ": the pulse is copied as drawn before";
     c.apply(scene);
     scene.step();
     const Difference d = draw.frame(*scene.stage);
     ASSERT_EQ(d.largest, 0) << c.change << ": pixels differ in " << where(d);
+    EXPECT_TRUE(draw.renderer.replayedAreas().empty()) << c.change << ": nothing drawn before the change is copied";
     if (c.invalidates) {
       EXPECT_TRUE(draw.renderer.restoredAreas().empty()) << c.change << ": the copy no longer holds";
     }

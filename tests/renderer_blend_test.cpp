@@ -51,38 +51,45 @@ TEST(RendererBlend, GivesSdlsOwnPixelsForEveryOpacityAndTarget) {
       reinterpret_cast<Uint32*>(static_cast<Uint8*>(patchy->pixels) + y * patchy->pitch)[x] =
           alpha << 24 | (random() & 0xFFFFFF);
     }
-  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-    struct Mod {
-      int alpha;
-      SDL_Color colour;
-    };
-    for (const Mod& mod : {Mod{0, {255, 255, 255, 255}}, Mod{1, {255, 255, 255, 255}}, Mod{77, {255, 255, 255, 255}},
-                           Mod{200, {255, 255, 255, 255}}, Mod{254, {255, 255, 255, 255}},
-                           Mod{255, {92, 40, 17, 255}}, Mod{255, {255, 255, 254, 255}}, Mod{143, {0, 200, 255, 255}},
-                           Mod{1, {1, 2, 3, 255}}, Mod{255, {255, 255, 255, 255}}}) {
-      // The whole image, and a clip of odd width starting off the four-pixel steps.
-      for (const SDL_Rect clip : {SDL_Rect{0, 0, 300, 280}, SDL_Rect{23, 13, 251, 243}}) {
-        for (SDL_Surface* from : {ramp.get(), patchy.get()}) {
-          SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " at " << mod.alpha << " in "
-                                          << int(mod.colour.r) << "," << int(mod.colour.g) << "," << int(mod.colour.b)
-                                          << (from == ramp.get() ? ", every alpha" : ", clear runs") << ", clip "
-                                          << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h);
-          const Uint8 alpha = static_cast<Uint8>(mod.alpha);
-          const Surface target = noise(300, 280, format, random);
-          const Surface bySdl = copyOf(target.get());
-          SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
-          SDL_SetSurfaceAlphaMod(from, alpha);
-          SDL_SetSurfaceColorMod(from, mod.colour.r, mod.colour.g, mod.colour.b);
-          SDL_SetClipRect(bySdl.get(), &clip);
-          SDL_Rect at{20, 10, 256, 256};
-          ASSERT_EQ(SDL_BlitSurface(from, nullptr, bySdl.get(), &at), 0);
-          ASSERT_TRUE(canBlendDirectly(from, target.get()));
-          blendDirectly(from, target.get(), {20, 10, 256, 256}, clip, alpha, mod.colour);
-          EXPECT_TRUE(same(target.get(), bySdl.get()));
+  // Eight pixels at a step where the processor has AVX2, and four.
+  const bool wide = useWideBlend(true);
+  for (const bool eight : {true, false}) {
+    useWideBlend(eight);
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+      struct Mod {
+        int alpha;
+        SDL_Color colour;
+      };
+      for (const Mod& mod : {Mod{0, {255, 255, 255, 255}}, Mod{1, {255, 255, 255, 255}}, Mod{77, {255, 255, 255, 255}},
+                             Mod{200, {255, 255, 255, 255}}, Mod{254, {255, 255, 255, 255}},
+                             Mod{255, {92, 40, 17, 255}}, Mod{255, {255, 255, 254, 255}}, Mod{143, {0, 200, 255, 255}},
+                             Mod{1, {1, 2, 3, 255}}, Mod{255, {255, 255, 255, 255}}}) {
+        // The whole image, and a clip of odd width starting off the four-pixel steps.
+        for (const SDL_Rect clip : {SDL_Rect{0, 0, 300, 280}, SDL_Rect{23, 13, 251, 243}}) {
+          for (SDL_Surface* from : {ramp.get(), patchy.get()}) {
+            SCOPED_TRACE(testing::Message() << (eight ? "eight at a step, " : "four at a step, ")
+                                            << SDL_GetPixelFormatName(format) << " at " << mod.alpha << " in "
+                                            << int(mod.colour.r) << "," << int(mod.colour.g) << "," << int(mod.colour.b)
+                                            << (from == ramp.get() ? ", every alpha" : ", clear runs") << ", clip "
+                                            << clip.x << "," << clip.y << " " << clip.w << "x" << clip.h);
+            const Uint8 alpha = static_cast<Uint8>(mod.alpha);
+            const Surface target = noise(300, 280, format, random);
+            const Surface bySdl = copyOf(target.get());
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceAlphaMod(from, alpha);
+            SDL_SetSurfaceColorMod(from, mod.colour.r, mod.colour.g, mod.colour.b);
+            SDL_SetClipRect(bySdl.get(), &clip);
+            SDL_Rect at{20, 10, 256, 256};
+            ASSERT_EQ(SDL_BlitSurface(from, nullptr, bySdl.get(), &at), 0);
+            ASSERT_TRUE(canBlendDirectly(from, target.get()));
+            blendDirectly(from, target.get(), {20, 10, 256, 256}, clip, alpha, mod.colour);
+            EXPECT_TRUE(same(target.get(), bySdl.get()));
+          }
         }
       }
     }
   }
+  useWideBlend(wide);
 }
 
 TEST(RendererBlend, DrawsOnlyInsideItsClipAndTheTarget) {

@@ -21,6 +21,8 @@
 #include "display/button.h"
 #include "display/clipping_node.h"
 #include "display/color_layer.h"
+#include "display/image_holds.h"
+#include "display/image_info.h"
 #include "display/label.h"
 #include "display/scroll_view.h"
 #include "display/sprite.h"
@@ -607,6 +609,85 @@ TEST_F(SceneRendererTest, ImagesAreSharedKeptAtTheirDrawnSizeAndLetGoWhenNoNodeH
     frames(200);
     EXPECT_EQ(resources.residentBytes(), 164u * 280 * 4);
   }
+}
+
+// The renderer keeps a ref for each image and text it lists, so a frame at rest looks up
+// no name. A ref must follow its name, survive what it resolved being let go, and be
+// resolved again when the file sizes read before may no longer hold.
+TEST_F(SceneRendererTest, RefsKeptFromFrameToFrameFollowTheirNameAndWhatGoes) {
+  SoftwareTarget target(800, 480);
+  ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+  Resources resources(target.renderer);
+  Resources::ImageRef ref;
+  const std::string one = "cards/card_1_1.png", two = "cards/card_2_2.png";
+  // As a frame asks: the files it needs are decoded all at once, then it asks again.
+  auto through = [&](const std::string& name, std::uint64_t serial = 0) {
+    const Image* image = resources.imageAt(ref, name, serial, 82, 140);
+    return image || !resources.decodeAsked() ? image : resources.imageAt(ref, name, serial, 82, 140);
+  };
+  resources.beginFrame();
+  const Image* first = through(one);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, resources.imageAt(one, 82, 140));
+  EXPECT_EQ(ref.nameHash(), std::hash<std::string_view>{}(one));
+  // The node's image replaced: the same ref gives the other image, not the one it held.
+  const Image* second = through(two);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second, resources.imageAt(two, 82, 140));
+  EXPECT_EQ(ref.nameHash(), std::hash<std::string_view>{}(two));
+  // Let go (no node holds it and it is not drawn): the ref resolves anew, and what it gives
+  // is a live texture of that image (the sanitizer build sees any use of the old one).
+  for (int i = 0; i < 200; ++i) resources.endFrame();
+  ASSERT_EQ(resources.residentImages(), 0u);
+  resources.beginFrame();
+  const Image* again = through(two);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->width, 82);
+  EXPECT_EQ(again, resources.imageAt(two, 82, 140));
+  EXPECT_EQ(resources.residentImages(), 1u);
+  // With the names' serials (a node's held image): the serial the ref was resolved for
+  // holds, another one's name is looked at.
+  const display::HeldImage heldOne(one), heldTwo(two);
+  EXPECT_EQ(through(two, heldTwo.serial()), again);
+  EXPECT_EQ(through(two, heldTwo.serial()), again);
+  const Image* byOne = through(one, heldOne.serial());
+  ASSERT_NE(byOne, nullptr);
+  EXPECT_EQ(byOne, resources.imageAt(one, 82, 140));
+  EXPECT_EQ(through(two, heldTwo.serial()), again);
+
+  // Texts the same way: another text through one ref, the text let go, the language changed.
+  Resources::TextRef text;
+  const TextImage* hello = resources.text(text, {"Hello", "default", 20});
+  ASSERT_NE(hello, nullptr);
+  EXPECT_EQ(hello, resources.text({"Hello", "default", 20}));
+  const TextImage* longer = resources.text(text, {"Hello there", "default", 20});
+  ASSERT_NE(longer, nullptr);
+  EXPECT_GT(longer->width, hello->width);
+  EXPECT_EQ(longer, resources.text({"Hello there", "default", 20}));
+  EXPECT_NE(resources.text(text, {"Hello there", "default", 30}), longer);
+  for (int i = 0; i < 200; ++i) resources.endFrame();
+  const TextImage* back = resources.text(text, {"Hello there", "default", 20});
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back, resources.text({"Hello there", "default", 20}));
+}
+
+// File sizes read before move their generation on when they may no longer hold, so what
+// was read from them (a ref's size of its image's file) is read again.
+TEST(ImageSizes, MoveTheirGenerationOnWhenForgottenOrTheRootChanges) {
+  const std::filesystem::path previous = assets::root();
+  const std::uint64_t start = display::imageSizesGeneration();
+  EXPECT_EQ(display::imageSizesGeneration(), start) << "nothing changed";
+  display::forgetImageSizes();
+  const std::uint64_t forgotten = display::imageSizesGeneration();
+  EXPECT_NE(forgotten, start);
+  {
+    bw::testing::TempAssets other;  // another root
+    other.image("a.png", 10, 10);
+    EXPECT_NE(display::imageSizesGeneration(), forgotten);
+    EXPECT_EQ(display::imageSize("a.png")->width, 10);
+  }
+  EXPECT_EQ(assets::root(), previous);
 }
 
 // The map hides the episodes far from the view but keeps their nodes. Their textures go

@@ -31,7 +31,7 @@ void Button::setImages(std::string_view normal, std::string_view pressed, std::s
   display::markChanged();
 }
 
-const std::string& Button::currentImage() const {
+const display::HeldImage& Button::currentHold() const {
   if (!enabled_ && !disabled_.empty()) return disabled_;
   if (pressed_state_ && !pressed_.empty()) return pressed_;
   return normal_;

@@ -26,7 +26,8 @@ class Button : public Node {
   const std::string& pressedImage() const { return pressed_.name(); }
   const std::string& disabledImage() const { return disabled_.name(); }
   // The image for the current state, "" for none.
-  const std::string& currentImage() const;
+  const std::string& currentImage() const { return currentHold().name(); }
+  const display::HeldImage& currentHold() const;
 
   bool isEnabled() const { return enabled_; }
   void setEnabled(bool enabled);

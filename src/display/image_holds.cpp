@@ -15,6 +15,11 @@ void hold(const std::string& name) {
   if (!name.empty()) ++holds()[name];
 }
 
+std::uint64_t nextSerial(const std::string& name) {
+  static std::uint64_t last = 0;
+  return name.empty() ? 0 : ++last;
+}
+
 void release(const std::string& name) {
   if (name.empty()) return;
   auto& counts = holds();
@@ -23,11 +28,15 @@ void release(const std::string& name) {
 
 }  // namespace
 
-HeldImage::HeldImage(std::string_view name) : name_(name) { hold(name_); }
+HeldImage::HeldImage(std::string_view name) : name_(name), serial_(nextSerial(name_)) { hold(name_); }
 
-HeldImage::HeldImage(const HeldImage& other) : name_(other.name_) { hold(name_); }
+HeldImage::HeldImage(const HeldImage& other) : name_(other.name_), serial_(other.serial_) { hold(name_); }
 
-HeldImage& HeldImage::operator=(const HeldImage& other) { return *this = std::string_view(other.name_); }
+HeldImage& HeldImage::operator=(const HeldImage& other) {
+  *this = std::string_view(other.name_);
+  serial_ = other.serial_;
+  return *this;
+}
 
 HeldImage& HeldImage::operator=(std::string_view name) {
   if (name == name_) return *this;
@@ -35,6 +44,7 @@ HeldImage& HeldImage::operator=(std::string_view name) {
   hold(next);
   release(name_);
   name_ = std::move(next);
+  serial_ = nextSerial(name_);
   return *this;
 }
 

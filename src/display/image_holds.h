@@ -4,6 +4,7 @@
 // hidden, or kept off stage by a screen. A renderer lets go of the pixels of an image that
 // nothing holds any more (and that it has not drawn for a while).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ class HeldImage {
   ~HeldImage();
 
   const std::string& name() const { return name_; }
+  // Moves on (to a number never given before) each time the name changes, and is the same
+  // for a copy: a caller that kept what it resolved for a serial knows the name is still
+  // the one it resolved, without comparing it. 0 for no name.
+  std::uint64_t serial() const { return serial_; }
   operator const std::string&() const { return name_; }
   bool empty() const { return name_.empty(); }
   void clear() { *this = std::string_view(); }
@@ -27,6 +32,7 @@ class HeldImage {
 
  private:
   std::string name_;
+  std::uint64_t serial_ = 0;
 };
 
 // Whether some live node holds the image.

@@ -13,7 +13,16 @@ namespace {
 struct Cache {
   std::filesystem::path root;
   TextMap<std::optional<Size>> sizes;
+  std::uint64_t generation = 0;  // moves on each time the sizes are forgotten
 };
+
+// The sizes read so far are of another root's files: forgotten.
+void followRoot(Cache& c) {
+  if (c.root.native() == assets::root().native()) return;
+  c.sizes.clear();
+  c.root = assets::root();
+  ++c.generation;
+}
 
 Cache& cache() {
   static Cache c;
@@ -42,10 +51,7 @@ std::optional<Size> readPngSize(const std::filesystem::path& path) {
 std::optional<Size> imageSize(std::string_view image) {
   Cache& c = cache();
   // The root as text: comparing paths part by part is slow, and this runs for every node.
-  if (c.root.native() != assets::root().native()) {
-    c.sizes.clear();
-    c.root = assets::root();
-  }
+  followRoot(c);
   auto it = c.sizes.find(image);
   if (it != c.sizes.end()) return it->second;
   std::optional<Size> size;
@@ -54,6 +60,15 @@ std::optional<Size> imageSize(std::string_view image) {
   return size;
 }
 
-void forgetImageSizes() { cache().sizes.clear(); }
+void forgetImageSizes() {
+  cache().sizes.clear();
+  ++cache().generation;
+}
+
+std::uint64_t imageSizesGeneration() {
+  Cache& c = cache();
+  followRoot(c);
+  return c.generation;
+}
 
 }  // namespace bw::display

@@ -21,6 +21,7 @@ class Sprite : public Node {
   void setTexture(std::string_view image);
   // The image drawn, "" for none.
   const std::string& texture() const { return texture_.name(); }
+  const display::HeldImage& textureHold() const { return texture_; }
   // Part of the image to draw, in image pixels from its top left; empty means all of it.
   // The content size becomes that part's size in points.
   Rect textureRect() const { return textureRect_; }

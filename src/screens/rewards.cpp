@@ -90,6 +90,7 @@ void WorldMap::randomReward(int episode, long long amount) {
   contentLayer_->addChild(chest, 99);
   chest->play("normal");
   if (episode >= 1 && static_cast<std::size_t>(episode) <= episodes_.size()) episodes_[static_cast<std::size_t>(episode - 1)].chest = chest;
+  ++chestsGiven_;  // shown or hidden with its episode at the next pass
 
   std::weak_ptr<SpriteObject> weakChest = chest;
   chest->addEventListener(

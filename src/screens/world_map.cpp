@@ -80,6 +80,7 @@ void WorldMap::build() {
   contentLayer_->setName("contentLayer");
   contentLayer_->setAnchor(0, 0);
   episodes_.clear();
+  culledChests_ = -1;
   starTotal_ = 0;
   for (int e = 1; e <= episodeCount_; ++e) buildEpisode(e);
 
@@ -401,8 +402,11 @@ std::int64_t WorldMap::idleTicks() const {
 
 bool WorldMap::cullEpisodes(bool apply) {
   if (!scrollView_) return false;
-  const double left = -scrollView_->contentOffset().x - kCullMargin;
-  const double right = -scrollView_->contentOffset().x + Stage::kWidth + kCullMargin;
+  const double offset = scrollView_->contentOffset().x;
+  if (offset == culledAt_ && chestsGiven_ == culledChests_) return false;
+  const long long chests = chestsGiven_;
+  const double left = -offset - kCullMargin;
+  const double right = -offset + Stage::kWidth + kCullMargin;
   bool changes = false;
   for (std::size_t i = 0; i < episodes_.size(); ++i) {
     const double x = static_cast<double>(i) * EPISODE_WIDTH;
@@ -429,6 +433,9 @@ bool WorldMap::cullEpisodes(bool apply) {
       }
     }
   }
+  // Every episode stands as it should at this offset now.
+  culledAt_ = offset;
+  culledChests_ = chests;
   return changes;
 }
 

@@ -105,6 +105,10 @@ class WorldMap : public Screen {
   // dresses each the first time it comes near; a chest far from the view is hidden and
   // still. With `apply` false, only tells whether anything would change.
   bool cullEpisodes(bool apply = true);
+  // The scroll offset and the chests given when the episodes last stood as they should: a
+  // map at rest looks at them again only once it scrolls or a chest is given.
+  double culledAt_ = -1e300;
+  long long chestsGiven_ = 0, culledChests_ = -1;
   bool cullingChanges() const { return const_cast<WorldMap*>(this)->cullEpisodes(false); }
   // Counts the coin label from `from` to the current coins over `frames`.
   void countCoinsUp(double from, int frames);

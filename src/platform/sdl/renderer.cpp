@@ -70,6 +70,7 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   lastViewport_ = viewport;
   // Textures of images held but not drawn go beyond a screen of the output's pixels.
   resources_.setBudget(kBudgetScreens * static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  resources_.beginFrame();
   targetSize_ = output;
   viewport_ = viewport;
   if (retained_) {
@@ -85,6 +86,7 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   // the list made again with them.
   pass_ = Pass::List;
   auto list = [&] {
+    imageRefsUsed_ = textRefsUsed_ = 0;
     items_.clear();
     scrollers_.clear();
     clipContent_.clear();
@@ -105,8 +107,13 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
   }
   move_ = whole_ ? Move{} : findMove();
   if (move_.on && !targetSurface()) move_ = Move{};
-  std::vector<bool> same;
-  redrawn_ = whole_ ? std::vector<SDL_Rect>{output} : changedAreas(move_, same);
+  std::vector<bool>& same = same_;
+  same.clear();
+  if (whole_) {
+    redrawn_.assign(1, output);
+  } else {
+    changedAreas(move_, same, redrawn_);
+  }
   if (redrawn_.size() == 1 && SDL_RectEquals(&redrawn_.front(), &output)) move_ = Move{};
   ++frame_;
   planBackdrops(same);
@@ -123,6 +130,8 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     const SDL_Rect& area = redrawn_[k];
     plan_ = &plans_[k];
     keptNow_ = false;
+    // An area of a loop drawn over its kept scenery before, the same: copied as it was.
+    if (!whole_ && plan_->use == AreaPlan::Use::Restore && replayFinished(area)) continue;
     SDL_RenderSetClipRect(renderer_, whole_ ? nullptr : &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, kBars.a);
@@ -138,6 +147,7 @@ void SceneRenderer::renderFrame(const Node& root, const Viewport& viewport) {
     walk(root, area);
     // Every item in the area leads: kept as drawn.
     if (plan_->use == AreaPlan::Use::Keep && !keptNow_) keepBackdrop();
+    if (plan_->use == AreaPlan::Use::Restore) keepFinished(area);
   }
   plan_ = nullptr;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -183,6 +193,18 @@ void SceneRenderer::walk(const Node& root, const SDL_Rect& area) {
   walkScene(root, *this);
   clips_.clear();
   applyClip();
+}
+
+Resources::ImageRef* SceneRenderer::nextImageRef() {
+  if (pass_ != Pass::List) return nullptr;
+  if (imageRefsUsed_ == imageRefs_.size()) imageRefs_.emplace_back();
+  return &imageRefs_[imageRefsUsed_++];
+}
+
+Resources::TextRef* SceneRenderer::nextTextRef() {
+  if (pass_ != Pass::List) return nullptr;
+  if (textRefsUsed_ == textRefs_.size()) textRefs_.emplace_back();
+  return &textRefs_[textRefsUsed_++];
 }
 
 SDL_Surface* SceneRenderer::targetSurface() const {

@@ -75,6 +75,11 @@ class SceneRenderer : private SceneVisitor {
   const std::vector<SDL_Rect>& restoredAreas() const { return restored_; }
   // The bytes the kept backdrops hold.
   std::size_t backdropBytes() const;
+  // The bytes of the finished frames kept over them (at most kFinishedShare of the output).
+  std::size_t finishedBytes() const;
+  // The areas of the last frame whose finished pixels were copied, nothing drawn there
+  // (also among restoredAreas).
+  const std::vector<SDL_Rect>& replayedAreas() const { return replayed_; }
   // The area whose pixels the last frame moved with a scroll (empty: none).
   SDL_Rect movedArea() const { return move_.on ? move_.to : SDL_Rect{0, 0, 0, 0}; }
   // False when the last frame drew an image from a texture not made for the size it was
@@ -93,6 +98,15 @@ class SceneRenderer : private SceneVisitor {
   static constexpr std::size_t kBackdrops = 4;
   static constexpr long kBackdropShare = 12;
   static constexpr long long kBackdropIdleFrames = 60;
+  // Finished frames over the backdrops (a loop's frames, each area drawn over a kept
+  // backdrop as it was drawn before): of areas up to 1/kFinishedAreaShare of the output
+  // (the chest's glow is 1/49 of it), at most 1/kFinishedShare of the output's bytes in all
+  // (the chest's 20 frames at 1920x1080 take 3.4 MB of 4.1), each dropped when not used for
+  // kBackdropIdleFrames frames drawn; an area is kept the second time its key is seen, out
+  // of the last kSeenKeys.
+  static constexpr long kFinishedAreaShare = 36;
+  static constexpr long kFinishedShare = 2;
+  static constexpr std::size_t kSeenKeys = 64;
   // Bar colour around the letter-boxed screen.
   static constexpr SDL_Color kBars{0, 0, 0, 255};
 
@@ -107,8 +121,9 @@ class SceneRenderer : private SceneVisitor {
   // would take them (truncated), so every pixel drawn is known; elsewhere its outer pixels.
   SDL_Rect pixelsOf(const SDL_FRect& r) const;
 
-  void drawImage(std::string_view name, const Node& node, const DrawState& state, const Rect& textureRect,
-                 Color3 tint, double alpha);
+  // `serial` is the name's (display::HeldImage::serial).
+  void drawImage(std::string_view name, std::uint64_t serial, const Node& node, const DrawState& state,
+                 const Rect& textureRect, Color3 tint, double alpha);
   void fill(const Node& node, const DrawState& state, const ColorLayer& layer);
   // A texture copied one to one (at any opacity, in any colour), blended straight into the
   // software renderer's target (renderer_blend.h); false where it is not.
@@ -189,7 +204,18 @@ class SceneRenderer : private SceneVisitor {
   // move (whose strip coming in and what lies over it are drawn too).
   // `same` gets, for each listed item, whether it is as in the previous frame (the same
   // node, digest and place in the order).
-  std::vector<SDL_Rect> changedAreas(const Move& move, std::vector<bool>& same) const;
+  void changedAreas(const Move& move, std::vector<bool>& same, std::vector<SDL_Rect>& out);
+  // The cover findCovers found for a node (null: none).
+  const SDL_Rect* coverOf(const Node& node) const;
+  // The buffers of changedAreas and findCovers, kept from frame to frame.
+  struct Damage {
+    std::vector<SDL_Rect> changed;
+    std::vector<std::pair<const Node*, std::size_t>> before;
+    std::vector<bool> kept, inRun;
+    std::vector<std::size_t> order, orderItem, tails, tailAt, link, opaque;
+  };
+  Damage damage_;
+  std::vector<bool> same_;  // per item of the list: as in the previous frame
   // The surface the software renderer draws into, when it can be reached.
   SDL_Surface* targetSurface() const;
 
@@ -200,11 +226,21 @@ class SceneRenderer : private SceneVisitor {
     std::uint64_t digest = 0;
     SDL_Rect bounds{0, 0, 0, 0};
   };
+  // An area's finished pixels over a backdrop: what the items after its leading ones drew
+  // there, for the digest of those items (their nodes, digests and bounds, in order).
+  struct Finished {
+    SDL_Rect area{0, 0, 0, 0};
+    std::uint64_t key = 0;
+    std::vector<std::uint8_t> pixels;  // area's rows, packed
+    long long used = 0;
+  };
   struct Backdrop {
     SDL_Rect box{0, 0, 0, 0};
     std::vector<Leading> leading;
     std::vector<std::uint8_t> pixels;  // box's rows, packed
     long long used = 0;                // the frame that last restored or kept it
+    std::vector<Finished> finished;    // frames of a loop over it, each kept once seen twice
+    std::vector<std::uint64_t> seen;   // keys of areas drawn over it lately (kSeenKeys at most)
   };
   // What drawing one area does with the backdrops: restores one (its leading nodes are not
   // drawn), keeps one (its leading nodes drawn whole, the pixels copied before the rest),
@@ -215,6 +251,7 @@ class SceneRenderer : private SceneVisitor {
     std::vector<Leading> leading;       // to keep
     std::vector<const Node*> nodes;     // the leading nodes, sorted
     const Node* split = nullptr;        // the first item after them (null: none)
+    std::uint64_t key = 0;              // restoring: the digest of the items after them in the area
   };
   // Decides each area's plan; an area next to a backdrop still good may grow to take it in.
   void planBackdrops(const std::vector<bool>& same);
@@ -228,6 +265,10 @@ class SceneRenderer : private SceneVisitor {
   bool backdropLeads(const Node& node);
   bool restoreBackdrop(const SDL_Rect& area);  // false: not restored, to be drawn
   void keepBackdrop();
+  // Restoring an area: its finished pixels copied when they were kept (nothing is drawn
+  // then); after drawing it, they are kept when this key was seen before and there is room.
+  bool replayFinished(const SDL_Rect& area);
+  void keepFinished(const SDL_Rect& area);
 
   // One open clip: a scroll view's rect, or a clipping node drawing off screen.
   struct OpenClip {
@@ -253,7 +294,7 @@ class SceneRenderer : private SceneVisitor {
   bool settled_ = true;    // the last frame drew every image from a texture of its size
   Pass pass_ = Pass::Draw;
   std::vector<Item> items_, previous_;
-  std::map<const Node*, SDL_Rect> covers_;
+  std::vector<std::pair<const Node*, SDL_Rect>> covers_;  // by node (findCovers)
   std::vector<SDL_Rect> strips_;
   int maskDepth_ = 0;  // clipping nodes open while listing
   std::vector<SDL_Rect> drawn_, redrawn_;
@@ -270,6 +311,7 @@ class SceneRenderer : private SceneVisitor {
   SDL_Rect targetSize_{0, 0, 0, 0};
   std::map<std::tuple<int, int, int>, SDL_Texture*> targets_;
   std::vector<std::uint8_t> scratch_;
+  std::vector<std::string_view> lines_;  // a bitmap label's lines, while it is drawn
   // A clipping node's composite (its children masked by its stencil) is kept with the
   // digest of what made it, and drawn again as it is while that stays the same: a map
   // scrolling under the closed settings panel does not mask the panel's pixels anew.
@@ -281,11 +323,19 @@ class SceneRenderer : private SceneVisitor {
   std::map<const Node*, std::uint64_t> clipContent_;  // this frame's, from the list
   std::set<const Node*> hollowClips_;  // clipping nodes none of whose children shows, from the list
   std::map<const Node*, CachedClip> clipCache_;
+  // Images and texts resolved by the list, one ref for each in the list's order: a frame
+  // that lists the nodes of the frame before finds what they draw without a lookup by name.
+  std::vector<Resources::ImageRef> imageRefs_;
+  std::vector<Resources::TextRef> textRefs_;
+  std::size_t imageRefsUsed_ = 0, textRefsUsed_ = 0;
+  // This frame's ref for the image or text being listed (null while drawing).
+  Resources::ImageRef* nextImageRef();
+  Resources::TextRef* nextTextRef();
   std::vector<Backdrop> backdrops_;
   std::vector<AreaPlan> plans_;  // one per area of redrawn_
   AreaPlan* plan_ = nullptr;     // the area being drawn's
   bool keptNow_ = false;         // the plan's backdrop was copied in this area
-  std::vector<SDL_Rect> restored_, lastRedrawn_;
+  std::vector<SDL_Rect> restored_, replayed_, lastRedrawn_;
   long long frame_ = 0;
 };
 

@@ -56,6 +56,13 @@ std::size_t SceneRenderer::backdropBytes() const {
   return bytes;
 }
 
+std::size_t SceneRenderer::finishedBytes() const {
+  std::size_t bytes = 0;
+  for (const Backdrop& b : backdrops_)
+    for (const Finished& f : b.finished) bytes += f.pixels.size();
+  return bytes;
+}
+
 std::size_t SceneRenderer::leadingMatch(const Backdrop& backdrop) const {
   std::size_t n = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -85,12 +92,15 @@ std::size_t SceneRenderer::leadingOf(const SDL_Rect& box, const std::vector<bool
 void SceneRenderer::planBackdrops(const std::vector<bool>& same) {
   plans_.assign(redrawn_.size(), AreaPlan{});
   restored_.clear();
+  replayed_.clear();
   if (whole_ || !targetSurface()) {
     // Drawn whole (the output, the viewport or the target's pixels changed): start afresh.
     backdrops_.clear();
     return;
   }
   std::erase_if(backdrops_, [&](const Backdrop& b) { return b.box.w <= 0 || frame_ - b.used > kBackdropIdleFrames; });
+  for (Backdrop& b : backdrops_)
+    std::erase_if(b.finished, [&](const Finished& f) { return frame_ - f.used > kBackdropIdleFrames; });
   if (move_.on) return;
   const long most = area(targetSize_) / kBackdropShare;
   // A backdrop is restored by any areas of a frame, or kept by one.
@@ -123,6 +133,16 @@ void SceneRenderer::planBackdrops(const std::vector<bool>& same) {
       if (split == SIZE_MAX) continue;
       if (inside(a, backdrop.box)) {
         plan(p, AreaPlan::Use::Restore, b, split);
+        // What decides the area's pixels over the backdrop: the items after the leading
+        // ones that meet it, in order.
+        Digest key;
+        key.add(a);
+        for (std::size_t i = split; i < items_.size(); ++i) {
+          const Item& item = items_[i];
+          if (!meets(item.bounds, a)) continue;
+          key.add(static_cast<const void*>(item.node)).add(item.digest).add(item.bounds);
+        }
+        p.key = key.value;
         continue;
       }
       // Beside a backdrop still good (a button breathing out): the union is drawn once and
@@ -192,6 +212,47 @@ bool SceneRenderer::restoreBackdrop(const SDL_Rect& area) {
   return true;
 }
 
+bool SceneRenderer::replayFinished(const SDL_Rect& area) {
+  Backdrop& backdrop = backdrops_[plan_->backdrop];
+  const auto it = std::find_if(backdrop.finished.begin(), backdrop.finished.end(), [&](const Finished& f) {
+    return f.key == plan_->key && SDL_RectEquals(&f.area, &area) == SDL_TRUE;
+  });
+  if (it == backdrop.finished.end()) return false;
+  SDL_Surface* s = targetSurface();
+  SDL_RenderFlush(renderer_);
+  if (!s || SDL_GetRenderTarget(renderer_) || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return false;
+  copyRows(s, area, it->pixels.data(), area, true);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  it->used = frame_;
+  restored_.push_back(area);
+  replayed_.push_back(area);
+  return true;
+}
+
+void SceneRenderer::keepFinished(const SDL_Rect& area) {
+  // Only a small decoration's (the chest's glow, not the title's breathing button, whose
+  // pictures would take several megabytes for a tenth of a per cent of a core).
+  if (renderer_detail::area(area) * kFinishedAreaShare > renderer_detail::area(targetSize_)) return;
+  Backdrop& backdrop = backdrops_[plan_->backdrop];
+  // Kept the second time: an area drawn once (a card put down over the decoration) is not.
+  const auto seen = std::find(backdrop.seen.begin(), backdrop.seen.end(), plan_->key);
+  if (seen == backdrop.seen.end()) {
+    if (backdrop.seen.size() >= kSeenKeys) backdrop.seen.erase(backdrop.seen.begin());
+    backdrop.seen.push_back(plan_->key);
+    return;
+  }
+  SDL_Surface* s = targetSurface();
+  if (!s) return;
+  const std::size_t bytes = static_cast<std::size_t>(renderer_detail::area(area)) * s->format->BytesPerPixel;
+  if (finishedBytes() + bytes > static_cast<std::size_t>(renderer_detail::area(targetSize_)) * 4 / kFinishedShare) return;
+  SDL_RenderFlush(renderer_);  // the items drawn are in the target
+  if (SDL_GetRenderTarget(renderer_) || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return;
+  Finished finished{area, plan_->key, std::vector<std::uint8_t>(bytes), frame_};
+  copyRows(s, area, finished.pixels.data(), area, false);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  backdrop.finished.push_back(std::move(finished));
+}
+
 void SceneRenderer::keepBackdrop() {
   keptNow_ = true;
   Backdrop& backdrop = backdrops_[plan_->backdrop];
@@ -205,6 +266,9 @@ void SceneRenderer::keepBackdrop() {
   backdrop.pixels.resize(static_cast<std::size_t>(area(box)) * s->format->BytesPerPixel);
   copyRows(s, box, backdrop.pixels.data(), box, false);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  // Finished frames were over the scenery kept before.
+  backdrop.finished.clear();
+  backdrop.seen.clear();
   backdrop.box = box;
   backdrop.leading = std::move(plan_->leading);
   backdrop.used = frame_;

@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BW_BLEND_AVX2 1
+#endif
 
 namespace bw::sdl {
 
@@ -71,7 +75,96 @@ inline __m128i plainTwo(__m128i s, __m128i d, __m128i alphaLane) {
 }
 #endif
 
+#if defined(BW_BLEND_AVX2)
+// The same steps as blendTwo and plainTwo on four pixels, where the processor has AVX2:
+// each 128-bit half of a register is one blendTwo, so every pixel is the same as there.
+#define BW_AVX2 __attribute__((target("avx2")))
+BW_AVX2 inline __m256i by255x16(__m256i v) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(static_cast<short>(32897))), 7);
+}
+
+BW_AVX2 inline __m256i spreadAlpha16(__m256i v) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+BW_AVX2 inline __m256i blendFour(__m256i s, __m256i d, __m256i mod, __m256i alphaLane, __m256i keep) {
+  const __m256i t = by255x16(_mm256_mullo_epi16(s, mod));
+  __m256i a = spreadAlpha16(t);
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  a = _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, _mm256_set1_epi16(255)));
+  const __m256i c = by255x16(_mm256_mullo_epi16(t, a));
+  return _mm256_and_si256(_mm256_add_epi16(c, by255x16(_mm256_mullo_epi16(k, d))), keep);
+}
+
+BW_AVX2 inline __m256i plainFour(__m256i s, __m256i d, __m256i alphaLane) {
+  const __m256i a = spreadAlpha16(s);
+  const __m256i k = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i by = _mm256_or_si256(_mm256_andnot_si256(alphaLane, a), _mm256_and_si256(alphaLane, _mm256_set1_epi16(255)));
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, by), 8), _mm256_srli_epi16(_mm256_mullo_epi16(d, k), 8));
+}
+
+// Eight pixels at a step of a row, as the four-pixel loop does them; returns how many it
+// did (a multiple of eight), the rest left to that loop.
+BW_AVX2 int blendRowAvx2(const Uint32* __restrict in, Uint32* __restrict out, int n, bool plain, Uint32 m, Uint32 mr,
+                         Uint32 mg, Uint32 mb, Uint32 keepAlpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const auto lane = [](Uint32 v) { return static_cast<short>(v); };
+  const __m256i mod = _mm256_set_epi16(lane(m), lane(mr), lane(mg), lane(mb), lane(m), lane(mr), lane(mg), lane(mb), lane(m),
+                                       lane(mr), lane(mg), lane(mb), lane(m), lane(mr), lane(mg), lane(mb));
+  const __m256i alphaLane = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const short ka = lane(keepAlpha);
+  const __m256i keep = _mm256_set_epi16(ka, 255, 255, 255, ka, 255, 255, 255, ka, 255, 255, 255, ka, 255, 255, 255);
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i alphas = _mm256_and_si256(s, alphaBytes);
+    const __m256i clear = _mm256_cmpeq_epi32(alphas, zero);
+    const bool allClear = _mm256_movemask_epi8(clear) == -1;
+    if (plain) {
+      const __m256i opaque = _mm256_cmpeq_epi32(alphas, alphaBytes);
+      if (allClear) continue;
+      if (_mm256_movemask_epi8(opaque) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), s);
+        continue;
+      }
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+      const __m256i blended =
+          _mm256_packus_epi16(plainFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), alphaLane),
+                              plainFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), alphaLane));
+      const __m256i either = _mm256_or_si256(_mm256_and_si256(opaque, s), _mm256_and_si256(clear, d));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                          _mm256_or_si256(either, _mm256_andnot_si256(_mm256_or_si256(opaque, clear), blended)));
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+    if (allClear) {
+      if (!keepAlpha) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_andnot_si256(alphaBytes, d));
+      continue;
+    }
+    const __m256i low = blendFour(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), mod, alphaLane, keep);
+    const __m256i high = blendFour(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), mod, alphaLane, keep);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+  }
+  return x;
+}
+#undef BW_AVX2
+
+bool wide = __builtin_cpu_supports("avx2");
+#endif
+
 }  // namespace
+
+bool useWideBlend(bool on) {
+#if defined(BW_BLEND_AVX2)
+  const bool was = wide;
+  wide = on && __builtin_cpu_supports("avx2");
+  return was;
+#else
+  (void)on;
+  return false;
+#endif
+}
 
 bool canBlendDirectly(const SDL_Surface* from, const SDL_Surface* to) {
   if (!from || !to || SDL_MUSTLOCK(from) || SDL_MUSTLOCK(to)) return false;
@@ -106,6 +199,9 @@ void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at,
     Uint32* __restrict out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch) +
                 x0;
     int x = 0;
+#if defined(BW_BLEND_AVX2)
+    if (wide) x = blendRowAvx2(in, out, n, plain, m, mr, mg, mb, keepAlpha);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a step.
     for (; x + 4 <= n; x += 4) {

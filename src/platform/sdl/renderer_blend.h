@@ -23,6 +23,9 @@ bool canBlendDirectly(const SDL_Surface* from, const SDL_Surface* to);
 // and clear pixels four at a step.
 void blendDirectly(const SDL_Surface* from, SDL_Surface* to, const SDL_Rect& at, const SDL_Rect& clip,
                    std::uint8_t alpha, SDL_Color colour = {255, 255, 255, 255});
+// Where the processor has AVX2 the blend takes eight pixels at a step (the same pixels);
+// `on` false keeps it to four, so tests check both. Returns whether it was on.
+bool useWideBlend(bool on);
 inline bool needsModulation(std::uint8_t alpha, SDL_Color colour) {
   return alpha < 255 || colour.r < 255 || colour.g < 255 || colour.b < 255;
 }

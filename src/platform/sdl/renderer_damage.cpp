@@ -39,10 +39,9 @@ bool SceneRenderer::visit(const Node& node, const SDL_Rect& raw, std::uint64_t l
   strips_.clear();
   // A backdrop's leading node: restored already (not drawn), or drawn whole to be kept.
   if (plan_ && backdropLeads(node)) return plan_->use == AreaPlan::Use::Keep;
-  const auto cover = open_.empty() ? covers_.find(&node) : covers_.end();
-  if (cover != covers_.end()) {
+  if (const SDL_Rect* cover = open_.empty() ? coverOf(node) : nullptr) {
     // The parts of the bounds around the cover: above, below, left and right of it.
-    const SDL_Rect& c = cover->second;
+    const SDL_Rect& c = *cover;
     const SDL_Rect parts[4] = {{bounds.x, bounds.y, bounds.w, c.y - bounds.y},
                                {bounds.x, c.y + c.h, bounds.w, bounds.y + bounds.h - c.y - c.h},
                                {bounds.x, c.y, c.x - bounds.x, c.h},
@@ -73,7 +72,8 @@ void SceneRenderer::findCovers() {
   covers_.clear();
   // Only nodes this frame draws need their covers (a still map redrawing a chest's area
   // looks at the few nodes there, not at all of them); only opaque ones cover.
-  std::vector<std::size_t> opaque;
+  std::vector<std::size_t>& opaque = damage_.opaque;
+  opaque.clear();
   for (std::size_t j = 0; j < items_.size(); ++j)
     if (!items_[j].masked && items_[j].opaque.w > 0) opaque.push_back(j);
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -87,8 +87,16 @@ void SceneRenderer::findCovers() {
       if (area(hidden) > area(best)) best = hidden;
     }
     // Worth it when it hides a good part of the node.
-    if (area(best) * 4 >= area(below.bounds)) covers_[below.node] = best;
+    if (area(best) * 4 >= area(below.bounds)) covers_.emplace_back(below.node, best);
   }
+  // Sorted by node, for the draw's lookups (a node listed twice keeps its first cover).
+  std::stable_sort(covers_.begin(), covers_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const SDL_Rect* SceneRenderer::coverOf(const Node& node) const {
+  const auto it = std::lower_bound(covers_.begin(), covers_.end(), &node,
+                                   [](const std::pair<const Node*, SDL_Rect>& c, const Node* n) { return c.first < n; });
+  return it != covers_.end() && it->first == &node ? &it->second : nullptr;
 }
 
 // A scroll view listed in both frames, in the same clip, whose content moved by whole
@@ -115,8 +123,11 @@ SceneRenderer::Move SceneRenderer::findMove() const {
 // view that moved with it and is otherwise the same needs nothing; what lies over or under
 // the view is drawn again there, and where the move carried its pixels; the strip coming
 // into the view is drawn.
-std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<bool>& sameAsBefore) const {
-  std::vector<SDL_Rect> changed;
+void SceneRenderer::changedAreas(const Move& move, std::vector<bool>& sameAsBefore, std::vector<SDL_Rect>& out) {
+  // The buffers live from frame to frame: a frame at rest allocates nothing here.
+  Damage& d = damage_;
+  std::vector<SDL_Rect>& changed = d.changed;
+  changed.clear();
   sameAsBefore.assign(items_.size(), false);
   auto insideNow = [&](std::size_t i) { return move.on && i >= move.first && i < move.last; };
   auto insideBefore = [&](std::size_t j) { return move.on && j >= move.previousFirst && j < move.previousLast; };
@@ -128,28 +139,45 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<
     changed.push_back(carried(b));
     if (!insideBefore(j)) changed.push_back(b);
   };
-  std::map<const Node*, std::size_t> before;
-  for (std::size_t i = 0; i < previous_.size(); ++i) before.emplace(previous_[i].node, i);
-  std::vector<bool> kept(previous_.size(), false);
+  // A node's place in the previous list: most often the place after the last one found (a
+  // list like the previous one), else looked up among the previous nodes sorted, which are
+  // sorted only when needed.
+  d.before.clear();
+  std::size_t expected = 0;
+  auto previousPlace = [&](const Node* node) -> std::size_t {
+    if (expected < previous_.size() && previous_[expected].node == node) return expected++;
+    if (d.before.empty()) {
+      d.before.reserve(previous_.size());
+      for (std::size_t j = 0; j < previous_.size(); ++j) d.before.emplace_back(previous_[j].node, j);
+      std::sort(d.before.begin(), d.before.end());
+    }
+    const auto it = std::lower_bound(d.before.begin(), d.before.end(), std::pair<const Node*, std::size_t>{node, 0});
+    if (it == d.before.end() || it->first != node) return SIZE_MAX;
+    expected = it->second + 1;
+    return it->second;
+  };
+  d.kept.assign(previous_.size(), false);
   // Previous positions of the nodes still listed, in this frame's order.
-  std::vector<std::size_t> order, orderItem;
+  std::vector<std::size_t>& order = d.order;
+  std::vector<std::size_t>& orderItem = d.orderItem;
+  order.clear();
+  orderItem.clear();
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const Item& now = items_[i];
-    auto it = before.find(now.node);
-    if (it == before.end()) {
+    const std::size_t j = previousPlace(now.node);
+    if (j == SIZE_MAX || d.kept[j]) {
       changed.push_back(now.bounds);
       continue;
     }
-    const std::size_t j = it->second;
     const Item& was = previous_[j];
-    kept[j] = true;
+    d.kept[j] = true;
     bool same = false;
     if (insideNow(i) && insideBefore(j)) {
       // Moved with the view, pixel for pixel: the same look, whole pixels further, the same
       // part of it seen; drawn scaled, not cut by the view (its sampling depends on the cut).
-      const SDL_Rect expected = offset(was.raw, move.by);
+      const SDL_Rect expectedAt = offset(was.raw, move.by);
       const SDL_Rect seenNow = intersect(now.bounds, move.to), seenBefore = intersect(offset(was.bounds, move.by), move.to);
-      same = now.movable && was.movable && now.look == was.look && SDL_RectEquals(&now.raw, &expected) &&
+      same = now.movable && was.movable && now.look == was.look && SDL_RectEquals(&now.raw, &expectedAt) &&
              SDL_RectEquals(&seenNow, &seenBefore) &&
              (now.exact || (SDL_RectEquals(&now.bounds, &now.raw) && SDL_RectEquals(&was.bounds, &was.raw)));
     } else if (insideNow(i) == insideBefore(j)) {
@@ -168,7 +196,7 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<
     orderItem.push_back(i);
   }
   for (std::size_t j = 0; j < previous_.size(); ++j)
-    if (!kept[j]) wasAt(j);
+    if (!d.kept[j]) wasAt(j);
   if (move.on) {
     // The strip coming into the view: the parts of it the move did not fill.
     const SDL_Rect& c = move.clip;
@@ -179,7 +207,12 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<
   }
   // A node drawn in another order among the others: every node off the longest run that
   // kept its order is marked (both places), which covers every pair that swapped.
-  std::vector<std::size_t> tails, tailAt, link(order.size(), SIZE_MAX);
+  std::vector<std::size_t>& tails = d.tails;
+  std::vector<std::size_t>& tailAt = d.tailAt;
+  std::vector<std::size_t>& link = d.link;
+  tails.clear();
+  tailAt.clear();
+  link.assign(order.size(), SIZE_MAX);
   for (std::size_t k = 0; k < order.size(); ++k) {
     const auto pos = std::lower_bound(tails.begin(), tails.end(), order[k]) - tails.begin();
     if (pos > 0) link[k] = tailAt[static_cast<std::size_t>(pos - 1)];
@@ -191,7 +224,8 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<
       tailAt[static_cast<std::size_t>(pos)] = k;
     }
   }
-  std::vector<bool> inRun(order.size(), false);
+  std::vector<bool>& inRun = d.inRun;
+  inRun.assign(order.size(), false);
   for (std::size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = link[k]) inRun[k] = true;
   for (std::size_t k = 0; k < order.size(); ++k) {
     if (inRun[k]) continue;
@@ -204,7 +238,8 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<
   // apart (a strip along the view's edge and the HUD across its top): the pixels they
   // share are drawn twice, the same both times.
   auto worthMerging = [](const SDL_Rect& a, const SDL_Rect& b) { return area(unite(a, b)) <= (area(a) + area(b)) * 5 / 4; };
-  std::vector<SDL_Rect> areas;
+  std::vector<SDL_Rect>& areas = out;
+  areas.clear();
   for (SDL_Rect r : changed) {
     if (r.w <= 0 || r.h <= 0) continue;
     r = intersect({r.x - 1, r.y - 1, r.w + 2, r.h + 2}, targetSize_);
@@ -247,8 +282,7 @@ std::vector<SDL_Rect> SceneRenderer::changedAreas(const Move& move, std::vector<
   }
   long total = 0;
   for (const SDL_Rect& a : areas) total += area(a);
-  if (areas.size() > 12 || total * 2 > area(targetSize_)) return {targetSize_};
-  return areas;
+  if (areas.size() > 12 || total * 2 > area(targetSize_)) areas.assign(1, targetSize_);
 }
 
 }  // namespace bw::sdl

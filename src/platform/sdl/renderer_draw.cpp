@@ -31,7 +31,8 @@ void SceneRenderer::draw(const Node& node, const DrawState& unplaced) {
     case NodeKind::Sprite:
     case NodeKind::Clip: {
       const auto& sprite = static_cast<const Sprite&>(node);
-      if (!sprite.texture().empty()) drawImage(sprite.texture(), node, state, sprite.textureRect(), state.tint, state.alpha);
+      if (!sprite.texture().empty())
+        drawImage(sprite.texture(), sprite.textureHold().serial(), node, state, sprite.textureRect(), state.tint, state.alpha);
       break;
     }
     case NodeKind::Button: {
@@ -41,7 +42,8 @@ void SceneRenderer::draw(const Node& node, const DrawState& unplaced) {
       // Without an image of its own, a pressed button is darkened (a disabled one comes
       // greyed from the walk, with all it holds).
       if (button.isPressed() && button.pressedImage().empty()) tint = scaled(tint, 0.75);
-      if (!button.currentImage().empty()) drawImage(button.currentImage(), node, state, Rect{}, tint, alpha);
+      const display::HeldImage& image = button.currentHold();
+      if (!image.empty()) drawImage(image.name(), image.serial(), node, state, Rect{}, tint, alpha);
       break;
     }
     case NodeKind::ColorLayer:
@@ -85,7 +87,7 @@ void SceneRenderer::fill(const Node& node, const DrawState& state, const ColorLa
   });
 }
 
-void SceneRenderer::drawImage(std::string_view name, const Node& node, const DrawState& state,
+void SceneRenderer::drawImage(std::string_view name, std::uint64_t serial, const Node& node, const DrawState& state,
                               const Rect& textureRect, Color3 tint, double alpha) {
   const Size s = node.contentSize();
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
@@ -95,17 +97,20 @@ void SceneRenderer::drawImage(std::string_view name, const Node& node, const Dra
   if (textureRect.empty() && !flip) {
     // The whole image, upright: from a texture at the size it is drawn.
     const SDL_Rect at = snapped(dest);
+    Resources::ImageRef* ref = nextImageRef();
     // Near the screen but not on it (an episode of the map about to scroll in): made
     // ready, without waiting for its file, by the list (drawing an area, the nodes outside
     // it cost their bounds test only).
     if (!onScreen(at)) {
-      if (pass_ == Pass::List) resources_.imageAt(name, at.w, at.h, tint, false);
+      if (ref) resources_.imageAt(*ref, name, serial, at.w, at.h, tint, false);
       return;
     }
-    const Image* image = resources_.imageAt(name, at.w, at.h, tint);
+    const Image* image =
+        ref ? resources_.imageAt(*ref, name, serial, at.w, at.h, tint) : resources_.imageAt(name, at.w, at.h, tint);
     if (!image) return;
+    const std::uint64_t nameHash = ref ? ref->nameHash() : std::hash<std::string_view>{}(name);
     const std::uint64_t look =
-        Digest{}.add(name).add(image->texture).add(std::uint64_t(image->width) << 32 | std::uint64_t(image->height)).add(tint).add(std::uint64_t{a}).value;
+        Digest{}.add(nameHash).add(image->texture).add(std::uint64_t(image->width) << 32 | std::uint64_t(image->height)).add(tint).add(std::uint64_t{a}).value;
     const SDL_Rect inner = a == 255 ? SDL_Rect{at.x + image->opaque.x, at.y + image->opaque.y, image->opaque.w, image->opaque.h}
                                     : SDL_Rect{0, 0, 0, 0};
     const bool oneToOne = image->width == at.w && image->height == at.h;
@@ -238,8 +243,9 @@ void SceneRenderer::drawText(const TextNode& node, const DrawState& state) {
   // A label fitted to a width keeps to one line and is made smaller to stay inside it.
   const int fit = node.fitWidth() > 0 ? std::max(1, pixel(node.fitWidth() * sx)) : 0;
   const int wrap = dims.width > 0 && fit == 0 ? pixel(dims.width * sx) : 0;
-  const TextImage* text =
-      resources_.text({node.text(), label.font(), pixelSize, wrap, alignCode(node.horizontalAlignment()), fit});
+  const TextRequest request{node.text(), label.font(), pixelSize, wrap, alignCode(node.horizontalAlignment()), fit};
+  Resources::TextRef* ref = nextTextRef();
+  const TextImage* text = ref ? resources_.text(*ref, request) : resources_.text(request);
   if (!text) return;
   const Size s = node.contentSize();
   const PixelRect box = viewport_.toPixels(state.world.apply(Rect{0, 0, s.width, s.height}));
@@ -280,7 +286,8 @@ void SceneRenderer::drawBitmapText(const TextNode& node, const DrawState& state)
   double kx = std::abs(state.world.a) * viewport_.scale / display::kPixelsPerPoint;
   double ky = std::abs(state.world.d) * viewport_.scale / display::kPixelsPerPoint;
 
-  std::vector<std::string_view> lines;
+  std::vector<std::string_view>& lines = lines_;
+  lines.clear();
   const std::string_view all = node.text();
   for (std::size_t start = 0;;) {
     const std::size_t end = all.find('\n', start);

@@ -242,10 +242,35 @@ bool Resources::steadyWant(Entry& e, int w, int h, Color3 tint) {
 }
 
 const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint, bool wait) {
-  Entry& e = entry(name);
+  return imageIn(entry(name), name, display::imageSize(name), w, h, tint, wait);
+}
+
+const Image* Resources::imageAt(ImageRef& ref, std::string_view name, std::uint64_t serial, int w, int h, Color3 tint,
+                                bool wait) {
+  const bool same = ref.entry_ && ref.generation_ == imageGeneration_ &&
+                    ((serial != 0 && serial == ref.serial_) || ref.name_ == name);
+  ref.serial_ = serial;
+  if (!same) {
+    ref.name_.assign(name);
+    ref.hash_ = std::hash<std::string_view>{}(name);
+    ref.entry_ = &entry(name);
+    ref.fileSize_ = display::imageSize(name);
+    ref.generation_ = imageGeneration_;
+  }
+  return imageIn(*ref.entry_, name, ref.fileSize_, w, h, tint, wait);
+}
+
+void Resources::beginFrame() {
+  const std::uint64_t sizes = display::imageSizesGeneration();
+  if (sizes != sizesGeneration_) ++imageGeneration_;
+  sizesGeneration_ = sizes;
+}
+
+const Image* Resources::imageIn(Entry& e, std::string_view name, const std::optional<Size>& fileSize, int w, int h,
+                                Color3 tint, bool wait) {
   if (e.failed || w <= 0 || h <= 0) return nullptr;
   e.lastUsed = frame_;
-  if (const auto fileSize = display::imageSize(name)) {
+  if (fileSize) {
     const int fw = static_cast<int>(std::lround(fileSize->width * display::kPixelsPerPoint));
     const int fh = static_cast<int>(std::lround(fileSize->height * display::kPixelsPerPoint));
     const bool wide = fw > 0 && w > kStretchBeyond * fw, tall = fh > 0 && h > kStretchBeyond * fh;
@@ -305,7 +330,6 @@ const Image* Resources::imageAt(std::string_view name, int w, int h, Color3 tint
   // None is: the file's own pixels, the most the image has (drawn larger only where the
   // window is larger than the art).
   if (!best) {
-    const auto fileSize = display::imageSize(name);
     const int fw = fileSize ? static_cast<int>(std::lround(fileSize->width * display::kPixelsPerPoint)) : 0;
     const int fh = fileSize ? static_cast<int>(std::lround(fileSize->height * display::kPixelsPerPoint)) : 0;
     for (Sized& sized : e.sizes) {
@@ -383,6 +407,7 @@ void Resources::endFrame() {
     if (idle && !e.asked && !display::imageHeld(it->first)) {
       release(e);
       it = images_.erase(it);
+      ++imageGeneration_;
       continue;
     }
     std::erase_if(e.wants, [&](const Want& want) { return want.last + 1 < frame_; });
@@ -417,6 +442,7 @@ void Resources::endFrame() {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {
       SDL_DestroyTexture(it->second.image.texture);
       it = texts_.erase(it);
+      ++textGeneration_;
     } else {
       ++it;
     }

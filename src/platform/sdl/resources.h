@@ -85,7 +85,39 @@ struct TextRequest {
 inline constexpr std::size_t kMaxLabelCodePoints = 4096;
 
 class Resources {
+  struct Entry;
+  struct CachedText;
+
  public:
+  // An image name resolved once. The renderer keeps one for each image its frame's list
+  // draws, in the list's order, so a frame that lists the same nodes as the one before
+  // finds their images without hashing a name: the name is compared with the one the ref
+  // was resolved for, and looked up again when it differs or when what the ref points to
+  // may have gone (an image let go, the file sizes forgotten).
+  class ImageRef {
+   public:
+    // std::hash of the name, as the renderer's digests take it.
+    std::uint64_t nameHash() const { return hash_; }
+
+   private:
+    friend class Resources;
+    std::string name_;
+    std::uint64_t hash_ = 0;
+    std::uint64_t serial_ = 0;  // the name's serial (display::HeldImage), 0: none known
+    Entry* entry_ = nullptr;
+    std::uint64_t generation_ = 0;
+    std::optional<Size> fileSize_;
+  };
+  // The same for a text: the request it was resolved for and its cached texture.
+  class TextRef {
+   private:
+    friend class Resources;
+    std::string text_, style_, language_;
+    int pixelSize_ = 0, wrapWidth_ = 0, align_ = 0, fitWidth_ = 0;
+    CachedText* cached_ = nullptr;
+    std::uint64_t generation_ = 0;
+  };
+
   static constexpr int kStretchBeyond = 2;
   static constexpr int kTile = 64;  // pixels along a stretch that is the same all along
   // `decoder` may already be decoding the first screen's images.
@@ -106,6 +138,11 @@ class Resources {
   // its texture is made if its file is decoded already, else the decoding starts, and
   // nothing waits (null then).
   const Image* imageAt(std::string_view name, int w, int h, Color3 tint = {}, bool wait = true);
+  // The same through a ref kept from frame to frame (see ImageRef). `serial` is the name's
+  // (display::HeldImage::serial, 0 when it has none): a ref resolved for it holds without
+  // comparing the name.
+  const Image* imageAt(ImageRef& ref, std::string_view name, std::uint64_t serial, int w, int h, Color3 tint = {},
+                       bool wait = true);
   // Starts decoding, all at once, the files that imageAt asked for since the last call;
   // true when there were any (the frame then asks again and gets them).
   bool decodeAsked();
@@ -119,10 +156,14 @@ class Resources {
   const LoadedBitmapFont* bitmapFont(std::string_view name);
   // Rendered white text (tint it with the colour mod); null for empty text or no font.
   const TextImage* text(const TextRequest& request);
+  // The same through a ref kept from frame to frame (see TextRef).
+  const TextImage* text(TextRef& ref, const TextRequest& request);
   // The face a text of a style is drawn in at a pixel size: the style's own, or, when it
   // lacks one of the text's characters, the loaded language's CJK face (font_lookup.h).
   fonts::FontFace fontFor(std::string_view style, std::string_view text, int pixelSize);
 
+  // Marks the start of a frame: refs resolved before hold while the file sizes read do.
+  void beginFrame();
   // Marks the end of a frame: text not drawn for a while is let go, and so are images
   // and sizes of images as described above.
   void endFrame();
@@ -162,6 +203,10 @@ class Resources {
   // Notes a size drawn this frame; true when it was drawn in the previous frame too.
   bool steadyWant(Entry& e, int w, int h, Color3 tint);
   Entry& entry(std::string_view name);
+  // The image at w x h in a tint from its entry (see imageAt); `fileSize` is its file's.
+  const Image* imageIn(Entry& e, std::string_view name, const std::optional<Size>& fileSize, int w, int h, Color3 tint,
+                       bool wait);
+  CachedText& textEntry(const TextRequest& request);
   SDL_Surface* filePixels(std::string_view name, Entry& e, bool wait = true);
   const Image* makeSized(std::string_view name, Entry& e, int w, int h, Color3 tint, bool wait);
   void release(Entry& e);
@@ -184,6 +229,9 @@ class Resources {
   };
   TextMap<CachedText> texts_;
   std::uint64_t frame_ = 0;
+  // Move on when an image entry or a cached text goes, or the file sizes are forgotten:
+  // refs resolved before are resolved again.
+  std::uint64_t imageGeneration_ = 1, textGeneration_ = 1, sizesGeneration_ = 0;
   std::size_t budget_ = SIZE_MAX;
   std::set<std::string> reported_;
   bool ttfStarted_ = false;

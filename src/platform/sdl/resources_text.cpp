@@ -167,6 +167,31 @@ int Resources::fittingSize(const fonts::FontFace& face, std::string_view style, 
 
 const TextImage* Resources::text(const TextRequest& request) {
   if (request.text.empty() || request.pixelSize <= 0) return nullptr;
+  const CachedText& cached = textEntry(request);
+  return cached.image.texture ? &cached.image : nullptr;
+}
+
+const TextImage* Resources::text(TextRef& ref, const TextRequest& request) {
+  if (request.text.empty() || request.pixelSize <= 0) return nullptr;
+  const std::string& language = strings::language();
+  if (!ref.cached_ || ref.generation_ != textGeneration_ || ref.text_ != request.text || ref.style_ != request.style ||
+      ref.pixelSize_ != request.pixelSize || ref.wrapWidth_ != request.wrapWidth || ref.align_ != request.align ||
+      ref.fitWidth_ != request.fitWidth || ref.language_ != language) {
+    ref.cached_ = &textEntry(request);
+    ref.generation_ = textGeneration_;
+    ref.text_.assign(request.text);
+    ref.style_.assign(request.style);
+    ref.language_ = language;
+    ref.pixelSize_ = request.pixelSize;
+    ref.wrapWidth_ = request.wrapWidth;
+    ref.align_ = request.align;
+    ref.fitWidth_ = request.fitWidth;
+  }
+  ref.cached_->lastUsed = frame_;
+  return ref.cached_->image.texture ? &ref.cached_->image : nullptr;
+}
+
+Resources::CachedText& Resources::textEntry(const TextRequest& request) {
   TextRequest r = request;
   // One label draws a bounded text: a toast or a help text of any length would otherwise
   // make a texture as tall as the text is long.
@@ -183,7 +208,7 @@ const TextImage* Resources::text(const TextRequest& request) {
                     std::to_string(r.fitWidth) + '\x1f' + std::string(r.text);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.image.texture ? &it->second.image : nullptr;
+    return it->second;
   }
   TextImage image;
   const fonts::FontFace face = fontFor(r.style, r.text, r.pixelSize);
@@ -203,7 +228,7 @@ const TextImage* Resources::text(const TextRequest& request) {
     }
   }
   auto [it, added] = texts_.emplace(std::move(key), CachedText{image, frame_});
-  return it->second.image.texture ? &it->second.image : nullptr;
+  return it->second;
 }
 
 }  // namespace bw::sdl
