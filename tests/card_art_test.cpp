@@ -13,16 +13,15 @@
 
 #include <unistd.h>
 
+#include "platform/sdl/surface_ptr.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kImages = fs::path(BW_BUILD_DIR) / "assets" / "images";
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using Surface = bw::sdl::SurfacePtr;
 
 Surface load(const fs::path& path) {
   SDL_Surface* raw = IMG_Load(path.string().c_str());

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/sdl/image_decoder.h"
+#include "platform/sdl/surface_ptr.h"
 #include "services/assets.h"
 #include "temp_assets.h"
 
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Freed {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, Freed>;
+using Surface = SurfacePtr;
 
 struct Pair {
   Surface file, scaled;

@@ -23,6 +23,7 @@
 
 #include "platform/sdl/image_decoder.h"
 #include "platform/sdl/png_reader.h"
+#include "platform/sdl/surface_ptr.h"
 #include "services/assets.h"
 
 namespace bw::sdl {
@@ -30,10 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Freed {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, Freed>;
+using Surface = SurfacePtr;
 
 // What the game decoded its images with before the reader: SDL_image, then SDL's
 // conversion to the texture layout.

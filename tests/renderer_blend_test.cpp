@@ -10,14 +10,12 @@
 #include <random>
 
 #include "platform/sdl/renderer_blend.h"
+#include "platform/sdl/surface_ptr.h"
 
 namespace bw::sdl {
 namespace {
 
-struct Freed {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, Freed>;
+using Surface = SurfacePtr;
 
 Surface noise(int w, int h, Uint32 format, std::mt19937& random) {
   Surface s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));

@@ -7,16 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/surface_ptr.h"
+
 namespace bw {
 class Node;
 }
 
 namespace bw::sdl {
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // The tree drawn into a new RGBA surface of the given size (letter-boxed like a window),
 // as a window shows it at rest: every image from a texture of the size it is drawn at.
